@@ -1,0 +1,32 @@
+// Little-endian integer fields inside byte spans, as every on-disk record of the container uses.
+// Reads outside the span give 0 and writes outside it do nothing, so a short or hostile record can
+// never reach memory past its buffer; callers size their spans from the layout constants.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace yorv::bundle {
+
+inline uint32_t GetU32(std::span<const uint8_t> s, size_t at) {
+  if (at > s.size() || s.size() - at < 4) return 0;
+  return (uint32_t)s[at] | (uint32_t)s[at + 1] << 8 | (uint32_t)s[at + 2] << 16 | (uint32_t)s[at + 3] << 24;
+}
+
+inline int16_t GetI16(std::span<const uint8_t> s, size_t at) {
+  if (at > s.size() || s.size() - at < 2) return 0;
+  return (int16_t)(uint16_t)(s[at] | s[at + 1] << 8);
+}
+
+inline void PutU32(std::span<uint8_t> s, size_t at, uint32_t v) {
+  if (at > s.size() || s.size() - at < 4) return;
+  for (int i = 0; i < 4; ++i) s[at + i] = (uint8_t)(v >> (8 * i));
+}
+
+inline void PutI16(std::span<uint8_t> s, size_t at, int16_t v) {
+  if (at > s.size() || s.size() - at < 2) return;
+  s[at] = (uint8_t)((uint16_t)v & 0xFF);
+  s[at + 1] = (uint8_t)((uint16_t)v >> 8);
+}
+
+} // namespace yorv::bundle

@@ -1,0 +1,18 @@
+// Building a bundle from a folder of files: the library side of `yorvpack create`, also used by
+// the demo build and by tests. The bundle is built under a temporary name next to the target and
+// renamed at the end, so a failure never leaves a partial bundle behind.
+#pragma once
+#include <string>
+
+namespace yorv {
+struct AppContext;
+}
+
+namespace yorv::bundle {
+
+// Packs every regular file of dir (flat, sorted by name) into a new container at outPath,
+// replacing it. Uses c.bundle, which must not have a container open. Returns 1, or 0 with a
+// one-line reason in error (bad or clashing names, too many files, unreadable file, full bundle).
+int PackDirectory(AppContext& c, const std::string& dir, const std::string& outPath, std::string& error);
+
+} // namespace yorv::bundle

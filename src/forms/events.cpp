@@ -1,0 +1,26 @@
+// Page event entry points. No page exists yet: nothing takes an event and nothing is painted over
+// the cleared surface.
+#include "forms/events.h"
+
+namespace yorv::forms {
+
+int OnKey(AppContext&, int) { return 0; }
+int OnPenDown(AppContext&, int, int) { return 0; }
+int OnPenUp(AppContext&, int, int) { return 0; }
+int OnPenMove(AppContext&, int, int) { return 0; }
+int OnDoubleTap(AppContext&, int, int) { return 0; }
+int OnRightDown(AppContext&, int, int) { return 0; }
+int OnRightUp(AppContext&, int, int) { return 0; }
+int RaiseSystemEvent(AppContext&, int, long) { return 0; }
+int RaiseMenuEvent(AppContext&) { return 0; }
+int RaiseTimerEvent(AppContext&) { return 0; }
+void Housekeeping(AppContext&) {}
+bool PenRepeating(AppContext&) { return false; }
+void RepeatPenDown(AppContext&) {}
+void AdvanceScrollView(AppContext&) {}
+void Relayout(AppContext&) {}
+void PaintPage(AppContext&) {}
+void CopySelection(AppContext&) {}
+void PasteClipboard(AppContext&) {}
+
+} // namespace yorv::forms

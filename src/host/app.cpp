@@ -1,0 +1,98 @@
+// Opening an application, the close routine and the shutdown order.
+#include "host/app.h"
+
+#include <string>
+
+#include "bundle/container.h"
+#include "bundle/page.h"
+#include "db/workspace.h"
+#include "forms/styles.h"
+#include "gfx/fonts.h"
+#include "host/config.h"
+#include "host/context.h"
+#include "host/debugger.h"
+#include "host/log.h"
+#include "journal/journal.h"
+#include "platform/display.h"
+#include "platform/file.h"
+#include "platform/system.h"
+#include "script/interp.h"
+
+namespace yorv {
+
+namespace {
+
+constexpr int kPushRecvTimeoutStart = 20;
+constexpr size_t kErrorBoxMax = 511;        // characters of a pending error shown at close
+
+// The random seed at opening: today as yyyymmdd plus now as HHmmss.
+uint32_t dateTimeSeed() {
+  platform::LocalTime t = platform::NowLocal();
+  return (uint32_t)(t.year * 10000 + t.month * 100 + t.day) + (uint32_t)(t.hour * 10000 + t.minute * 100 + t.second);
+}
+
+void loadFonts(AppContext& c) {
+  for (int n = 0; n < gfx::kBundleFonts; ++n) {
+    if (!gfx::LoadBundleFont(c, n, "f" + std::to_string(n) + ".fnt")) continue;
+    if (c.fonts.defaultSlot < 0) c.fonts.defaultSlot = n;
+    if (n == c.fonts.selected) gfx::SelectFont(c, n);
+  }
+  gfx::LoadBundleIcons(c);
+}
+
+} // namespace
+
+int OpenApplication(AppContext& c, std::string_view path, int mode) {
+  c.run.pageState = 0;
+  c.randomSeed = dateTimeSeed();
+  c.libs.crypt = platform::LibraryOpen("yorvcrypt.dll");
+  c.run.flags = 0;
+
+  c.id.platformName = "PPC"; // "*PLATFORM" is empty until a script sets it
+  c.fonts.defaultSlot = -1;
+
+  std::string bundlePath = path.empty() ? platform::DevicePath(kDefaultBundle) : std::string(path);
+  script::ResetInterpreter(c);
+  gfx::ResetFonts(c);
+  journal::ResetJournal(c);
+
+  int rc = bundle::BundleOpen(c, bundlePath, mode, kMaxOpenBundleFiles, 0);
+  if (rc != 1) return rc;
+  c.id.bundlePath = bundlePath;
+
+  if (!c.db.open) c.db.open = db::OpenWorkspace(c, db::WorkspaceNameFor(std::string_view(path))) == 1;
+  forms::LoadStyleSheet(c, "global.css");
+  ReadConfig(c, {}, false, true);
+  loadFonts(c);
+
+  c.pushRecvTimeout = kPushRecvTimeoutStart;
+  c.libs.image = platform::LibraryOpen("yorvimage.dll");
+  return 1;
+}
+
+void CloseRoutine(AppContext& c) {
+  c.run.quit = 1;
+  if (!c.run.pendingError) return;
+  std::string text = c.run.errorText.empty() ? "YBasic Error " + std::to_string(c.run.pendingError) : c.run.errorText;
+  if (text.size() > kErrorBoxMax) text.resize(kErrorBoxMax);
+  platform::MessageBox(text.c_str(), "Error");
+}
+
+void Shutdown(AppContext& c) {
+  // Worker threads (transfers, the file copy, script threads) are stopped and waited for first,
+  // once they exist.
+  bundle::ReleasePage(c);
+  forms::ReleaseStyles(c);
+  script::ReleaseInterpreter(c);
+  journal::ResetJournal(c);
+  yFreeAll(c);
+  db::CloseWorkspace(c);
+  bundle::BundleClose(c);
+  gfx::ReleaseFonts(c);
+  for (std::string& slot : c.config.slots) slot.clear();
+  DebuggerDisconnect(c);
+  c.libs.crypt.Close();
+  c.libs.image.Close();
+}
+
+} // namespace yorv

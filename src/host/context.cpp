@@ -1,0 +1,28 @@
+// Creation and release of the application context with its start values.
+#include "host/context.h"
+
+#include "gfx/surface.h"
+#include "platform/thread.h"
+
+namespace yorv {
+
+AppContext* gApp = nullptr;
+
+AppContext* CreateContext() {
+  platform::CreateLockPool();
+  auto* c = new AppContext(); // field initialisers hold the start values
+  c->display.bitsPerPixel = gfx::DepthSetting();
+  c->config.text.reserve(kConfigUsable + 8);
+  gfx::FillGreyLevels(*c);
+  gApp = c;
+  return c;
+}
+
+void DestroyContext(AppContext* c) {
+  if (!c) return;
+  yFreeAll(*c);
+  if (gApp == c) gApp = nullptr;
+  delete c;
+}
+
+} // namespace yorv

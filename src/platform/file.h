@@ -1,0 +1,93 @@
+// Host files and device paths. Everything above the platform layer names files either as host paths
+// (given by the user: a bundle on the command line) or as device paths ("\temp\Yorv.log"), which
+// DevicePath() maps into the device root folder. The raw calls sit in one swappable table so that
+// tests can inject a failing write or a short read (see FileCalls).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yorv::platform {
+
+// Open flags; combine with |.
+enum FileFlag : unsigned {
+  kFileRead = 1u << 0,      // read access
+  kFileWrite = 1u << 1,     // write access
+  kFileCreate = 1u << 2,    // create when missing
+  kFileTruncate = 1u << 3,  // empty an existing file
+  kFileExclusive = 1u << 4, // fail when the file exists (with kFileCreate)
+  kFileAppend = 1u << 5,    // every write goes to the end
+};
+
+enum SeekOrigin : int { kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2 };
+
+// The raw operations, one pointer each (POSIX underneath). Tests swap single entries and restore
+// them; production code never touches the table.
+struct FileCalls {
+  int (*open)(const char* path, int flags, unsigned mode);
+  int (*close)(int fd);
+  long (*read)(int fd, void* buf, size_t n);
+  long (*write)(int fd, const void* buf, size_t n);
+  int64_t (*seek)(int fd, int64_t offset, int whence);
+  int (*truncate)(int fd, int64_t size);
+  int (*sync)(int fd);
+};
+extern FileCalls gFileCalls;
+void ResetFileCalls(); // back to the real calls
+
+// An open host file; the descriptor closes with the object.
+class File {
+ public:
+  File() = default;
+  explicit File(int fd) : fd_(fd) {}
+  File(File&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+  File& operator=(File&& o) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File() { Close(); }
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int Fd() const { return fd_; }
+  void Close();
+  long Read(void* buf, size_t n);        // bytes read, 0 at end, -1 on error (retries EINTR)
+  bool ReadAll(void* buf, size_t n);     // exactly n bytes
+  bool WriteAll(const void* buf, size_t n);
+  int64_t Seek(int64_t offset, SeekOrigin origin); // new position or -1
+  int64_t Size();                         // -1 on error
+  bool Truncate(int64_t size);
+  bool Sync();
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens a host path; check IsOpen().
+File FileOpen(const std::string& path, unsigned flags);
+
+bool FileExists(const std::string& path);
+bool IsDirectory(const std::string& path);
+bool FileDelete(const std::string& path);   // true when gone afterwards
+bool FileRename(const std::string& from, const std::string& to);
+int64_t FileSizeOf(const std::string& path); // -1 when missing
+bool MakeDirs(const std::string& path);     // like mkdir -p
+bool ReadFile(const std::string& path, std::string& out);
+// Writes through a temporary file in the same folder and renames it over the target, so a crash
+// or a full disk never leaves a half-written file behind.
+bool WriteFileAtomic(const std::string& path, std::string_view data);
+
+// Names of the regular files in a folder, in the order the folder lists them (not sorted).
+std::vector<std::string> ListFiles(const std::string& dir);
+
+// The folder that holds the running program, with a trailing '/'.
+std::string ProgramDir();
+
+// Device paths. A path starting with '\' is a device path: it maps to the device root with '\'
+// turned into '/' ("\temp\x" -> ROOT/temp/x). Any other path is a host path and stays as it is.
+void SetDeviceRoot(const std::string& root); // creates ROOT and ROOT/temp
+const std::string& DeviceRoot();
+std::string DefaultDeviceRoot();             // $XDG_DATA_HOME/yorvrun, else ~/.local/share/yorvrun
+std::string DevicePath(std::string_view path);
+
+} // namespace yorv::platform

@@ -1,0 +1,205 @@
+// Host files over POSIX, device-path mapping and the program folder.
+#include "platform/file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace yorv::platform {
+
+namespace {
+
+int sysOpen(const char* path, int flags, unsigned mode) { return ::open(path, flags | O_CLOEXEC, mode); }
+long sysRead(int fd, void* buf, size_t n) { return ::read(fd, buf, n); }
+long sysWrite(int fd, const void* buf, size_t n) { return ::write(fd, buf, n); }
+int64_t sysSeek(int fd, int64_t off, int whence) { return ::lseek(fd, off, whence); }
+int sysTruncate(int fd, int64_t size) { return ::ftruncate(fd, size); }
+
+constexpr FileCalls kRealCalls = {sysOpen, ::close, sysRead, sysWrite, sysSeek, sysTruncate, ::fsync};
+
+std::string gRoot; // device root, no trailing '/'
+
+} // namespace
+
+FileCalls gFileCalls = kRealCalls;
+void ResetFileCalls() { gFileCalls = kRealCalls; }
+
+File& File::operator=(File&& o) noexcept {
+  if (this != &o) {
+    Close();
+    fd_ = o.fd_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+void File::Close() {
+  if (fd_ >= 0) gFileCalls.close(fd_);
+  fd_ = -1;
+}
+
+long File::Read(void* buf, size_t n) {
+  for (;;) {
+    long r = gFileCalls.read(fd_, buf, n);
+    if (r >= 0 || errno != EINTR) return r < 0 ? -1 : r;
+  }
+}
+
+bool File::ReadAll(void* buf, size_t n) {
+  auto* p = static_cast<char*>(buf);
+  while (n > 0) {
+    long r = Read(p, n);
+    if (r <= 0) return false;
+    p += r;
+    n -= (size_t)r;
+  }
+  return true;
+}
+
+bool File::WriteAll(const void* buf, size_t n) {
+  auto* p = static_cast<const char*>(buf);
+  while (n > 0) {
+    long r = gFileCalls.write(fd_, p, n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    p += r;
+    n -= (size_t)r;
+  }
+  return true;
+}
+
+int64_t File::Seek(int64_t offset, SeekOrigin origin) {
+  static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  return gFileCalls.seek(fd_, offset, kWhence[origin]);
+}
+
+int64_t File::Size() {
+  struct stat st;
+  return ::fstat(fd_, &st) == 0 ? (int64_t)st.st_size : -1;
+}
+
+bool File::Truncate(int64_t size) { return gFileCalls.truncate(fd_, size) == 0; }
+bool File::Sync() { return gFileCalls.sync(fd_) == 0; }
+
+File FileOpen(const std::string& path, unsigned flags) {
+  int f = 0;
+  if ((flags & kFileRead) && (flags & kFileWrite)) f = O_RDWR;
+  else if (flags & kFileWrite) f = O_WRONLY;
+  else f = O_RDONLY;
+  if (flags & kFileCreate) f |= O_CREAT;
+  if (flags & kFileTruncate) f |= O_TRUNC;
+  if (flags & kFileExclusive) f |= O_EXCL;
+  if (flags & kFileAppend) f |= O_APPEND;
+  int fd;
+  do fd = gFileCalls.open(path.c_str(), f, 0644);
+  while (fd < 0 && errno == EINTR);
+  if (fd >= 0 && IsDirectory(path)) { // a folder is never a file of ours
+    gFileCalls.close(fd);
+    fd = -1;
+  }
+  return File(fd);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileDelete(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+bool FileRename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+int64_t FileSizeOf(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (int64_t)st.st_size : -1;
+}
+
+bool MakeDirs(const std::string& path) {
+  if (path.empty() || IsDirectory(path)) return true;
+  size_t cut = path.find_last_of('/');
+  if (cut != std::string::npos && cut > 0 && !MakeDirs(path.substr(0, cut))) return false;
+  return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+  File f = FileOpen(path, kFileRead);
+  if (!f.IsOpen()) return false;
+  out.clear();
+  char buf[65536];
+  for (;;) {
+    long r = f.Read(buf, sizeof buf);
+    if (r < 0) return false;
+    if (r == 0) return true;
+    out.append(buf, (size_t)r);
+  }
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view data) {
+  std::string tmp = path + ".tmp-XXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return false;
+  File f(fd);
+  bool ok = f.WriteAll(data.data(), data.size()) && f.Sync();
+  f.Close();
+  if (ok) ::chmod(tmp.c_str(), 0644);
+  if (!ok || !FileRename(tmp, path)) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> ListFiles(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return names;
+  while (dirent* e = ::readdir(d)) {
+    std::string full = (dir.empty() ? std::string(".") : dir) + "/" + e->d_name;
+    if (FileExists(full)) names.emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  return names;
+}
+
+std::string ProgramDir() {
+  char buf[4096];
+  long n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "./";
+  std::string p(buf, (size_t)n);
+  return p.substr(0, p.find_last_of('/') + 1);
+}
+
+void SetDeviceRoot(const std::string& root) {
+  gRoot = root;
+  while (gRoot.size() > 1 && gRoot.back() == '/') gRoot.pop_back();
+  MakeDirs(gRoot + "/temp");
+}
+
+const std::string& DeviceRoot() { return gRoot; }
+
+std::string DefaultDeviceRoot() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/yorvrun";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/yorvrun";
+  return "/tmp/yorvrun";
+}
+
+std::string DevicePath(std::string_view path) {
+  if (path.empty() || path[0] != '\\') return std::string(path);
+  if (gRoot.empty()) SetDeviceRoot(DefaultDeviceRoot());
+  std::string out = gRoot;
+  for (char ch : path) out += ch == '\\' ? '/' : ch;
+  return out;
+}
+
+} // namespace yorv::platform

@@ -1,0 +1,50 @@
+// Shared test helpers.
+#include "test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/file.h"
+#include "platform/registry.h"
+#include "platform/system.h"
+
+namespace yorv::test {
+
+int ExitCatcher::calls = 0;
+int ExitCatcher::lastStatus = -1;
+
+ExitCatcher::ExitCatcher() {
+  calls = 0;
+  lastStatus = -1;
+  platform::SetExitHook([](int status) {
+    ++calls;
+    lastStatus = status;
+  });
+}
+
+ExitCatcher::~ExitCatcher() { platform::SetExitHook(nullptr); }
+
+std::string MakeTempDir() {
+  std::string tmpl = ::testing::TempDir() + "yorv-XXXXXX";
+  char* dir = mkdtemp(tmpl.data());
+  return dir ? std::string(dir) : std::string();
+}
+
+void RemoveTree(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+void ContextTest::SetUp() {
+  root = MakeTempDir();
+  platform::SetDeviceRoot(root);
+  platform::SetRegistryPath(root + "/registry.txt");
+  c = CreateContext();
+}
+
+void ContextTest::TearDown() {
+  DestroyContext(c);
+  RemoveTree(root);
+}
+
+} // namespace yorv::test

@@ -45,14 +45,17 @@ void afterKey(AppContext& c, int result) {
   else if (result) Repaint(c);
 }
 
+// Cut: copy the selection, then the delete key removes it.
+void cutSelection(AppContext& c) {
+  forms::CopySelection(c);
+  afterKey(c, forms::OnKey(c, kKeyDelete));
+}
+
 void onChar(AppContext& c, int ch) {
   switch (ch) {
     case kCtrlC: forms::CopySelection(c); return;
     case kCtrlV: forms::PasteClipboard(c); return;
-    case kCtrlX:
-      forms::CopySelection(c);
-      afterKey(c, forms::OnKey(c, kKeyDelete));
-      return;
+    case kCtrlX: cutSelection(c); return;
     case '\t': return;
     case '\b': ch = kKeyBackspace; break;
     case 27: ch = kKeyEscape; break;
@@ -66,10 +69,7 @@ void onCommand(AppContext& c, int id) {
     case kMenuKey1: afterKey(c, forms::OnKey(c, 1)); return;
     case kMenuCopy: forms::CopySelection(c); return;
     case kMenuPaste: forms::PasteClipboard(c); return;
-    case kMenuCut:
-      forms::CopySelection(c);
-      afterKey(c, forms::OnKey(c, kKeyDelete));
-      return;
+    case kMenuCut: cutSelection(c); return;
     case kMenuClose: CloseRoutine(c); return;
   }
   c.run.menuCommand = id;

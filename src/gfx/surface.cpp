@@ -1,4 +1,4 @@
-// Frame-buffer creation, pixel packings and the copy to the window.
+// Frame-buffer creation, pixel packings, the page and target surfaces, and the copy to the window.
 #include "gfx/surface.h"
 
 #include "host/context.h"
@@ -39,9 +39,40 @@ void SetDepthSetting(int bits) {
 }
 
 uint16_t PackRgb(const PixelPacking& p, int r, int g, int b) {
-  uint16_t v = (uint16_t)(scale(r, p.red) | scale(g, p.green) | scale(b, p.blue));
+  uint16_t v = (uint16_t)(scale(r & 255, p.red) | scale(g & 255, p.green) | scale(b & 255, p.blue));
   return p.bits == 15 ? (uint16_t)(v | 0x8000) : v; // 15-bit pixels carry the top bit set
 }
+
+Surface ClipOf(Surface s) {
+  if (!s.pixels || s.width <= 0 || s.height <= 0) {
+    s.clipW = s.clipH = 0;
+    return s;
+  }
+  if (s.clipW <= 0 || s.clipW > s.width) s.clipW = s.width;
+  if (s.clipH <= 0 || s.clipH > s.height) s.clipH = s.height;
+  return s;
+}
+
+Surface PageSurface(AppContext& c) {
+  Surface s;
+  const DisplayState& d = c.display;
+  if (d.frame.empty() || (size_t)d.width * (size_t)d.height > d.frame.size()) return s;
+  s.pixels = c.display.frame.data();
+  s.width = d.width;
+  s.height = d.height;
+  s.clipW = c.draw.clipWidth;
+  s.clipH = c.draw.clipHeight;
+  s.bits = d.bitsPerPixel;
+  return ClipOf(s);
+}
+
+Surface DrawTarget(AppContext& c) {
+  if (c.draw.target.pixels) return ClipOf(c.draw.target);
+  return PageSurface(c);
+}
+
+void SetDrawTarget(AppContext& c, const Surface& target) { c.draw.target = target; }
+void ClearDrawTarget(AppContext& c) { c.draw.target = Surface{}; }
 
 bool CreateSurface(AppContext& c, int width, int height) {
   width &= ~1;
@@ -51,6 +82,10 @@ bool CreateSurface(AppContext& c, int width, int height) {
   c.display.width = width;
   c.display.height = height;
   c.display.frame.assign((size_t)width * (size_t)height, PackRgb(p, 255, 255, 255));
+  c.draw.clipWidth = width;
+  c.draw.clipHeight = height;
+  c.draw.windowWidth = c.display.physWidth > 0 ? c.display.physWidth : width;
+  c.draw.windowHeight = c.display.physHeight > 0 ? c.display.physHeight : height;
   FillGreyLevels(c);
   return true;
 }

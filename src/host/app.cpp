@@ -54,6 +54,7 @@ int OpenApplication(AppContext& c, std::string_view path, int mode) {
   std::string bundlePath = path.empty() ? platform::DevicePath(kDefaultBundle) : std::string(path);
   script::ResetInterpreter(c);
   gfx::ResetFonts(c);
+  forms::ReleaseStyles(c); // a second application starts from the built-in styles
   journal::ResetJournal(c);
 
   int rc = bundle::BundleOpen(c, bundlePath, mode, kMaxOpenBundleFiles, 0);

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "bundle/container.h"
+#include "forms/style_table.h"
 #include "gfx/fonts.h"
+#include "gfx/surface.h"
 #include "host/alloc.h"
 #include "platform/library.h"
+#include "script/state.h"
 
 namespace yorv {
 
@@ -113,6 +116,7 @@ struct LoadedLibraries {
 
 struct AppContext {
   DisplayState display;
+  gfx::DrawState draw;     // page origin, clip, off-screen target, transparent colour
   RunState run;
   IdentityState id;
   ConfigState config;
@@ -120,6 +124,7 @@ struct AppContext {
   NetConfig net;
   AllocList alloc;
   bundle::BundleState bundle;
+  script::InterpState interp;
   DbState db;
   SyncNames sync;
   std::string numberFormat = "%10.2"; // default number format
@@ -128,6 +133,7 @@ struct AppContext {
   TimerState timers;
   PenState pen;
   gfx::FontState fonts;
+  forms::StyleState styles;           // style table, reload flag
   LoadedLibraries libs;
   uint32_t randomSeed = 0;            // pseudo-random generator state
   int pushRecvTimeout = 0;            // "*PushRecvTimeout"

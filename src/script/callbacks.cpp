@@ -1,5 +1,5 @@
-// Worker-to-script calls. There is no interpreter or script thread yet: no callback can be queued
-// and no routine can be found, so a posted call is reported as not run.
+// Worker-to-script calls. They need script threads and the call frames of user routines, which
+// are not built yet: no callback can be queued, and a posted routine call is reported as not run.
 #include "script/callbacks.h"
 
 #include <string>

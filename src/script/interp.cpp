@@ -1,9 +1,151 @@
-// Interpreter state reset and release (no interpreter state exists yet).
+// The interpreter state's life (initialise in the constructor, reset, release) and RunScript:
+// nesting depth, the outermost run's clean-up and the pending page load.
 #include "script/interp.h"
+
+#include "host/context.h"
+#include "host/log.h"
+#include "script/errors.h"
+#include "script/program.h"
+#include "script/source.h"
+#include "script/statements.h"
 
 namespace yorv::script {
 
-void ResetInterpreter(AppContext&) {}
-void ReleaseInterpreter(AppContext&) {}
+namespace {
+
+// Pops every frame above the top level, destroying their locals.
+void unwindFrames(AppContext& c) {
+  InterpState& st = c.interp;
+  for (int f = st.frame; f > 0; --f) {
+    CallFrame& fr = st.frames[(size_t)f];
+    PopLocals(c, fr.locals, fr.localTopAtEntry);
+    fr = CallFrame{};
+  }
+  st.frame = 0;
+}
+
+void destroyLocals(InterpState& st) {
+  for (CallFrame& f : st.frames)
+    if (f.locals)
+      for (int i = 0; i < f.locals->size; ++i)
+        if (f.locals->slot[i]) f.locals->slot[i]->~Variable();
+}
+
+} // namespace
+
+InterpState::InterpState() {
+  frames.resize(kDefaultFrames);
+  InitLocalStack(localStack);
+  tok.at = Cursor{EmptyText(), EmptyText(), 0};
+  script.events.fill(-1);
+  page.slots.resize(kPageTableStart);
+  printBuffer.reserve(kPrintBufferSize);
+}
+
+InterpState::~InterpState() { destroyLocals(*this); }
+
+void ResetScript(AppContext& c) {
+  InterpState& st = c.interp;
+  unwindFrames(c);
+  st.frames[0] = CallFrame{};
+  st.loopTop = 0;
+  ResetPageTable(c, 0);
+  st.script = Script{};
+  st.script.events.fill(-1);
+  st.localStack.top = 0;
+  st.options = Options{};
+  st.jumps.slots.clear();
+  ForgetTokens(c);
+  st.tok.at = Cursor{EmptyText(), EmptyText(), 0};
+  st.tok.valid = false;
+  st.tok.keywordsOff = false;
+  st.tok.scanMode = 0;
+  st.printBuffer.clear();
+  st.abortExpr = false;
+}
+
+void ClearError(AppContext& c) {
+  InterpState& st = c.interp;
+  st.error.number = 0;
+  st.error.message.clear();
+}
+
+void ResetInterpreter(AppContext& c) {
+  InterpState& st = c.interp;
+  ResetScript(c);
+  st.error = ErrorState{};
+  st.pendingPage.clear();
+  st.pagePending = false;
+  st.submitRequested = false;
+  st.authenticated = false;
+  st.runDepth = 0;
+  st.evalDepth = 0;
+  st.tok.position[0] = 0;
+}
+
+void ReleaseInterpreter(AppContext& c) {
+  InterpState& st = c.interp;
+  ResetScript(c);
+  if (!LocalStackIntact(st.localStack)) LogPrintf("ERROR YBASIC LOCAL VAR STACK CORRUPTED \n");
+  if (!st.isThread) FreeGlobals(*st.globals);
+}
+
+int LoadScriptBytes(AppContext& c, std::string bytes, int form) {
+  ResetScript(c);
+  return LoadScriptImage(c, std::move(bytes), form);
+}
+
+int LoadScriptFile(AppContext& c, std::string_view name) {
+  std::string bytes;
+  if (!LoadScriptSource(c, name, bytes)) return 0;
+  c.interp.pageName.assign(name);
+  return LoadScriptBytes(c, std::move(bytes), kFormFile);
+}
+
+int RunScript(AppContext& c, const char* entry, int mode, int routineIndex, bool noArgs) {
+  InterpState& st = c.interp;
+  if (mode != 0) {
+    RaiseErrorDetail(c, ErrorText(kErrUnsupportedVersion), "routine runs (user routine calls are not available yet)",
+                     kErrUnsupportedVersion);
+    return kRunStopped;
+  }
+  if (st.runDepth >= kMaxRunDepth) {
+    RaiseError(c, kErrStackOverflow);
+    return kRunStopped;
+  }
+  bool outermost = ++st.runDepth == 1;
+  if (outermost) {
+    st.statements = 0;
+    st.abortExpr = false;
+  }
+  st.tok.at.prog = entry;
+  int savedMode = st.tok.scanMode;
+  st.tok.scanMode = 2;
+  int rc = RunStatements(c, mode);
+  st.tok.scanMode = savedMode;
+  --st.runDepth;
+  if (!outermost) return rc;
+
+  unwindFrames(c);
+  st.abortExpr = false;
+  if (!st.pagePending) return rc;
+  if (st.error.handled) st.error.number = 0;
+  st.error.lastText = st.error.message.substr(0, kErrorTextMax);
+  st.error.message.clear();
+  std::string page = std::move(st.pendingPage);
+  st.pendingPage.clear();
+  st.pagePending = false;
+  st.submitRequested = false;
+  if (st.loadPage) st.loadPage(c, page);
+  return kRunPageChange;
+}
+
+int RunLoadedScript(AppContext& c) {
+  InterpState& st = c.interp;
+  if (!st.script.text) return kRunStopped;
+  st.tok.at = Cursor{st.script.text, st.script.text, st.script.textLen};
+  st.tok.valid = false;
+  return RunScript(c, st.script.text, 0, -1, true);
+}
 
 } // namespace yorv::script

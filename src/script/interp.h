@@ -1,6 +1,9 @@
-// The interpreter's state as the host sees it: reset when an application opens, released at
-// shutdown. The interpreter itself arrives with the script subsystem.
+// The interpreter as the rest of the runtime sees it: the state's reset and release, loading a
+// script (a page's inline text, a script file, raw bytes), RunScript with its modes and results,
+// and the error state around page changes. The state record itself is in state.h.
 #pragma once
+#include <string>
+#include <string_view>
 
 namespace yorv {
 struct AppContext;
@@ -8,7 +11,40 @@ struct AppContext;
 
 namespace yorv::script {
 
+// RunScript results.
+enum RunResult : int {
+  kRunStopped = 0,    // an error, exit or a page change requested by a nested run
+  kRunEnded = 1,      // the text ended, `end`, or the called routine returned
+  kRunPageChange = 4, // this run requested a page change (loadurl, submit, error handler)
+};
+
+// Application open: the whole interpreter state back to its start (error state included).
 void ResetInterpreter(AppContext& c);
+// Application exit or thread end: frees the script state, checks the local stack's sentinel and,
+// for the main interpreter, frees the globals.
 void ReleaseInterpreter(AppContext& c);
+// Before a page or thread script: page variables, loop stack, label table, frames and if depth,
+// the local stack, the options and the event-handler indices. Globals and errors stay.
+void ResetScript(AppContext& c);
+// Clears the pending error (a page that is shown after an error runs its script again).
+void ClearError(AppContext& c);
+
+// Resets the script state and takes bytes as the script: a compiled image (recognised by its
+// magic), else text of form kFormInline (a page's inline script, keywords recognised) or
+// kFormFile (a script file: keywords only in coded form). Returns 1, or 0 with an error raised.
+int LoadScriptBytes(AppContext& c, std::string bytes, int form);
+// A script file by name ("!name" from the bundle); 0 when it cannot be read (no error raised).
+int LoadScriptFile(AppContext& c, std::string_view name);
+
+// Runs code. mode 0 starts at entry, a position in the buffer the program pointer reads (the
+// text base for a page, a thread, or execcode text). Modes 1 and 2 run a routine by name or
+// routineIndex, which needs the call frames of user routines: until they exist they raise error
+// 100. Returns a RunResult. When the outermost run ends with a page change pending, the page
+// loader hook gets the page (the error number is cleared first when an error-handler page took it)
+// and 4 is returned.
+int RunScript(AppContext& c, const char* entry, int mode, int routineIndex, bool noArgs);
+
+// RunScript mode 0 from the loaded script's text base.
+int RunLoadedScript(AppContext& c);
 
 } // namespace yorv::script

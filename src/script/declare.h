@@ -1,0 +1,18 @@
+// Declaration statements: dim, dimi, dimf, dims (scalars, arrays of up to 4 dimensions, strings
+// with a capacity, initialisers), dimo, and redim. The variable tables are in variables.h.
+#pragma once
+
+namespace yorv {
+struct AppContext;
+}
+
+namespace yorv::script {
+
+constexpr int kMaxDeclaredNames = 255; // names in one declaration statement
+
+// The statement after its keyword (kIdDim, kIdDimI, kIdDimF, kIdDimS or kIdDimO). Reads to the
+// end of the statement; errors stop it.
+void DimStatement(AppContext& c, int id);
+void RedimStatement(AppContext& c);
+
+} // namespace yorv::script

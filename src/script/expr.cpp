@@ -1,0 +1,1017 @@
+// Expression evaluation over the token stream. Sections: operator reading, the Int / Double /
+// String operator semantics, operands (literals, variables, elements, keyword rows, the hand-off
+// points for form objects and record-set fields), precedence climbing, the three entry points
+// with their fast paths, and the keyword rows evaluated here (intrinsics and the interpreter's
+// own built-ins).
+//
+// Precedence, lowest first: and/or (1); comparisons and shifts (2); + - & | (3); * / \ % (4);
+// ^ (5, right-associative); prefix - + ! (one per operand, applied after it); ( ); operand.
+#include "script/expr.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "host/context.h"
+#include "script/errors.h"
+#include "script/keywords.h"
+#include "script/program.h"
+#include "script/tokens.h"
+#include "script/variables.h"
+
+namespace yorv::script {
+
+namespace {
+
+enum Op : int {
+  kOpNone, kOpAnd, kOpOr,
+  kOpEq, kOpNe, kOpLt, kOpGt, kOpLe, kOpGe, kOpShl, kOpShr, kOpShl3, kOpShr3,
+  kOpAdd, kOpSub, kOpBitAnd, kOpBitOr,
+  kOpMul, kOpDiv, kOpIntDiv, kOpMod,
+  kOpPow,
+};
+constexpr int kPrec[] = {0, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5};
+constexpr const char* kOpText[] = {"",   "and", "or", "=", "<>", "<", ">", "<=", ">=", "<<", ">>",
+                                   "<<<", ">>>", "+",  "-", "&",  "|", "*", "/",  "\\", "%",  "^"};
+
+constexpr std::string_view kHexPrefixMessage = "(&H,&B Depricated use 0x,0b Instead For Hex,Bin Literals).";
+constexpr double kMaxPowSteps = 1e7; // Double ^ stops multiplying after this many products
+
+inline bool failed(const InterpState& st) { return st.error.number != 0 || st.abortExpr; }
+
+inline bool fastEnd(char ch) { return ch == '\n' || ch == '\r' || ch == ')' || ch == ',' || ch == ':'; }
+
+inline void setInt(Value& v, int32_t i) {
+  v.type = kTypeInt;
+  v.integer = i;
+}
+inline void setReal(Value& v, double d) {
+  v.type = kTypeDouble;
+  v.real = d;
+}
+inline double realOf(const Value& v) { return v.type == kTypeInt ? (double)v.integer : v.real; }
+
+// A number as the operand rules read it, without a Value around it.
+struct Number {
+  bool real = false; // Double, else Int
+  int32_t i = 0;
+  double d = 0;
+};
+
+// A number literal: Int by integer parsing unless it holds a '.'. The token cache keeps both
+// readings of a literal it has seen.
+inline Number literalNumber(const TokenState& t) {
+  Number n;
+  if (const TokenCacheEntry* e = t.cached) {
+    n.real = e->hasDot;
+    n.i = e->integer;
+    n.d = e->real;
+  } else if (std::memchr(t.text, '.', (size_t)t.len)) {
+    n.real = true;
+    n.d = ParseReal(t.text);
+  } else {
+    n.i = ParseInt(t.text);
+  }
+  return n;
+}
+
+inline void numberOperand(const TokenState& t, Value& acc) {
+  Number n = literalNumber(t);
+  acc.type = n.real ? kTypeDouble : kTypeInt;
+  if (n.real) acc.real = n.d;
+  else acc.integer = n.i;
+}
+
+// The accumulator becomes a String holding s (temporaries start with capacity 1016).
+void setText(AppContext& c, Value& acc, std::string_view s) {
+  if (acc.type != kTypeString) {
+    acc.type = kTypeString;
+    acc.text.cap = std::max(acc.text.cap, kDefaultStringCapacity);
+  }
+  AssignText(c, acc.text, s);
+}
+
+// A temporary for the right operand: it starts with the type of the accumulator.
+inline void startLike(Value& r, const Value& acc) {
+  r.type = acc.type;
+  if (acc.type == kTypeString) r.text.cap = kDefaultStringCapacity;
+}
+
+// --- Operators ---------------------------------------------------------------------------------
+
+// The operator spelled at p (an operator character), with its length; kOpNone for characters
+// that end an expression: ( ) , ' and a doubled + - & | (x++ and the like).
+Op operatorAt(const char* p, int& n) {
+  n = 1;
+  switch (p[0]) {
+    case '=':
+      if (p[1] == '=') n = 2;
+      return kOpEq;
+    case '<':
+      if (p[1] == '>' || p[1] == '=') return n = 2, p[1] == '>' ? kOpNe : kOpLe;
+      if (p[1] == '<') return p[2] == '<' ? (n = 3, kOpShl3) : (n = 2, kOpShl);
+      return kOpLt;
+    case '>':
+      if (p[1] == '=') return n = 2, kOpGe;
+      if (p[1] == '>') return p[2] == '>' ? (n = 3, kOpShr3) : (n = 2, kOpShr);
+      return kOpGt;
+    case '!':
+      if (p[1] == '=') n = 2;
+      return kOpNe;
+    case '+':
+    case '-':
+    case '&':
+    case '|':
+      if (p[1] == p[0]) return kOpNone;
+      return p[0] == '+' ? kOpAdd : p[0] == '-' ? kOpSub : p[0] == '&' ? kOpBitAnd : kOpBitOr;
+    case '*': return kOpMul;
+    case '/': return kOpDiv;
+    case '\\': return kOpIntDiv;
+    case '%': return kOpMod;
+    case '^': return kOpPow;
+    default: return kOpNone;
+  }
+}
+
+// The operator after a complete operand, taken when its precedence is at least minPrec.
+// Operator characters are looked at in place and consumed only when taken. Other tokens need a
+// read: the keywords and / or, and by the letter rule any token whose text starts with 'a' or
+// 'o'; a token that is not taken is put back.
+Op takeOperator(AppContext& c, int minPrec) {
+  TokenState& t = c.interp.tok;
+  const char* p = t.at.prog;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (kCharClass[(unsigned char)*p] & kChOperator) {
+    int n;
+    Op op = operatorAt(p, n);
+    if (op == kOpNone || kPrec[op] < minPrec) return kOpNone;
+    t.at.prog = p + n;
+    return op;
+  }
+  int type = GetToken(c);
+  Op op = kOpNone;
+  if (type == kTokCommand && (t.id == kIdAnd || t.id == kIdOr)) {
+    op = t.id == kIdAnd ? kOpAnd : kOpOr;
+  } else if (type != kTokNone && type != kTokEol && type != kTokFinished && type != kTokDelimiter) {
+    char ch = (char)(t.text[0] | 0x20);
+    if (ch == 'a') op = kOpAnd;
+    else if (ch == 'o') op = kOpOr;
+  }
+  if (op != kOpNone && kPrec[op] >= minPrec) return op;
+  if (type != kTokNone) PutBack(c);
+  return kOpNone;
+}
+
+inline int32_t wrapAdd(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
+inline int32_t wrapSub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
+inline int32_t wrapMul(int32_t a, int32_t b) { return (int32_t)((uint32_t)a * (uint32_t)b); }
+
+inline int32_t shiftLeft(int32_t a, int32_t n) {
+  uint32_t s = (uint32_t)n & 255;
+  return s >= 32 ? 0 : (int32_t)((uint32_t)a << s);
+}
+inline int32_t shiftRight(int32_t a, int32_t n) {
+  uint32_t s = std::min((uint32_t)n & 255, 31u);
+  return a >> s;
+}
+inline int32_t shiftRightLogical(int32_t a, int32_t n) {
+  uint32_t s = (uint32_t)n & 255;
+  return s >= 32 ? 0 : (int32_t)((uint32_t)a >> s);
+}
+
+// L ^ R on Int: R = 0 gives 1, R >= 2 multiplies L by itself R - 1 times (wrapping, so squaring
+// gives the same result), R = 1 or R < 0 leaves L.
+int32_t intPow(int32_t l, int32_t r) {
+  if (r == 0) return 1;
+  if (r < 2) return l;
+  uint32_t result = 1, b = (uint32_t)l;
+  for (uint32_t e = (uint32_t)r; e; e >>= 1) {
+    if (e & 1) result *= b;
+    b *= b;
+  }
+  return (int32_t)result;
+}
+
+// L ^ R on Double: each product is truncated to a whole number; a counter from 1.0 in steps of
+// 1.0 runs while below R, so R = 2 squares and R = 2.5 cubes. Once the sequence is fixed or
+// alternates between two values the rest is known; the step limit bounds what is left.
+double realPow(double base, double r) {
+  if (r == 0) return 1.0;
+  if (!(r > 1)) return base;
+  double steps = std::ceil(r) - 1; // products the counter allows
+  double l = base, prev = NAN;
+  for (double i = 1; i <= steps && i <= kMaxPowSteps; i += 1) {
+    double next = std::trunc(l * base);
+    if (std::isnan(next) || next == l) return next;
+    if (next == prev) return std::fmod(steps - i, 2.0) == 0 ? next : l;
+    prev = l;
+    l = next;
+  }
+  return l;
+}
+
+// The Int table: a = a op r. False for a zero divisor, with a unchanged (the caller raises 91).
+bool intArith(int32_t& a, int32_t r, Op op) {
+  switch (op) {
+    case kOpAdd: a = wrapAdd(a, r); break;
+    case kOpSub: a = wrapSub(a, r); break;
+    case kOpMul: a = wrapMul(a, r); break;
+    case kOpDiv:
+    case kOpIntDiv:
+      if (r == 0) return false;
+      a = (a == INT32_MIN && r == -1) ? INT32_MIN : a / r;
+      break;
+    case kOpMod:
+      if (r == 0) return false;
+      a = (r == -1) ? 0 : a % r;
+      break;
+    case kOpPow: a = intPow(a, r); break;
+    case kOpBitAnd: a &= r; break;
+    case kOpBitOr: a |= r; break;
+    case kOpShl:
+    case kOpShl3: a = shiftLeft(a, r); break;
+    case kOpShr: a = shiftRight(a, r); break;
+    case kOpShr3: a = shiftRightLogical(a, r); break;
+    case kOpEq: a = a == r; break;
+    case kOpNe: a = a != r; break;
+    case kOpLt: a = a < r; break;
+    case kOpGt: a = a > r; break;
+    case kOpLe: a = a <= r; break;
+    case kOpGe: a = a >= r; break;
+    case kOpAnd: a = a != 0 && r != 0; break;
+    case kOpOr: a = a != 0 || r != 0; break;
+    case kOpNone: break;
+  }
+  return true;
+}
+
+// The Double table: a = a op r. False for a zero divisor: a keeps its value, except that % leaves
+// trunc(a).
+bool realArith(double& a, double r, Op op) {
+  switch (op) {
+    case kOpAdd: a += r; break;
+    case kOpSub: a -= r; break;
+    case kOpMul: a *= r; break;
+    case kOpDiv:
+      if (r == 0) return false;
+      a /= r;
+      break;
+    case kOpIntDiv:
+      if (r == 0) return false;
+      a = std::trunc(a / r);
+      break;
+    case kOpMod:
+      if (r == 0) return a = std::trunc(a), false;
+      a = std::trunc(a - r * std::trunc(a / r));
+      break;
+    case kOpPow: a = realPow(a, r); break;
+    case kOpBitAnd: a = TruncToInt(a) & TruncToInt(r); break;
+    case kOpBitOr: a = TruncToInt(a) | TruncToInt(r); break;
+    case kOpShl: a = shiftLeft(TruncToInt(a), TruncToInt(r)); break;
+    case kOpShr: a = shiftRight(TruncToInt(a), TruncToInt(r)); break;
+    case kOpShl3: a = (double)(uint32_t)shiftLeft(TruncToInt(a), TruncToInt(r)); break;
+    case kOpShr3: a = (double)(uint32_t)shiftRightLogical(TruncToInt(a), TruncToInt(r)); break;
+    case kOpEq: a = a == r; break;
+    case kOpNe: a = a != r; break;
+    case kOpLt: a = a < r; break;
+    case kOpGt: a = a > r; break;
+    case kOpLe: a = a <= r; break;
+    case kOpGe: a = a >= r; break;
+    case kOpAnd: a = (a != 0 && r != 0) ? 1.0 : 0.0; break;
+    case kOpOr: a = (a == 0 && r == 0) ? 0.0 : 1.0; break;
+    case kOpNone: break;
+  }
+  return true;
+}
+
+void intOp(AppContext& c, Value& l, int32_t r, Op op) {
+  if (!intArith(l.integer, r, op)) RaiseError(c, kErrDivideByZero);
+}
+
+void realOp(AppContext& c, Value& l, double r, Op op) {
+  if (!realArith(l.real, r, op)) RaiseError(c, kErrDivideByZero);
+}
+
+void stringOp(AppContext& c, Value& l, Value& r, Op op) {
+  if (r.type != kTypeString) return RaiseError(c, kErrStringOperator);
+  switch (op) {
+    case kOpAdd: AppendText(c, l.text, r.str()); return;
+    case kOpEq: case kOpNe: case kOpLt: case kOpGt: case kOpLe: case kOpGe: {
+      int cmp = std::strcmp(l.str(), r.str());
+      bool v = op == kOpEq ? cmp == 0 : op == kOpNe ? cmp != 0 : op == kOpLt ? cmp < 0
+             : op == kOpGt ? cmp > 0 : op == kOpLe ? cmp <= 0 : cmp >= 0;
+      l.text = Text{};
+      setInt(l, v);
+      return;
+    }
+    case kOpAnd:
+    case kOpOr: {
+      int32_t v = op == kOpAnd ? (l.integer != 0 && r.integer != 0) : (l.integer != 0 || r.integer != 0);
+      l.text = Text{};
+      setInt(l, v);
+      return;
+    }
+    case kOpShl: case kOpShr: case kOpShl3: case kOpShr3:
+      return RaiseErrorDetail(c, "Unknown Operator", std::string_view(kOpText[op], 1), kErrUnknownOperator);
+    default: return RaiseError(c, kErrStringOperator);
+  }
+}
+
+// L op R with the promotion rules: Int with Double makes both Double; a String on the right of
+// a number is parsed as that number's type; a String on the left needs a String on the right.
+void applyOp(AppContext& c, Value& l, Value& r, Op op) {
+  if (l.type == kTypeString) return stringOp(c, l, r, op);
+  if (r.type == kTypeString) {
+    if (l.type == kTypeInt) setInt(r, ParseInt(r.str()));
+    else setReal(r, ParseReal(r.str()));
+  }
+  if (l.type == kTypeInt && r.type == kTypeInt) return intOp(c, l, r.integer, op);
+  if (l.type == kTypeInt) setReal(l, (double)l.integer);
+  realOp(c, l, realOf(r), op);
+}
+
+// --- Operands ----------------------------------------------------------------------------------
+
+void evalExpr(AppContext& c, Value& acc, int minPrec, int first = -1);
+void climb(AppContext& c, Value& acc, int minPrec);
+
+// A scalar's contribution: numbers keep their type in a numeric accumulator and are written
+// "%.0f" in a String one; texts make the accumulator a String.
+void contributeScalar(AppContext& c, Value& acc, const Value& v) {
+  if (v.type == kTypeString) return setText(c, acc, v.str());
+  if (acc.type == kTypeString) {
+    char buf[kNumberTextMax];
+    int n = FormatRounded(buf, realOf(v));
+    return setText(c, acc, std::string_view(buf, (size_t)n));
+  }
+  if (v.type == kTypeInt) setInt(acc, v.integer);
+  else if (v.type == kTypeDouble) setReal(acc, v.real);
+  else RaiseError(c, kErrNumericExpected);
+}
+
+void contributeElement(AppContext& c, Value& acc, const ElementRef& ref) {
+  switch (ref.type) {
+    case kTypeInt: {
+      Value v;
+      setInt(v, *ElementInt(c, ref));
+      return contributeScalar(c, acc, v);
+    }
+    case kTypeDouble: {
+      Value v;
+      setReal(v, *ElementReal(c, ref));
+      return contributeScalar(c, acc, v);
+    }
+    case kTypeString: return setText(c, acc, ElementText(c, ref)->c_str());
+    case kTypeStringChar: {
+      Text* t = ElementText(c, ref);
+      char ch = t->buf ? t->buf[ref.k] : 0;
+      return setText(c, acc, std::string_view(&ch, ch ? 1 : 0));
+    }
+    default: return;
+  }
+}
+
+// '#' names are form objects and '@' names record-set fields; both layers arrive with their
+// subsystems, until then every such reference finds nothing.
+void formObjectOperand(AppContext& c, std::string_view name) {
+  RaiseErrorDetail(c, ErrorText(kErrFormObject), name, kErrFormObject);
+}
+
+void fieldOperand(AppContext& c, std::string_view name) {
+  char set = name.size() > 1 ? (char)(name[1] | 0x20) : 0;
+  if (set < 'a' || set > 'j') return RaiseError(c, kErrWorkspaceRange);
+  RaiseError(c, kErrRecordSetNotOpen);
+}
+
+void nameOperand(AppContext& c, Value& acc) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  if (t.text[0] == '#') return formObjectOperand(c, std::string_view(t.text, (size_t)t.len));
+  if (t.text[0] == '@') return fieldOperand(c, std::string_view(t.text, (size_t)t.len));
+  Variable* v = TokenVariable(c);
+  if (!v) {
+    if (st.error.number) return;
+    std::string name(t.text, (size_t)t.len);
+    int r = FindRoutine(c, name);
+    if (r >= 0 && RoutineAt(c, r)->kind != kRoutineLabel)
+      return RaiseErrorDetail(c, ErrorText(kErrUnsupportedVersion), "function call of " + name, kErrUnsupportedVersion);
+    return RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
+  }
+  Value& val = Val(v);
+  if (*t.at.prog == '(') {
+    ElementRef ref;
+    if (ReadElement(c, val, ref)) contributeElement(c, acc, ref);
+    return;
+  }
+  if (IsArrayType(val.type)) return RaiseError(c, kErrDimsMismatch);
+  contributeScalar(c, acc, val);
+}
+
+void commandOperand(AppContext& c, Value& acc) {
+  const KeywordRow& row = *c.interp.tok.row;
+  bool stringAcc = acc.type == kTypeString;
+  if (!(row.kind & (kKindString | kKindValue | kKindReal))) {
+    if (stringAcc) return RaiseError(c, kErrStringExpected);
+    return RaiseErrorDetail(c, "unknown identifier.", row.name, kErrUnknownIdentifier);
+  }
+  if ((row.kind & kKindString) && !stringAcc) return RaiseError(c, kErrStringToNumeric);
+  Value result;
+  if (!CallKeywordRow(c, row, result, true)) return;
+  if (row.kind & kKindString) return setText(c, acc, result.str());
+  char buf[kNumberTextMax];
+  if (row.kind & kKindReal) {
+    if (!stringAcc) return setReal(acc, realOf(result));
+    int n = FormatRounded(buf, realOf(result));
+    return setText(c, acc, std::string_view(buf, (size_t)n));
+  }
+  int32_t i = result.type == kTypeDouble ? TruncToInt(result.real) : result.integer;
+  if (!stringAcc) return setInt(acc, i);
+  int n = std::snprintf(buf, sizeof buf, "%.0d", i);
+  setText(c, acc, std::string_view(buf, (size_t)n));
+}
+
+// An operand whose first token (of `type`) has been read.
+void evalOperand(AppContext& c, Value& acc, int type) {
+  TokenState& t = c.interp.tok;
+  switch (type) {
+    case kTokNumber:
+      if (acc.type == kTypeString) return setText(c, acc, std::string_view(t.text, (size_t)t.len));
+      return numberOperand(t, acc);
+    case kTokQuote: return setText(c, acc, std::string_view(t.text, (size_t)t.len));
+    case kTokVariable:
+    case kTokStrVar: return nameOperand(c, acc);
+    case kTokCommand: return commandOperand(c, acc);
+    case kTokFinished: return RaiseError(c, kErrNoExpression);
+    case kTokNone: return;
+    default: break;
+  }
+  if (acc.type == kTypeString) return RaiseError(c, kErrStringExpected);
+  if (t.type == kTokDelimiter && t.text[0] == '&' && ((*t.at.prog | 0x20) == 'h' || (*t.at.prog | 0x20) == 'b'))
+    return RaiseErrorDetail(c, kHexPrefixMessage, "&", kErrUnknownIdentifier);
+  RaiseErrorDetail(c, "unknown identifier.", std::string_view(t.text, (size_t)t.len), kErrUnknownIdentifier);
+}
+
+bool expectCloseParen(AppContext& c, int error) {
+  int type = GetToken(c);
+  if (type == kTokDelimiter && c.interp.tok.text[0] == ')') return true;
+  if (type != kTokNone) RaiseError(c, error);
+  return false;
+}
+
+// ( expr ) or an operand, from its first token. Inside a String accumulator the parenthesised
+// expression is numeric: its value is written "%d", "%10.2f" or as text, and nothing is written
+// into a target of 10 bytes or less.
+void evalPrimary(AppContext& c, Value& acc, int type) {
+  TokenState& t = c.interp.tok;
+  if (type != kTokDelimiter || t.text[0] != '(') return evalOperand(c, acc, type);
+  if (acc.type != kTypeString) {
+    evalExpr(c, acc, 1);
+    if (!failed(c.interp)) expectCloseParen(c, kErrParens);
+    return;
+  }
+  Value inner;
+  evalExpr(c, inner, 1);
+  if (failed(c.interp) || !expectCloseParen(c, kErrParens)) return;
+  if (acc.text.cap <= 10) return;
+  char buf[kNumberTextMax];
+  if (inner.type == kTypeInt) setText(c, acc, std::string_view(buf, (size_t)FormatInt(buf, inner.integer)));
+  else if (inner.type == kTypeDouble) setText(c, acc, std::string_view(buf, (size_t)FormatFixed10(buf, inner.real)));
+  else setText(c, acc, inner.str());
+}
+
+// A prefix operator (at most one) and its operand, from the first token.
+void evalUnary(AppContext& c, Value& acc, int type) {
+  TokenState& t = c.interp.tok;
+  char op = type == kTokDelimiter ? t.text[0] : 0;
+  if (op != '-' && op != '+' && op != '!') return evalPrimary(c, acc, type);
+  type = GetToken(c);
+  if (type == kTokDelimiter && (t.text[0] == '-' || t.text[0] == '+' || t.text[0] == '!'))
+    return RaiseErrorDetail(c, "Unknown Operator", std::string_view(t.text, 1), kErrUnknownOperator);
+  evalPrimary(c, acc, type);
+  if (failed(c.interp)) return;
+  if (acc.type == kTypeString) return RaiseError(c, kErrStringOperator);
+  if (op == '-') {
+    if (acc.type == kTypeInt) acc.integer = wrapSub(0, acc.integer);
+    else acc.real = -acc.real;
+  } else if (op == '!') {
+    if (acc.type == kTypeInt) acc.integer = acc.integer == 0;
+    else acc.real = acc.real == 0 ? 1.0 : 0.0;
+  }
+}
+
+struct DepthGuard {
+  InterpState& st;
+  explicit DepthGuard(InterpState& s) : st(s) { ++st.evalDepth; }
+  ~DepthGuard() { --st.evalDepth; }
+  bool tooDeep() const { return st.evalDepth > kMaxEvalDepth; }
+};
+
+// Precedence climbing: operators of at least minPrec are applied left to right, '^' to the right.
+// The common operands of a numeric accumulator, without the general operand path (which gives the
+// same result): a number, a numeric scalar variable, an element of a numeric array. False when the
+// token (of `type`, just read) is none of these; nothing more has been read then. True with an
+// error pending when the element could not be read.
+inline bool simpleNumber(AppContext& c, int type, Number& n) {
+  TokenState& t = c.interp.tok;
+  if (type == kTokVariable) {
+    if (t.text[0] == '#' || t.text[0] == '@') return false;
+    Variable* v = CachedVariable(c.interp);
+    if (!v && !(v = TokenVariable(c))) return false;
+    Value& val = Val(v);
+    if (*t.at.prog == '(') {
+      if (val.type != kTypeIntArray && val.type != kTypeDoubleArray) return false;
+      ElementRef ref;
+      if (!ReadElement(c, val, ref)) return true;
+      n.real = ref.type == kTypeDouble;
+      if (n.real) n.d = val.elems->reals[(size_t)ref.index];
+      else n.i = val.elems->ints[(size_t)ref.index];
+      return true;
+    }
+    if (val.type == kTypeInt) return n.i = val.integer, true;
+    if (val.type == kTypeDouble) return n.real = true, n.d = val.real, true;
+    return false;
+  }
+  if (type == kTokNumber) return n = literalNumber(t), true;
+  return false;
+}
+
+inline bool simpleOperand(AppContext& c, Value& acc, int type) {
+  if (acc.type == kTypeString) return false;
+  Number n;
+  if (!simpleNumber(c, type, n)) return false;
+  if (n.real) setReal(acc, n.d);
+  else setInt(acc, n.i);
+  return true;
+}
+
+// A numeric accumulator op a number, with the promotion of Int to Double.
+void applyNumber(AppContext& c, Value& l, const Number& r, Op op) {
+  bool ok;
+  if (l.type == kTypeInt && !r.real) {
+    ok = intArith(l.integer, r.i, op);
+  } else {
+    if (l.type == kTypeInt) setReal(l, (double)l.integer);
+    ok = realArith(l.real, r.real ? r.d : (double)r.i, op);
+  }
+  if (!ok) RaiseError(c, kErrDivideByZero);
+}
+
+// Applies the operators of at least minPrec that follow the operand in acc: left to right, '^'
+// to the right. A right operand that is a plain number or variable takes no recursion.
+void climb(AppContext& c, Value& acc, int minPrec) {
+  InterpState& st = c.interp;
+  DepthGuard guard(st);
+  if (guard.tooDeep()) return RaiseError(c, kErrStackOverflow);
+  while (!failed(st)) {
+    if (fastEnd(*st.tok.at.prog)) return; // these characters never start an operator
+    Op op = takeOperator(c, minPrec);
+    if (op == kOpNone) return;
+    int type = GetToken(c);
+    if (acc.type != kTypeString) {
+      Number n;
+      if (simpleNumber(c, type, n)) {
+        if (failed(st)) return;
+        if (fastEnd(*st.tok.at.prog)) { // nothing binds tighter to the right operand
+          applyNumber(c, acc, n, op);
+          continue;
+        }
+        Value r;
+        if (n.real) setReal(r, n.d);
+        else setInt(r, n.i);
+        climb(c, r, op == kOpPow ? kPrec[op] : kPrec[op] + 1);
+        if (failed(st)) return;
+        applyOp(c, acc, r, op);
+        continue;
+      }
+    }
+    Value r;
+    startLike(r, acc);
+    evalUnary(c, r, type);
+    if (!fastEnd(*st.tok.at.prog)) climb(c, r, op == kOpPow ? kPrec[op] : kPrec[op] + 1);
+    if (failed(st)) return;
+    applyOp(c, acc, r, op);
+  }
+}
+
+// `first` is the type of an already read first token, or -1.
+void evalExpr(AppContext& c, Value& acc, int minPrec, int first) {
+  InterpState& st = c.interp;
+  DepthGuard guard(st);
+  if (guard.tooDeep()) return RaiseError(c, kErrStackOverflow);
+  int type = first >= 0 ? first : GetToken(c);
+  if (!simpleOperand(c, acc, type)) evalUnary(c, acc, type);
+  climb(c, acc, minPrec);
+}
+
+// --- Keyword rows evaluated here -----------------------------------------------------------------
+
+// Argument list framing of the rows below: "(" optional (required for an operand that takes
+// arguments), "," between arguments, ")" after them when "(" was given.
+struct ArgList {
+  AppContext& c;
+  bool paren = false;
+
+  bool open(bool needParen, bool hasArgs) {
+    int type = GetToken(c);
+    if (type == kTokDelimiter && c.interp.tok.text[0] == '(') {
+      paren = true;
+      return true;
+    }
+    if (type != kTokNone) PutBack(c);
+    if (needParen && hasArgs) {
+      RaiseError(c, kErrOpenParenExpected);
+      return false;
+    }
+    return !failed(c.interp);
+  }
+  bool comma() {
+    int type = GetToken(c);
+    if (type == kTokDelimiter && c.interp.tok.text[0] == ',') return true;
+    if (type != kTokNone) RaiseError(c, kErrCommaExpected);
+    return false;
+  }
+  // An optional further argument follows when the next token is ','.
+  bool more() {
+    int type = GetToken(c);
+    if (type == kTokDelimiter && c.interp.tok.text[0] == ',') return true;
+    if (type != kTokNone) PutBack(c);
+    return false;
+  }
+  bool close() { return !paren || expectCloseParen(c, kErrCloseParenExpected); }
+};
+
+// A variable name argument: the name token and its variable (null when unknown).
+bool nameArgument(AppContext& c, std::string& name, int32_t& operand) {
+  TokenState& t = c.interp.tok;
+  int type = GetToken(c);
+  if (type != kTokVariable && type != kTokStrVar && type != kTokQuote) {
+    if (type != kTokNone) RaiseError(c, 105); // "Variable Expected"
+    return false;
+  }
+  name.assign(t.text, (size_t)t.len);
+  operand = type == kTokQuote ? -1 : t.operand;
+  return true;
+}
+
+// The optional Int variable of atof / strtofloat (letter d): created when unknown.
+bool storeIntVariable(AppContext& c, int32_t value) {
+  std::string name;
+  int32_t operand;
+  if (!nameArgument(c, name, operand)) return false;
+  if (name.empty() || name.back() == '$') {
+    RaiseError(c, 59);
+    return false;
+  }
+  Variable* v = FindVariable(c, name, operand);
+  if (!v && !c.interp.error.number) v = CreateVariable(c, name, operand, kTypeInt, false);
+  if (!v) return false;
+  Value& val = Val(v);
+  if (IsArrayType(val.type)) return RaiseError(c, kErrNumericExpected), false;
+  if (val.type != kTypeInt) return RaiseError(c, 86), false; // "Integer Variable Expected."
+  PutInt(val, value);
+  return true;
+}
+
+double realIntrinsic(int id, double x) {
+  switch (id) {
+    case kIdAbs: return x < 0 ? -x : x;
+    case kIdRound: return x > 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5);
+    case kIdSin: return std::sin(x);
+    case kIdCos: return std::cos(x);
+    case kIdTan: return std::tan(x);
+    case kIdAtan: return std::atan(x);
+    case kIdExp: return std::exp(x);
+    case kIdLog: return std::log(x);
+    case kIdLog10: return std::log10(x);
+    case kIdSqrt: return std::sqrt(x);
+    default: return 0;
+  }
+}
+
+} // namespace
+
+int CallKeywordRow(AppContext& c, const KeywordRow& row, Value& result, bool needParen) {
+  InterpState& st = c.interp;
+  ArgList args{c};
+  ClearValue(result);
+  switch (row.id) {
+    case kIdAbs: case kIdRound: case kIdSin: case kIdCos: case kIdTan: case kIdAtan:
+    case kIdExp: case kIdLog: case kIdLog10: case kIdSqrt: {
+      double x;
+      if (!args.open(needParen, true) || !EvalReal(c, x) || !args.close()) return 0;
+      PutReal(result, realIntrinsic(row.id, x));
+      result.type = kTypeDouble;
+      return 1;
+    }
+    case kIdPow: {
+      double x, y;
+      if (!args.open(needParen, true) || !EvalReal(c, x) || !args.comma() || !EvalReal(c, y) || !args.close())
+        return 0;
+      PutReal(result, std::pow(x, y));
+      result.type = kTypeDouble;
+      return 1;
+    }
+    case kIdAtof: {
+      Value s;
+      if (!args.open(needParen, true) || !EvalString(c, s)) return 0;
+      double d = ParseReal(s.str());
+      if (args.more() && !storeIntVariable(c, TruncToInt(d))) return 0;
+      if (!args.close()) return 0;
+      PutReal(result, d);
+      result.type = kTypeDouble;
+      return 1;
+    }
+    case kIdCalcVal:
+      if (!args.open(false, false) || !args.close()) return 0;
+      PutReal(result, st.calcValue);
+      result.type = kTypeDouble;
+      return 1;
+    case kIdShl: case kIdShr: case kIdAndB: case kIdOrB: case kIdXorB: {
+      int32_t a, n;
+      if (!args.open(needParen, true) || !EvalInt(c, a) || !args.comma() || !EvalInt(c, n) || !args.close())
+        return 0;
+      int32_t v = row.id == kIdShl ? shiftLeft(a, n) : row.id == kIdShr ? shiftRight(a, n)
+                : row.id == kIdAndB ? (a & n) : row.id == kIdOrB ? (a | n) : (a ^ n);
+      PutInt(result, v);
+      return 1;
+    }
+    case kIdNotB: {
+      int32_t a;
+      if (!args.open(needParen, true) || !EvalInt(c, a) || !args.close()) return 0;
+      PutInt(result, ~a);
+      return 1;
+    }
+    // The interpreter's own built-ins; their rows get handlers with the built-in caller.
+    case kIdOption: {
+      int32_t flags, size = 0;
+      if (!args.open(needParen, true) || !EvalInt(c, flags)) return 0;
+      if (args.more() && !EvalInt(c, size)) return 0;
+      if (!args.close()) return 0;
+      PutInt(result, SetOptions(c, flags, size));
+      return 1;
+    }
+    case kIdGetVarType:
+    case kIdAddrOf: {
+      std::string name;
+      int32_t operand;
+      if (!args.open(needParen, true) || !nameArgument(c, name, operand)) return 0;
+      if (row.id == kIdGetVarType) {
+        PutInt(result, VariableType(c, name));
+      } else {
+        Variable* v = FindVariable(c, name, operand, false);
+        if (!v) {
+          if (!st.error.number) RaiseErrorDetail(c, ErrorText(105), name, 105);
+          return 0;
+        }
+        PutInt(result, VariableAddress(v));
+      }
+      return args.close() ? 1 : 0;
+    }
+    case kIdSetErrHandler: {
+      Value page;
+      if (!args.open(needParen, true) || !EvalString(c, page) || !args.close()) return 0;
+      PutInt(result, SetErrorHandler(c, page.str()));
+      return 1;
+    }
+    case kIdGbErrno:
+      if (!args.open(false, false) || !args.close()) return 0;
+      PutInt(result, st.error.handled);
+      return 1;
+    case kIdGbError:
+      if (!args.open(false, false) || !args.close()) return 0;
+      MakeString(result, kDefaultStringCapacity);
+      return AssignText(c, result.text, st.error.lastText) ? 1 : 0;
+    default:
+      RaiseErrorDetail(c, ErrorText(kErrUnsupportedFunction), row.name, kErrUnsupportedFunction);
+      return 0;
+  }
+}
+
+namespace {
+
+// The separator after an index: ',' (1), ')' (2), anything else (0, error 17 raised). Looked
+// at in place; only what is not one of the two needs a token read.
+int indexSeparator(AppContext& c) {
+  TokenState& t = c.interp.tok;
+  const char* p = t.at.prog;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == ',' || *p == ')') {
+    t.at.prog = p + 1;
+    return *p == ',' ? 1 : 2;
+  }
+  if (GetToken(c) != kTokNone) RaiseError(c, kErrCloseParenExpected);
+  return 0;
+}
+
+} // namespace
+
+int ReadElement(AppContext& c, Value& v, ElementRef& ref) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  if (*t.at.prog == '(') {
+    ++t.at.prog;
+  } else if (GetToken(c) != kTokDelimiter || t.text[0] != '(') {
+    if (!st.error.number) RaiseError(c, kErrOpenParenExpected);
+    return 0;
+  }
+  int32_t idx[kMaxDims + 1];
+  int n = 0;
+  for (;;) {
+    if (n == kMaxDims + 1) return RaiseError(c, kErrDimsMismatch), 0;
+    if (!EvalInt(c, idx[n++])) return 0;
+    int sep = indexSeparator(c);
+    if (sep == 1) continue;
+    if (sep == 2) break;
+    return 0;
+  }
+  ref.v = &v;
+  if (n == 1 && (v.type == kTypeIntArray || v.type == kTypeDoubleArray) && v.dims[1] == 0) {
+    if (idx[0] < 0 || idx[0] >= v.dims[0]) return RaiseError(c, kErrBounds), 0;
+    ref.type = v.type == kTypeIntArray ? kTypeInt : kTypeDouble;
+    ref.index = idx[0];
+    return 1;
+  }
+  if (v.type == kTypeInt || v.type == kTypeDouble) return RaiseError(c, kErrArrayExpected), 0;
+  if (v.type == kTypeString) {
+    if (n != 1) return RaiseError(c, kErrDimsMismatch), 0;
+    if (idx[0] < 0 || idx[0] >= v.text.cap) return RaiseError(c, kErrBounds), 0;
+    ref.type = kTypeStringChar;
+    ref.index = -1;
+    ref.k = idx[0];
+    return 1;
+  }
+  if (!IsArrayType(v.type) || !v.elems) return RaiseError(c, kErrArrayExpected), 0;
+  int nd = v.ndims();
+  bool charIndex = v.type == kTypeStringArray && n == nd + 1;
+  if (n != nd && !charIndex) return RaiseError(c, kErrDimsMismatch), 0;
+  int64_t lin = 0;
+  for (int i = 0; i < nd; ++i) {
+    if (idx[i] < 0 || idx[i] >= v.dims[i]) return RaiseError(c, kErrBounds), 0;
+    lin = lin * v.dims[i] + idx[i];
+  }
+  ref.index = (int32_t)lin;
+  switch (v.type) {
+    case kTypeIntArray: ref.type = kTypeInt; return 1;
+    case kTypeDoubleArray: ref.type = kTypeDouble; return 1;
+    case kTypeStringArray:
+      if (!charIndex) {
+        ref.type = kTypeString;
+        return 1;
+      }
+      if (idx[nd] < 0 || idx[nd] >= v.elems->strings[(size_t)lin].cap) return RaiseError(c, kErrBounds), 0;
+      ref.type = kTypeStringChar;
+      ref.k = idx[nd];
+      return 1;
+    default: return RaiseError(c, kErrArrayExpected), 0;
+  }
+}
+
+int32_t* ElementInt(AppContext& c, const ElementRef& ref) {
+  Value& v = *ref.v;
+  if (v.type == kTypeIntArray && v.elems && ref.index >= 0 && (size_t)ref.index < v.elems->ints.size())
+    return &v.elems->ints[(size_t)ref.index];
+  RaiseError(c, kErrBounds);
+  thread_local int32_t sink;
+  sink = 0;
+  return &sink;
+}
+
+double* ElementReal(AppContext& c, const ElementRef& ref) {
+  Value& v = *ref.v;
+  if (v.type == kTypeDoubleArray && v.elems && ref.index >= 0 && (size_t)ref.index < v.elems->reals.size())
+    return &v.elems->reals[(size_t)ref.index];
+  RaiseError(c, kErrBounds);
+  thread_local double sink;
+  sink = 0;
+  return &sink;
+}
+
+Text* ElementText(AppContext& c, const ElementRef& ref) {
+  Value& v = *ref.v;
+  Text* t = nullptr;
+  if (ref.index < 0 && v.type == kTypeString) t = &v.text;
+  else if (v.type == kTypeStringArray && v.elems && ref.index >= 0 && (size_t)ref.index < v.elems->strings.size())
+    t = &v.elems->strings[(size_t)ref.index];
+  if (t && (ref.type != kTypeStringChar || ref.k < t->cap)) return t;
+  RaiseError(c, kErrBounds);
+  thread_local Text sink;
+  sink = Text{};
+  return &sink;
+}
+
+int ApplyOperator(AppContext& c, Value& l, Value& r, const char* op) {
+  for (int i = kOpAnd; i <= kOpPow; ++i)
+    if (std::strcmp(kOpText[i], op) == 0) {
+      applyOp(c, l, r, (Op)i);
+      return c.interp.error.number ? 0 : 1;
+    }
+  RaiseErrorDetail(c, "Unknown Operator", op, kErrUnknownOperator);
+  return 0;
+}
+
+// --- Entry points --------------------------------------------------------------------------------
+
+int EvalInt(AppContext& c, int32_t& out, Variable** array) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  int type = GetToken(c);
+  if (type == kTokNumber && fastEnd(*t.at.prog)) {
+    Number n = literalNumber(t);
+    out = n.real ? TruncToInt(n.d) : n.i;
+    return 1;
+  }
+  if (type == kTokVariable && t.text[0] != '#' && t.text[0] != '@' && fastEnd(*t.at.prog)) {
+    Variable* v = CachedVariable(st);
+    if (v || (v = TokenVariable(c))) {
+      Value& val = Val(v);
+      if (val.type == kTypeInt) return out = val.integer, 1;
+      if (val.type == kTypeDouble) return out = TruncToInt(val.real), 1;
+      if (val.type == kTypeIntArray || val.type == kTypeDoubleArray) {
+        if (array) return *array = v, 1;
+        return RaiseError(c, kErrDimsMismatch), 0;
+      }
+    }
+    if (st.error.number) return 0;
+  }
+  if (type == kTokFinished) return RaiseError(c, kErrNoExpression), 0;
+  if (type == kTokNone) return 0;
+  Value acc;
+  evalExpr(c, acc, 1, type);
+  if (failed(st)) return 0;
+  if (acc.type == kTypeInt) out = acc.integer;
+  else if (acc.type == kTypeDouble) out = TruncToInt(acc.real);
+  else return RaiseError(c, kErrNumericExpected), 0;
+  return 1;
+}
+
+int EvalReal(AppContext& c, double& out, Variable** array) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  int type = GetToken(c);
+  if (type == kTokNumber && fastEnd(*t.at.prog)) {
+    Number n = literalNumber(t);
+    out = n.real ? n.d : n.i;
+    return 1;
+  }
+  if (type == kTokVariable && t.text[0] != '#' && t.text[0] != '@' && fastEnd(*t.at.prog)) {
+    Variable* v = CachedVariable(st);
+    if (v || (v = TokenVariable(c))) {
+      Value& val = Val(v);
+      if (val.type == kTypeDouble) return out = val.real, 1;
+      if (val.type == kTypeInt) return out = val.integer, 1;
+      if (val.type == kTypeIntArray || val.type == kTypeDoubleArray) {
+        if (array) return *array = v, 1;
+        return RaiseError(c, kErrDimsMismatch), 0;
+      }
+    }
+    if (st.error.number) return 0;
+  }
+  if (type == kTokFinished) return RaiseError(c, kErrNoExpression), 0;
+  if (type == kTokNone) return 0;
+  Value acc;
+  acc.type = kTypeDouble;
+  evalExpr(c, acc, 1, type);
+  if (failed(st)) return 0;
+  if (acc.type == kTypeDouble) out = acc.real;
+  else if (acc.type == kTypeInt) out = acc.integer;
+  else return RaiseError(c, kErrNumericExpected), 0;
+  return 1;
+}
+
+int EvalString(AppContext& c, Value& out) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  if (out.type != kTypeString) MakeString(out, kDefaultStringCapacity);
+  int type = GetToken(c);
+  if (type == kTokQuote && fastEnd(*t.at.prog))
+    return AssignText(c, out.text, std::string_view(t.text, (size_t)t.len)) ? 1 : 0;
+  if ((type == kTokVariable || type == kTokStrVar) && t.text[0] != '#' && t.text[0] != '@' && fastEnd(*t.at.prog)) {
+    if (Variable* v = TokenVariable(c)) {
+      Value& val = Val(v);
+      if (val.type == kTypeString) {
+        if (&val == &out) return 1;
+        return AssignText(c, out.text, val.str()) ? 1 : 0;
+      }
+      if (val.type == kTypeInt || val.type == kTypeDouble) {
+        char buf[kNumberTextMax];
+        int n = FormatRounded(buf, realOf(val));
+        return AssignText(c, out.text, std::string_view(buf, (size_t)n)) ? 1 : 0;
+      }
+    }
+    if (st.error.number) return 0;
+  }
+  if (type == kTokFinished) return RaiseError(c, kErrNoExpression), 0;
+  if (type == kTokNone) return 0;
+  Value acc;
+  acc.type = kTypeString;
+  acc.text.cap = kDefaultStringCapacity;
+  evalExpr(c, acc, 1, type);
+  if (failed(st)) return 0;
+  char buf[kNumberTextMax];
+  if (acc.type == kTypeString) return AssignText(c, out.text, acc.str()) ? 1 : 0;
+  int n = acc.type == kTypeInt ? FormatInt(buf, acc.integer) : FormatRounded(buf, acc.real);
+  return AssignText(c, out.text, std::string_view(buf, (size_t)n)) ? 1 : 0;
+}
+
+} // namespace yorv::script

@@ -1,0 +1,59 @@
+// Expressions: recursive descent straight over the token stream with one accumulator Value whose
+// type the caller chooses and the operands change. The three entry points, array element access
+// shared with assignments, and the built-ins evaluated without a handler (the intrinsics).
+#pragma once
+#include <cstdint>
+
+#include "script/value.h"
+
+namespace yorv {
+struct AppContext;
+}
+
+namespace yorv::script {
+
+struct Variable;
+struct KeywordRow;
+
+// Each reads one expression from the program pointer and leaves it on the token after it.
+// They return 1, or 0 with an error pending. A lone numeric array name (the fast path) is handed
+// back through `array` when the caller passes one; otherwise it raises error 83.
+//   EvalInt:    Int accumulator; a Double result is truncated; a String raises error 60.
+//   EvalReal:   Double accumulator; an Int result is converted; a String raises error 60.
+//   EvalString: String accumulator; Int results as "%d", Double as "%.0f". `out` becomes a String
+//               holding the result (its capacity grows by the string rules).
+int EvalInt(AppContext& c, int32_t& out, Variable** array = nullptr);
+int EvalReal(AppContext& c, double& out, Variable** array = nullptr);
+int EvalString(AppContext& c, Value& out);
+
+// One element of an array, or one character of a string, addressed by an index list. It keeps
+// the value and the index rather than a pointer: evaluating a right-hand side may reallocate the
+// storage, so the element is looked up again (and checked) when it is written.
+struct ElementRef {
+  Value* v = nullptr;
+  int type = kTypeNone;    // kTypeInt, kTypeDouble, kTypeString (whole element) or kTypeStringChar
+  int32_t index = 0;       // element index (row-major); unused for a scalar string's character
+  int32_t k = -1;          // character index for kTypeStringChar
+};
+
+// Reads "(i [, j ...])" after a variable name and resolves it against v: errors 58 (a numeric
+// scalar), 83 (index count), 20 (bounds), 17 (missing ")"). Returns 1 or 0.
+int ReadElement(AppContext& c, Value& v, ElementRef& ref);
+
+// The storage an ElementRef stands for now, or null (with error 20) when the array changed.
+int32_t* ElementInt(AppContext& c, const ElementRef& ref);
+double* ElementReal(AppContext& c, const ElementRef& ref);
+Text* ElementText(AppContext& c, const ElementRef& ref); // the element, or the string of a char
+
+// Reads the arguments of a keyword row used as a statement or an operand and produces its value
+// into `result` (Int, Double or String). Intrinsics and the interpreter's own built-ins are
+// evaluated here; other rows raise error 37. `needParen`: an operand requires "(" when the row
+// takes arguments (error 16). Returns 1 or 0.
+int CallKeywordRow(AppContext& c, const KeywordRow& row, Value& result, bool needParen);
+
+// Applies a binary operator of the operator table to L (the accumulator) and R, with the type
+// promotion rules; op is the operator's spelling ("+", "<=", ">>>", "and", ...). For tests and
+// compound assignments. Returns 1 or 0.
+int ApplyOperator(AppContext& c, Value& l, Value& r, const char* op);
+
+} // namespace yorv::script

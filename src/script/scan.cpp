@@ -1,0 +1,142 @@
+// Forward scans and stored targets. A scan reads tokens in scan mode 1 (computed names are not
+// evaluated, the debugger hears nothing), skips rem lines, and counts nested blocks of its own
+// kind. Results over the page script are cached by start position: the text never changes while
+// it is loaded, and the cache is emptied with it.
+#include "script/scan.h"
+
+#include "host/context.h"
+#include "script/keywords.h"
+#include "script/tokens.h"
+
+namespace yorv::script {
+
+namespace {
+
+constexpr size_t kCacheSlots = 4096; // power of two
+
+bool cacheable(const InterpState& st) { return st.script.text && st.tok.at.base == st.script.text; }
+
+JumpCache::Slot& slotFor(InterpState& st, const char* from, int kind) {
+  if (st.jumps.slots.empty()) st.jumps.slots.resize(kCacheSlots);
+  uintptr_t h = ((uintptr_t)from * 0x9E3779B97F4A7C15ull) >> 20;
+  return st.jumps.slots[(h ^ (uintptr_t)kind) & (kCacheSlots - 1)];
+}
+
+// The keywords a scan or a stored target of this kind may end at.
+bool accepts(int kind, int id) {
+  switch (kind) {
+    case kScanIfBranch: return id == kIdElseIf || id == kIdElse || id == kIdEndIf;
+    case kScanEndIf: return id == kIdEndIf;
+    case kScanNext: return id == kIdNext;
+    case kScanWend: return id == kIdWend;
+    case kScanDefinition: return id == kIdEndSub || id == kIdEndFunction || id == kIdEndClass;
+    default: return false;
+  }
+}
+
+bool isFunctionKeyword(int id) {
+  return id == kIdFunction || id == kIdFunctionI || id == kIdFunctionF || id == kIdFunctionS;
+}
+
+} // namespace
+
+int ReadBlockKeyword(AppContext& c) {
+  TokenState& t = c.interp.tok;
+  int type = GetToken(c);
+  if (type != kTokCommand) {
+    if (type != kTokNone) PutBack(c);
+    return 0;
+  }
+  if (t.id != kIdEnd) return t.id;
+  int32_t operand = t.operand;
+  type = GetToken(c);
+  if (type == kTokCommand) {
+    if (t.id == kIdIf) return kIdEndIf;
+    if (t.id == kIdSub) return kIdEndSub;
+    if (isFunctionKeyword(t.id)) return kIdEndFunction;
+  }
+  if (type != kTokNone) PutBack(c);
+  t.operand = operand;
+  return kIdEnd;
+}
+
+int ScanForward(AppContext& c, int kind) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  const char* from = t.at.prog;
+  bool cache = cacheable(st);
+  if (cache) {
+    JumpCache::Slot& s = slotFor(st, from, kind);
+    if (s.from == from && s.kind == kind) {
+      t.at.prog = s.to;
+      return s.id;
+    }
+  }
+  int savedMode = t.scanMode;
+  t.scanMode = 1;
+  int depth = 0, found = 0;
+  while (!found && !st.error.number) {
+    int id = ReadBlockKeyword(c);
+    if (id == 0) {
+      int type = GetToken(c);
+      if (type == kTokFinished || type == kTokNone) break;
+      continue;
+    }
+    switch (kind) {
+      case kScanIfBranch:
+      case kScanEndIf:
+        if (id == kIdIf) ++depth;
+        else if (id == kIdEndIf) found = depth == 0 ? id : (--depth, 0);
+        else if (id == kIdEnd) found = id;
+        else if (kind == kScanIfBranch && depth == 0 && (id == kIdElseIf || id == kIdElse)) found = id;
+        break;
+      case kScanNext:
+        if (id == kIdFor) ++depth;
+        else if (id == kIdNext) found = depth == 0 ? id : (--depth, 0);
+        break;
+      case kScanWend:
+        if (id == kIdWhile) ++depth;
+        else if (id == kIdWend) found = depth == 0 ? id : (--depth, 0);
+        break;
+      case kScanDefinition:
+        if (accepts(kind, id)) found = id;
+        break;
+      default: break;
+    }
+    if (id == kIdRem) SkipLine(c);
+  }
+  t.scanMode = savedMode;
+  if (st.error.number) return 0;
+  if (found && cache) slotFor(st, from, kind) = JumpCache::Slot{from, kind, found, t.at.prog};
+  return found;
+}
+
+int FollowStored(AppContext& c, int32_t offset, int kind) {
+  TokenState& t = c.interp.tok;
+  if (offset < 0 || offset >= t.at.len || t.at.base + offset <= t.at.prog) return 0; // forward only
+  const char* saved = t.at.prog;
+  t.at.prog = t.at.base + offset;
+  int savedMode = t.scanMode;
+  t.scanMode = 1;
+  int id = ReadBlockKeyword(c);
+  t.scanMode = savedMode;
+  if (accepts(kind == kScanEndIf ? kScanIfBranch : kind, id) && !c.interp.error.number) return id;
+  t.at.prog = saved;
+  return 0;
+}
+
+int JumpForward(AppContext& c, int32_t offset, int kind) {
+  if (kind == kScanEndIf) { // from keyword to keyword of the same if, up to its endif
+    while (offset >= 0) {
+      int id = FollowStored(c, offset, kScanEndIf);
+      if (!id) break;
+      if (id == kIdEndIf) return id;
+      offset = c.interp.tok.operand;
+    }
+    return ScanForward(c, kScanEndIf);
+  }
+  if (int id = FollowStored(c, offset, kind)) return id;
+  return ScanForward(c, kind);
+}
+
+} // namespace yorv::script

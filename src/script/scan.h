@@ -1,0 +1,40 @@
+// Forward jumps over code that is not executed: the token-by-token scans to a matching keyword
+// (nested blocks counted) and the stored targets of pre-tokenised keywords that replace them.
+// Scans of the page script are remembered per start position, since plain text has no stored
+// targets and loops skip the same blocks again and again.
+#pragma once
+#include <cstdint>
+
+namespace yorv {
+struct AppContext;
+}
+
+namespace yorv::script {
+
+enum ScanKind : int {
+  kScanIfBranch = 1, // the next elseif / else / endif of this if; a bare end stops it too
+  kScanEndIf,        // the matching endif (elseif and else of this if are passed)
+  kScanNext,         // the matching next (nested for / next counted)
+  kScanWend,         // the matching wend (nested while / wend counted)
+  kScanDefinition,   // endsub / endfunction / endclass, "end sub" and "end function" included
+};
+
+// Scans from the program pointer (in scan mode 1) and leaves it just after the keyword that
+// ends the scan. Returns that keyword's id ("end if" gives kIdEndIf, "end sub" kIdEndSub, a bare
+// end in an if scan kIdEnd), or 0 when the text ended or an error stopped the scan.
+int ScanForward(AppContext& c, int kind);
+
+// Reads a block keyword at the program pointer, folding "end if" into endif and "end sub" /
+// "end function..." into endsub / endfunction. Returns the id, or 0 when the token there is no
+// keyword (the pointer is then left where it was).
+int ReadBlockKeyword(AppContext& c);
+
+// Follows a stored operand: the offset must lie inside the current text and hold one of the
+// keywords accepted by `kind` (as ScanForward would stop at). Returns that keyword's id with
+// the pointer after it, or 0 with the pointer unchanged.
+int FollowStored(AppContext& c, int32_t offset, int kind);
+
+// The stored target when there is a usable one, else a scan.
+int JumpForward(AppContext& c, int32_t offset, int kind);
+
+} // namespace yorv::script

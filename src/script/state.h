@@ -1,0 +1,186 @@
+// The interpreter's part of the application context (AppContext::interp): tokeniser state, the
+// loaded script, variables, call frames, the loop stack, the error state, host hooks and limits.
+// Each script thread has a context, and so an interpreter state, of its own. The constructor is
+// the state's initialisation; ResetScript (interp.h) and the destructor do the rest.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/keywords.h"
+#include "script/program.h"
+#include "script/tokens.h"
+#include "script/value.h"
+#include "script/variables.h"
+
+namespace yorv::script {
+
+constexpr int kMaxIfDepth = 27;       // if levels per frame
+constexpr int kMaxLoops = 26;         // loop entries per interpreter, all frames together
+constexpr int kDefaultFrames = 64;    // call frames; frame 0 is the top level
+constexpr size_t kErrorTextMax = 255; // error message and last-error text
+constexpr size_t kPendingPageMax = 4095;
+constexpr int kMaxRunDepth = 48;      // nested runs (execcode, calls) before error 92
+constexpr int kMaxEvalDepth = 200;    // nested sub-expressions before error 92
+constexpr size_t kPrintBufferSize = 4096; // page print buffer; longer items are dropped
+constexpr size_t kPrintFlushRoom = 100;   // flushed when fewer bytes would remain
+
+// Where the program pointer reads: a script buffer (padded with zero bytes) and its text base.
+struct Cursor {
+  const char* prog = nullptr; // next unread byte
+  const char* base = nullptr; // text base: stored operands are offsets from here
+  int32_t len = 0;            // bytes of text from base; operands must stay below
+};
+
+struct TokenCacheEntry;
+
+// What describes one token. The token cache keeps the same record per position, so a cache hit
+// is one copy.
+struct TokenInfo {
+  const char* start = nullptr;         // where the token began (PutBack returns here)
+  const char* end = nullptr;           // program pointer just after it
+  const KeywordRow* row = nullptr;     // keyword row of a COMMAND
+  int32_t operand = -1;                // stored operand of a coded token, -1 = none
+  int32_t len = 0;                     // characters in text
+  int32_t type = 0;                    // TokenType
+  int32_t id = 0;                      // keyword id of a COMMAND; 10 at the end of the text
+};
+
+struct TokenState : TokenInfo {
+  Cursor at;                           // the program pointer and its buffer
+  bool valid = false;                  // the fields describe the token at `start`
+  TokenCacheEntry* cached = nullptr;   // the token cache's entry of this token, or null
+  int scanMode = 0;                    // 0 idle, 1 skipping code, 2 executing
+  bool keywordsOff = false;            // buffer from a script file: plain names are never keywords
+  char text[kTokenBufferSize] = {};    // NUL-terminated
+  char position[256] = {};             // text of the last position marker
+};
+
+enum LoopKind : int { kLoopFor = 1, kLoopWhile = 2 };
+
+struct LoopEntry {
+  int kind = 0;               // LoopKind
+  Variable* counter = nullptr;
+  bool realCounter = false;   // the counter is a Double: the D fields count, else the I fields
+  int32_t limitI = 0, stepI = 0;
+  double limitD = 0, stepD = 0;
+  Cursor resume;              // for: after the for statement; while: the while keyword
+  int32_t endTarget = -1;     // stored offset of the closing keyword, -1 = none
+  int ifDepth = 0;            // the frame's if depth when the loop was entered
+};
+
+struct CallFrame {
+  Cursor returnTo;                    // where the caller continues
+  LocalTable* locals = nullptr;       // null at the top level
+  int callMode = 0;                   // 1: its return ends a nested run
+  int loopsOwned = 0;                 // loop entries pushed while this frame was current
+  int ifDepth = 0;                    // 0..kMaxIfDepth
+  std::array<uint8_t, kMaxIfDepth + 1> ifTaken{}; // per level: a branch was taken
+  int loopIndexAtEntry = 0;
+  int returnKind = 0;                 // RoutineKind
+  size_t localTopAtEntry = 0;
+  int routine = -1;                   // label index, -1 at the top level
+};
+
+struct ErrorState {
+  int number = 0;          // the first error raised, 0 = none
+  std::string message;     // composed text of the last error (<= 255)
+  std::string lastText;    // what gberror$ returns; takes the message at the next page load
+  int handled = 0;         // gberrno
+  std::string handler;     // error-handler page ("!name"), one-shot; empty = none
+};
+
+// Results of forward scans over the main script, keyed by start position and kind: plain text
+// has no stored targets, and a loop that skips the same block each time would rescan it.
+struct JumpCache {
+  struct Slot {
+    const char* from = nullptr; // program pointer where the scan started
+    int kind = 0;               // ScanKind
+    int id = 0;                 // keyword that ended it
+    const char* to = nullptr;   // program pointer after that keyword
+  };
+  std::vector<Slot> slots; // power of two; empty until first used
+};
+
+// Tokens of the page script remembered by the position their read started from. The text does not
+// change while it is loaded, so a token read there is always the same; names also keep the page
+// or global variable they resolved to at the top level (page variables live until the reset that
+// empties this cache), and numbers their value. Computed names, literals, position markers and
+// converted numbers are not kept.
+struct TokenCacheEntry {
+  const char* at = nullptr;       // program pointer the read started from; null = empty
+  const char* text = nullptr;     // the token text (in the buffer, or a padded constant)
+  Variable* var = nullptr;        // a name's resolution at the top level, once known
+  TokenInfo info;
+  double real = 0;                // a number: its value as a Double literal ...
+  int32_t integer = 0;            // ... and as an Int literal
+  bool hasDot = false;            // a number with '.': read as a Double
+};
+struct TokenCache {
+  std::vector<TokenCacheEntry> entries; // kTokenCacheSlots once used; emptied by marking, never shrunk
+};
+constexpr size_t kTokenCacheSlots = 8192; // power of two
+
+using TextSink = void (*)(AppContext& c, std::string_view text);
+using PageLoader = int (*)(AppContext& c, std::string_view page);
+
+struct InterpState {
+  TokenState tok;
+  Script script;
+  Options options;
+
+  GlobalTable ownGlobals;
+  GlobalTable* globals = &ownGlobals; // a script thread points at its parent's table
+  PageTable page;
+  LocalStack localStack;
+
+  std::vector<CallFrame> frames;      // kDefaultFrames
+  int frame = 0;                      // current frame index
+  std::array<LoopEntry, kMaxLoops> loops{};
+  int loopTop = 0;                    // entries in use
+
+  ErrorState error;
+  std::string pageName;               // the page whose script is loaded (error reports)
+  std::string pendingPage;            // requested page (loadurl, error handler); empty = none
+  bool pagePending = false;           // pendingPage is set, or a submit was requested
+  bool submitRequested = false;
+  bool abortExpr = false;             // a nested call changed the page: expressions unwind
+  bool authenticated = false;
+  int runDepth = 0;                   // nested RunScript calls in progress
+  int evalDepth = 0;                  // nested sub-expressions in progress
+  bool isThread = false;              // script thread: may not create globals
+  AppContext* parent = nullptr;       // script thread: the interpreter that started it
+  double calcValue = 0;               // last value of the calculator box (calcval)
+
+  std::string printBuffer;            // text of the print statement being written
+  JumpCache jumps;
+  TokenCache tokens;
+
+  // Host hooks; null ones fall back to the log (print: the script log).
+  TextSink printSink = nullptr;       // print output, line ends included
+  TextSink reportSink = nullptr;      // the framed error report
+  TextSink lineHook = nullptr;        // position markers met while executing (debugger)
+  PageLoader loadPage = nullptr;      // the page load a finished outermost run asked for
+
+  // Limits that keep hostile scripts bounded (a device has far less memory than these).
+  size_t maxStringBytes = 64u << 20;  // one text
+  size_t maxArrayBytes = 512u << 20;  // one array's elements
+  uint64_t statementLimit = 0;        // statements per outermost run before error 44; 0 = none
+  uint64_t statements = 0;
+
+  InterpState();
+  ~InterpState();
+  InterpState(const InterpState&) = delete;
+  InterpState& operator=(const InterpState&) = delete;
+};
+
+// The variable the current name token resolved to before, when the token cache knows it and no
+// routine's locals could hide it; null otherwise (TokenVariable in variables.h does the rest).
+inline Variable* CachedVariable(InterpState& st) {
+  TokenCacheEntry* e = st.tok.cached;
+  return e && e->var && !st.frames[(size_t)st.frame].locals ? e->var : nullptr;
+}
+
+} // namespace yorv::script

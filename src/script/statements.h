@@ -1,0 +1,18 @@
+// The interpreter's main loop and its statements: assignments and compound forms, block if, iff,
+// for/next, while/wend, break/exitfor/continue, goto, end, exit, rem, execcode, print, pprint,
+// fprint, loadurl, submit, jplay and built-ins called as statements. Declarations are in
+// declare.h, expressions in expr.h; calls of user routines arrive with the call frames.
+#pragma once
+
+namespace yorv {
+struct AppContext;
+}
+
+namespace yorv::script {
+
+// Runs statements from the program pointer. Returns 0 when stopped (error, exit, a page change
+// requested elsewhere), 1 when the text ended or `end` was met, 4 when this run requested a page
+// change. mode 1 or 2 (routine runs) checks for open loops, ifs and frames at the end.
+int RunStatements(AppContext& c, int mode);
+
+} // namespace yorv::script

@@ -1,0 +1,456 @@
+// GetToken and its helpers: character classes, coded units, string literals with escapes, numbers
+// with the 0x / 0b prefixes, names with brackets and computed {...} parts, position markers.
+// Every script buffer ends in kBufferPadding zero bytes, so a unit that starts inside the text
+// (at most 6 + 255 bytes long) never reads outside the buffer, and a NUL ends every scan.
+#include "script/tokens.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "host/context.h"
+#include "script/errors.h"
+#include "script/expr.h"
+#include "script/value.h"
+
+namespace yorv::script {
+
+namespace {
+
+constexpr const std::array<uint8_t, 256>& kClasses = kCharClass;
+
+using Byte = unsigned char;
+
+inline int hexValue(Byte ch) {
+  if (ch <= '9') return ch - '0';
+  return (ch | 0x20) - 'a' + 10;
+}
+
+inline const Byte* skipBlanks(const Byte* p) {
+  while (*p == ' ' || *p == '\t') ++p;
+  return p;
+}
+
+void setText(TokenState& t, const char* s, size_t n) {
+  std::memcpy(t.text, s, n);
+  t.text[n] = 0;
+  t.len = (int32_t)n;
+}
+
+// A string literal from the opening quote at p. Escapes: \r \n \t, \xHH, any other character
+// stands for itself. The text is cut at kLiteralMax characters (overflow reported); an unclosed
+// literal ends at the end of the text. Returns the position after the closing quote.
+const Byte* readLiteral(const Byte* p, char* out, int32_t& n, bool& overflow) {
+  ++p;
+  n = 0;
+  overflow = false;
+  for (Byte ch; (ch = *p) != 0 && ch != '"';) {
+    if (ch == '\\') {
+      Byte e = p[1];
+      if (e == 0) {
+        ++p;
+        break;
+      }
+      p += 2;
+      switch (e) {
+        case 'r': ch = '\r'; break;
+        case 'n': ch = '\n'; break;
+        case 't': ch = '\t'; break;
+        case 'x':
+          if (kClasses[p[0]] & kChHexDigit) {
+            int v = hexValue(*p++);
+            if (kClasses[p[0]] & kChHexDigit) v = v * 16 + hexValue(*p++);
+            ch = (Byte)v;
+          } else {
+            ch = 'x';
+          }
+          break;
+        default: ch = e; break;
+      }
+    } else {
+      ++p;
+    }
+    if (n < kLiteralMax) out[n++] = (char)ch;
+    else overflow = true;
+  }
+  out[n] = 0;
+  if (*p == '"') ++p;
+  return p;
+}
+
+// The position marker's string operand becomes the position text; the debugger hook hears it
+// while executing.
+const Byte* positionMarker(AppContext& c, const Byte* p) {
+  InterpState& st = c.interp;
+  p = skipBlanks(p);
+  if (*p != '"') return p;
+  char text[kLiteralMax + 1];
+  int32_t n = 0;
+  bool overflow = false;
+  p = readLiteral(p, text, n, overflow);
+  size_t keep = std::min<size_t>((size_t)n, kPositionTextMax);
+  std::memcpy(st.tok.position, text, keep);
+  st.tok.position[keep] = 0;
+  if (st.tok.scanMode == 2 && st.lineHook) st.lineHook(c, std::string_view(st.tok.position, keep));
+  return p;
+}
+
+// 0x / 0b literal after its prefix: hex digits are collected (either case) and converted in the
+// base up to the first digit that is not one of it, saturating at 32 bits like strtoul.
+const Byte* radixLiteral(AppContext& c, const Byte* p, int base) {
+  uint64_t v = 0;
+  bool stopped = false;
+  int count = 0;
+  for (; kClasses[*p] & kChHexDigit; ++p) {
+    if (++count > kNameMax) {
+      RaiseError(c, kErrLiteralTooLong);
+      continue;
+    }
+    int d = hexValue(*p);
+    if (stopped || d >= base) {
+      stopped = true;
+      continue;
+    }
+    v = v * (uint64_t)base + (uint64_t)d;
+    if (v > 0xFFFFFFFFu) v = 0xFFFFFFFFu;
+  }
+  char buf[16];
+  int n = std::snprintf(buf, sizeof buf, "%d", (int32_t)(uint32_t)v);
+  setText(c.interp.tok, buf, (size_t)n);
+  return p;
+}
+
+// Completes a computed name ({expr}rest or #{expr}rest): the text up to the next '}' is
+// evaluated as a string expression, and the characters after '}' up to a terminator follow it.
+const Byte* computedName(AppContext& c, const Byte* p, bool hash) {
+  InterpState& st = c.interp;
+  const Byte* q = p;
+  while (*q && *q != '}') q += UnitLength(*q);
+  if (*q != '}') {
+    RaiseError(c, kErrCloseBraceExpected);
+    return q;
+  }
+  std::string inner((const char*)p, (size_t)(q - p));
+  inner.append(kBufferPadding, '\0');
+  const Byte* after = q + 1;
+  const Byte* tailEnd = after;
+  while (!(kClasses[*tailEnd] & kChTerminator)) tailEnd += UnitLength(*tailEnd);
+
+  Cursor saved = st.tok.at;
+  st.tok.at = Cursor{inner.data(), inner.data(), (int32_t)(q - p)};
+  st.tok.valid = false;
+  Value name;
+  int ok = EvalString(c, name);
+  st.tok.at = saved;
+  st.tok.valid = false;
+  if (!ok) return tailEnd;
+
+  std::string full = hash ? "#" : "";
+  full += name.str();
+  full.append((const char*)after, (size_t)(tailEnd - after));
+  if (full.size() > (size_t)kNameMax) {
+    RaiseError(c, kErrLiteralTooLong);
+    full.resize(kNameMax);
+  }
+  setText(st.tok, full.data(), full.size());
+  if (full.empty() || (hash && full.size() == 1)) RaiseError(c, kErrFunctionsAssigned); // error 74
+  return tailEnd;
+}
+
+// Classifies a finished name: label, keyword (unless keywords are off) or variable.
+// Returns false when it was a position marker and reading must go on.
+bool classifyName(AppContext& c, bool computed) {
+  TokenState& t = c.interp.tok;
+  if (t.text[0] == '`') {
+    t.type = kTokLabel;
+    return true;
+  }
+  if (!t.keywordsOff && !computed) {
+    if (const KeywordRow* row = LookupKeywordRow(std::string_view(t.text, t.len))) {
+      t.type = kTokCommand;
+      t.id = row->id;
+      t.row = row;
+      return t.id != kIdDbgCmd;
+    }
+  }
+  t.type = (t.len > 0 && t.text[t.len - 1] == '$') ? kTokStrVar : kTokVariable;
+  return true;
+}
+
+// Decodes a coded unit at p (first byte >= 0x80). Returns the position after it, or null when
+// it was a position marker (p is then advanced through *next).
+const Byte* codedUnit(AppContext& c, const Byte* p, bool& marker) {
+  TokenState& t = c.interp.tok;
+  Byte b = *p;
+  marker = false;
+  if (b < 0xA0 || (b >= 0xC0 && b < 0xE0)) {
+    int id = ((b & 0x0F) << 8) | p[1];
+    if (b >= 0xC0) {
+      t.operand = ReadBE32(p + 2);
+      p += 6;
+    } else {
+      p += 2;
+    }
+    if (id == kIdDbgCmd) {
+      marker = true;
+      return positionMarker(c, p);
+    }
+    const KeywordRow* row = id <= kKeywordIdMax ? KeywordById(id) : nullptr;
+    if (!row) {
+      RaiseError(c, kErrInvalidCommand);
+      t.type = kTokFinished;
+      t.id = kIdEndOfText;
+      return p;
+    }
+    t.type = kTokCommand;
+    t.id = id;
+    t.row = row;
+    t.text[0] = 1;
+    t.text[1] = 0;
+    t.len = 1;
+    return p;
+  }
+  int n = p[1];
+  t.operand = ReadBE32(p + 2);
+  setText(t, (const char*)p + 6, (size_t)n);
+  t.len = (int32_t)std::strlen(t.text); // a NUL inside ends the name
+  if (t.len == 0) { // a name token without a name
+    RaiseError(c, kErrSyntax);
+    t.type = kTokFinished;
+    t.id = kIdEndOfText;
+    return p + 6 + n;
+  }
+  int low = b & 0x0F;
+  t.type = (low == 5 || low == 6) ? kTokStrVar : kTokVariable;
+  if (t.text[0] == '`') t.type = kTokLabel;
+  return skipBlanks(p + 6 + n);
+}
+
+} // namespace
+
+uint32_t NameHash(std::string_view name) {
+  uint32_t h = 0;
+  for (unsigned char ch : name) {
+    if (ch >= 'A' && ch <= 'Z') ch += 32;
+    h = (h + ch) * 597485621u;
+  }
+  return h;
+}
+
+namespace {
+
+constexpr size_t kCachedTextCopy = 16;
+// The text of a coded keyword, padded for the fixed-size copy of cached tokens.
+alignas(16) const char kCodedKeywordText[kCachedTextCopy] = "\x01";
+
+inline TokenCacheEntry& cacheEntry(TokenCache& tc, const char* at) {
+  uintptr_t h = (uintptr_t)at;
+  return tc.entries[(h ^ (h >> 13)) & (kTokenCacheSlots - 1)];
+}
+
+
+// The full read: everything that is not a re-read or a cache hit.
+[[gnu::noinline]] int readToken(AppContext& c, bool cacheable) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  const char* from = t.at.prog;
+  t.id = 0;
+  t.row = nullptr;
+  t.operand = -1;
+  t.valid = false;
+  const char* textAt = nullptr; // where the token text lies in the buffer, when it does
+
+  const Byte* p = (const Byte*)from;
+  for (;;) {
+    p = skipBlanks(p);
+    t.start = (const char*)p;
+    Byte ch = *p;
+    uint8_t cls = kClasses[ch];
+
+    if (ch >= 0x80) {
+      bool marker = false;
+      p = codedUnit(c, p, marker);
+      if (marker) {
+        cacheable = false;
+        continue;
+      }
+      textAt = t.type == kTokCommand ? kCodedKeywordText : t.start + 6;
+      break;
+    }
+    if (ch == 0) {
+      t.type = kTokFinished;
+      t.id = kIdEndOfText;
+      t.text[0] = 0;
+      t.len = 0;
+      textAt = t.start;
+      break;
+    }
+    if (ch == '\n' || ch == '\r' || ch == ':' || ch == ';') {
+      t.type = kTokEol;
+      t.text[0] = (char)ch;
+      t.text[1] = 0;
+      t.len = 1;
+      textAt = t.start;
+      ++p;
+      break;
+    }
+    if (ch == '\'') {
+      while (*p && *p != '\n') p += UnitLength(*p);
+      if (*p == '\n') ++p;
+      t.type = kTokEol;
+      setText(t, "'", 1);
+      textAt = t.start;
+      break;
+    }
+    if (cls & kChOperator) {
+      t.type = kTokDelimiter;
+      t.text[0] = (char)ch;
+      t.text[1] = 0;
+      t.len = 1;
+      textAt = t.start;
+      ++p;
+      break;
+    }
+    if (ch == '"') {
+      bool overflow = false;
+      p = readLiteral(p, t.text, t.len, overflow);
+      t.type = kTokQuote;
+      if (overflow) RaiseError(c, kErrLiteralTooLong);
+      break;
+    }
+    if (cls & kChDigit) {
+      t.type = kTokNumber;
+      if (ch == '0' && (p[1] == 'x' || p[1] == 'b')) {
+        p = radixLiteral(c, p + 2, p[1] == 'x' ? 16 : 2);
+        break;
+      }
+      const Byte* s = p;
+      while (!(kClasses[*p] & (kChTerminator | kChOperator)) && *p < 0x80) ++p;
+      size_t n = (size_t)(p - s);
+      if (n > (size_t)kNameMax) {
+        RaiseError(c, kErrLiteralTooLong);
+        n = kNameMax;
+      }
+      setText(t, (const char*)s, n);
+      textAt = t.start;
+      break;
+    }
+    if (cls & kChNameStart) {
+      const Byte* s = p;
+      bool bracket = false;
+      for (;; ++p) {
+        Byte d = *p;
+        if (bracket) {
+          if (d == 0) break;
+          if (d == ']') bracket = false;
+          continue;
+        }
+        if (d == '{') {
+          ++p;
+          break;
+        }
+        if ((kClasses[d] & (kChTerminator | kChOperator)) || d >= 0x80) break;
+        if (d == '[') bracket = true;
+      }
+      size_t n = (size_t)(p - s);
+      if (n > (size_t)kNameMax) {
+        RaiseError(c, kErrLiteralTooLong);
+        n = kNameMax;
+      }
+      setText(t, (const char*)s, n);
+      textAt = t.start;
+      bool computed = false;
+      if ((t.text[0] == '{' || (t.text[0] == '#' && t.text[1] == '{')) && t.text[t.len - 1] == '{') {
+        textAt = nullptr; // what it reads depends on the scan mode: never kept
+        if (t.scanMode == 2) {
+          const char* nameStart = t.start;
+          p = computedName(c, p, t.text[0] == '#');
+          t.start = nameStart; // the evaluation inside read tokens of a buffer that is gone now
+          t.operand = -1;
+          computed = true;
+        }
+      }
+      p = skipBlanks(p);
+      if (!classifyName(c, computed)) { // a plain-text position marker
+        p = positionMarker(c, p);
+        t.id = 0;
+        t.row = nullptr;
+        cacheable = false;
+        continue;
+      }
+      if (computed) {
+        t.at.prog = (const char*)p;
+        t.end = t.at.prog;
+        return t.type; // not cached: re-reading evaluates again
+      }
+      break;
+    }
+    RaiseError(c, kErrSyntax);
+    t.type = kTokFinished;
+    t.id = kIdEndOfText;
+    break;
+  }
+  t.at.prog = (const char*)p;
+  t.end = t.at.prog;
+  t.valid = st.error.number == 0;
+  if (cacheable && textAt && t.valid) {
+    TokenCacheEntry& e = cacheEntry(st.tokens, from);
+    e = TokenCacheEntry{from, textAt, nullptr, static_cast<const TokenInfo&>(t)};
+    if (t.type == kTokNumber) {
+      e.hasDot = std::memchr(t.text, '.', (size_t)t.len) != nullptr;
+      e.real = ParseReal(t.text);
+      e.integer = ParseInt(t.text);
+    }
+    t.cached = &e;
+  }
+  return t.type;
+}
+
+} // namespace
+
+int GetToken(AppContext& c) {
+  InterpState& st = c.interp;
+  if (c.run.quit || st.pagePending) return kTokNone;
+  TokenState& t = st.tok;
+  // A put-back token is read again from its fields: only computed names depend on the scan mode,
+  // and they are never kept valid.
+  if (t.valid && t.at.prog == t.start) {
+    t.at.prog = t.end;
+    return t.type;
+  }
+  t.cached = nullptr;
+  bool cacheable = t.at.base == st.script.text; // the cache exists while a script is loaded
+  if (cacheable) {
+    TokenCacheEntry& e = cacheEntry(st.tokens, t.at.prog);
+    if (e.at == t.at.prog) {
+      static_cast<TokenInfo&>(t) = e.info;
+      std::memcpy(t.text, e.text, kCachedTextCopy); // texts are padded: a fixed copy is cheaper
+      if (e.info.len >= (int32_t)kCachedTextCopy) std::memcpy(t.text, e.text, (size_t)e.info.len);
+      t.text[e.info.len] = 0;
+      t.at.prog = e.info.end;
+      t.cached = &e;
+      t.valid = true;
+      return t.type;
+    }
+  }
+  return readToken(c, cacheable);
+}
+
+void PutBack(AppContext& c) { c.interp.tok.at.prog = c.interp.tok.start; }
+
+void SkipLine(AppContext& c) {
+  const Byte* p = (const Byte*)c.interp.tok.at.prog;
+  while (*p && *p != '\n') p += UnitLength(*p);
+  if (*p == '\n') ++p;
+  c.interp.tok.at.prog = (const char*)p;
+}
+
+void InvalidateToken(AppContext& c) { c.interp.tok.valid = false; }
+
+void ForgetTokens(AppContext& c) {
+  for (TokenCacheEntry& e : c.interp.tokens.entries) e.at = nullptr;
+  c.interp.tok.cached = nullptr;
+  c.interp.tok.valid = false;
+}
+
+} // namespace yorv::script

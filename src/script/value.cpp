@@ -1,0 +1,273 @@
+// Value records: type names, text buffers and their growth rules, deep copies, array allocation,
+// and the number <-> text conversions. Memory limits come from the interpreter state; passing
+// one raises error 69 instead of allocating.
+#include "script/value.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "host/context.h"
+#include "script/errors.h"
+
+namespace yorv::script {
+
+namespace {
+
+constexpr const char* kTypeNames[] = {
+    "Unknown", "Int", "Int Array", "Double", "Double Array", "String", "String Array",
+    "String Char", "String Array Char", "Varnt", "Object", "Object Array",
+};
+
+bool tooBig(AppContext& c, size_t bytes) {
+  if (bytes <= c.interp.maxStringBytes) return false;
+  RaiseError(c, kErrNoMemory);
+  return true;
+}
+
+// A zeroed buffer of cap + 1 bytes holding the first `keep` bytes of old.
+std::unique_ptr<char[]> newBuffer(int32_t cap, const char* old, size_t keep) {
+  std::unique_ptr<char[]> b(new (std::nothrow) char[(size_t)cap + 1]());
+  if (b && keep) std::memcpy(b.get(), old, keep);
+  return b;
+}
+
+bool setCapacity(AppContext& c, Text& t, size_t cap, size_t keep) {
+  if (cap > INT32_MAX - 1 || tooBig(c, cap)) {
+    if (!c.interp.error.number) RaiseError(c, kErrNoMemory);
+    return false;
+  }
+  auto b = newBuffer((int32_t)cap, t.c_str(), keep);
+  if (!b) {
+    RaiseError(c, kErrNoMemory);
+    return false;
+  }
+  t.buf = std::move(b);
+  t.cap = (int32_t)cap;
+  return true;
+}
+
+} // namespace
+
+const char* TypeName(int type) { return type >= 1 && type <= kTypeObjectArray ? kTypeNames[type] : kTypeNames[0]; }
+
+int32_t TruncToInt(double d) {
+  if (d >= -2147483648.0 && d < 2147483648.0) return (int32_t)d;
+  if (d != d) return 0;
+  return d < 0 ? INT32_MIN : INT32_MAX;
+}
+
+void ClearValue(Value& v) {
+  v.real = 0;
+  v.integer = 0;
+  v.type = kTypeInt;
+  v.text = Text{};
+  v.elems.reset();
+  v.count = 0;
+  for (int32_t& d : v.dims) d = 0;
+}
+
+void MakeString(Value& v, int32_t cap) {
+  ClearValue(v);
+  v.type = kTypeString;
+  v.text.cap = cap;
+}
+
+bool MaterialiseText(AppContext& c, Text& t) {
+  if (t.buf) return true;
+  return setCapacity(c, t, (size_t)std::max(t.cap, 0), 0);
+}
+
+bool AssignText(AppContext& c, Text& t, std::string_view s) {
+  size_t n = s.size();
+  if (n + 1 >= (size_t)t.cap) {
+    // s may point into t's own buffer: the new buffer is filled before the old one goes.
+    size_t cap = (size_t)std::max(t.cap, 0) + n + kStringGrowth;
+    if (cap > INT32_MAX - 1 || tooBig(c, cap)) {
+      if (!c.interp.error.number) RaiseError(c, kErrNoMemory);
+      return false;
+    }
+    auto b = newBuffer((int32_t)cap, s.data(), n);
+    if (!b) {
+      RaiseError(c, kErrNoMemory);
+      return false;
+    }
+    t.buf = std::move(b);
+    t.cap = (int32_t)cap;
+    return true;
+  }
+  if (!t.buf && !setCapacity(c, t, (size_t)t.cap, 0)) return false;
+  std::memmove(t.buf.get(), s.data(), n);
+  t.buf[n] = 0;
+  return true;
+}
+
+bool AppendText(AppContext& c, Text& t, std::string_view s) {
+  size_t len = std::strlen(t.c_str());
+  size_t total = len + s.size();
+  if (total + 1 >= (size_t)t.cap) {
+    size_t cap = (size_t)std::max(t.cap, 0) + total + kStringGrowth;
+    if (cap > INT32_MAX - 1 || tooBig(c, cap)) {
+      if (!c.interp.error.number) RaiseError(c, kErrNoMemory);
+      return false;
+    }
+    auto b = newBuffer((int32_t)cap, t.c_str(), len);
+    if (!b) {
+      RaiseError(c, kErrNoMemory);
+      return false;
+    }
+    std::memcpy(b.get() + len, s.data(), s.size()); // s may be t itself: copy before freeing
+    t.buf = std::move(b);
+    t.cap = (int32_t)cap;
+    return true;
+  }
+  if (!t.buf && !setCapacity(c, t, (size_t)t.cap, 0)) return false;
+  std::memmove(t.buf.get() + len, s.data(), s.size());
+  t.buf[total] = 0;
+  return true;
+}
+
+bool AssignElementText(AppContext& c, Text& t, std::string_view s) {
+  size_t n = s.size();
+  if (n > (size_t)std::max(t.cap, 0)) {
+    if (n + 1 > INT32_MAX - 1 || tooBig(c, n + 1)) {
+      if (!c.interp.error.number) RaiseError(c, kErrNoMemory);
+      return false;
+    }
+    auto b = newBuffer((int32_t)(n + 1), s.data(), n);
+    if (!b) {
+      RaiseError(c, kErrNoMemory);
+      return false;
+    }
+    t.buf = std::move(b);
+    t.cap = (int32_t)(n + 1);
+    return true;
+  }
+  if (!t.buf && !setCapacity(c, t, (size_t)t.cap, 0)) return false;
+  std::memmove(t.buf.get(), s.data(), n);
+  t.buf[n] = 0;
+  return true;
+}
+
+bool ResizeText(AppContext& c, Text& t, int32_t cap) {
+  if (cap < 0) cap = 0;
+  size_t keep = std::min(std::strlen(t.c_str()), (size_t)cap);
+  if (!t.buf) {
+    t.cap = cap;
+    return true;
+  }
+  return setCapacity(c, t, (size_t)cap, keep);
+}
+
+bool CopyValue(AppContext& c, Value& dst, const Value& src) {
+  if (&dst == &src) return true;
+  ClearValue(dst);
+  dst.type = src.type;
+  dst.real = src.real;
+  dst.integer = src.integer;
+  dst.count = src.count;
+  std::memcpy(dst.dims, src.dims, sizeof dst.dims);
+  if (src.type == kTypeString) {
+    dst.text.cap = src.text.cap;
+    if (src.text.buf && !setCapacity(c, dst.text, (size_t)src.text.cap, std::strlen(src.str()))) return false;
+  }
+  if (src.elems) {
+    dst.elems = std::make_unique<ArrayStore>();
+    dst.elems->ints = src.elems->ints;
+    dst.elems->reals = src.elems->reals;
+    dst.elems->strings.resize(src.elems->strings.size());
+    for (size_t i = 0; i < src.elems->strings.size(); ++i) {
+      const Text& from = src.elems->strings[i];
+      Text& to = dst.elems->strings[i];
+      to.cap = from.cap;
+      if (from.buf && !setCapacity(c, to, (size_t)from.cap, std::strlen(from.c_str()))) return false;
+    }
+  }
+  return true;
+}
+
+bool AllocArray(AppContext& c, Value& v, int type, const int32_t* dims, int ndims, int32_t elemCap) {
+  int64_t count = 1;
+  for (int i = 0; i < ndims; ++i) {
+    count *= dims[i];
+    if (dims[i] <= 0 || count > INT32_MAX) {
+      RaiseError(c, dims[i] <= 0 ? kErrDimSize : kErrNoMemory);
+      return false;
+    }
+  }
+  size_t each = type == kTypeIntArray ? sizeof(int32_t) : type == kTypeDoubleArray ? sizeof(double) : sizeof(Text);
+  if ((uint64_t)count * each > c.interp.maxArrayBytes) {
+    RaiseError(c, kErrNoMemory);
+    return false;
+  }
+  ClearValue(v);
+  auto store = std::unique_ptr<ArrayStore>(new (std::nothrow) ArrayStore());
+  if (!store) {
+    RaiseError(c, kErrNoMemory);
+    return false;
+  }
+  // std::vector reports a failed allocation by exception; it stops here, at the one place
+  // arrays are sized, and becomes error 69.
+  try {
+    if (type == kTypeIntArray) store->ints.assign((size_t)count, 0);
+    else if (type == kTypeDoubleArray) store->reals.assign((size_t)count, 0.0);
+    else {
+      store->strings.resize((size_t)count);
+      for (Text& t : store->strings) t.cap = elemCap;
+    }
+  } catch (const std::bad_alloc&) {
+    RaiseError(c, kErrNoMemory);
+    return false;
+  }
+  v.type = type;
+  v.elems = std::move(store);
+  v.count = (int32_t)count;
+  for (int i = 0; i < ndims; ++i) v.dims[i] = dims[i];
+  return true;
+}
+
+int32_t ParseInt(const char* s) {
+  while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f' || *s == '\v') ++s;
+  bool neg = false;
+  if (*s == '+' || *s == '-') neg = *s++ == '-';
+  int64_t v = 0;
+  for (; *s >= '0' && *s <= '9'; ++s) {
+    v = v * 10 + (*s - '0');
+    if (v > (int64_t)INT32_MAX + 1) v = (int64_t)INT32_MAX + 1;
+  }
+  if (neg) return v > INT32_MAX ? INT32_MIN : (int32_t)-v;
+  return v > INT32_MAX ? INT32_MAX : (int32_t)v;
+}
+
+double ParseReal(const char* s) {
+  while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f' || *s == '\v') ++s;
+  // Only the plain decimal form: strtod alone would also take "inf", "nan" and hex floats.
+  const char* p = s;
+  if (*p == '+' || *p == '-') ++p;
+  const char* digits = p;
+  while (*p >= '0' && *p <= '9') ++p;
+  if (*p == '.') {
+    ++p;
+    while (*p >= '0' && *p <= '9') ++p;
+  }
+  if (p == digits || (p == digits + 1 && *digits == '.')) return 0;
+  if (*p == 'e' || *p == 'E') {
+    const char* e = p + 1;
+    if (*e == '+' || *e == '-') ++e;
+    if (*e >= '0' && *e <= '9') {
+      while (*e >= '0' && *e <= '9') ++e;
+      p = e;
+    }
+  }
+  std::string clean(s, (size_t)(p - s));
+  return std::strtod(clean.c_str(), nullptr);
+}
+
+int FormatInt(char* buf, int32_t i) { return std::snprintf(buf, kNumberTextMax, "%d", i); }
+int FormatRounded(char* buf, double d) { return std::snprintf(buf, kNumberTextMax, "%.0f", d); }
+int FormatFixed10(char* buf, double d) { return std::snprintf(buf, kNumberTextMax, "%10.2f", d); }
+
+} // namespace yorv::script

@@ -1,0 +1,139 @@
+// The value record every variable, parameter, array element and temporary result uses: type codes
+// and their printed names, growable NUL-terminated texts with an explicit capacity, numeric stores
+// that keep the Int and Double forms together, and the text <-> number conversions of the
+// language. Variables and scopes are in variables.h; operators in expr.h.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace yorv {
+struct AppContext;
+}
+
+namespace yorv::script {
+
+// Type codes; TypeName gives the texts printed in type-mismatch messages.
+enum ValueType : int32_t {
+  kTypeNone = 0,
+  kTypeInt = 1,
+  kTypeIntArray = 2,
+  kTypeDouble = 3,
+  kTypeDoubleArray = 4,
+  kTypeString = 5,
+  kTypeStringArray = 6,
+  kTypeStringChar = 7,      // one character of a string, s$(k)
+  kTypeStringArrayChar = 8, // one character of an array element, a$(i, k)
+  kTypeVariant = 9,         // a name only; no operator produces it
+  kTypeObject = 10,
+  kTypeObjectArray = 11,
+};
+
+const char* TypeName(int type); // "Unknown" for codes outside the table
+
+inline bool IsArrayType(int type) {
+  return type == kTypeIntArray || type == kTypeDoubleArray || type == kTypeStringArray ||
+         type == kTypeObjectArray;
+}
+inline bool IsNumericType(int type) { return type == kTypeInt || type == kTypeDouble; }
+
+constexpr int32_t kDefaultStringCapacity = 1016; // default of `option` and of temporaries
+constexpr int32_t kStringGrowth = 249;           // a string that must grow gains n + this
+constexpr int kMaxDims = 4;
+
+// A growable byte string. The buffer, when present, has cap + 1 bytes and its last byte is always
+// 0, so reading never runs past it even after single characters were written anywhere below cap.
+// A null buffer reads as "" whatever cap says: elements get their buffer on first write.
+struct Text {
+  std::unique_ptr<char[]> buf; // cap + 1 bytes or null
+  int32_t cap = 0;             // usable bytes (characters that may be addressed)
+
+  const char* c_str() const { return buf ? buf.get() : ""; }
+  char* data() { return buf.get(); }
+};
+
+// Element storage of an array value; only the vector of the value's type is used.
+struct ArrayStore {
+  std::vector<int32_t> ints;  // Int Array
+  std::vector<double> reals;  // Double Array
+  std::vector<Text> strings;  // String Array: each element with its own capacity
+};
+
+// The value record. Every numeric store sets both `real` and `integer`: the integer is the
+// truncated double (saturated at the int32 range, NaN gives 0) and the double the converted
+// integer. Move-only; CopyValue makes deep copies.
+struct Value {
+  double real = 0;                     // numeric value as a double
+  int32_t integer = 0;                 // numeric value as an integer
+  int32_t type = kTypeInt;             // ValueType
+  Text text;                           // String: contents and capacity
+  std::unique_ptr<ArrayStore> elems;   // arrays: element storage
+  int32_t count = 0;                   // arrays: number of elements, product of dims; 0 for scalars
+  int32_t dims[kMaxDims] = {};         // arrays: d1..d4, unused ones 0
+  int32_t scope = 0;                   // 1 = local of a call frame, 2 = global
+
+  const char* str() const { return text.c_str(); }
+  int ndims() const {
+    int n = 0;
+    while (n < kMaxDims && dims[n] > 0) ++n;
+    return n;
+  }
+};
+
+// Double -> int32 toward zero; out-of-range values saturate and NaN gives 0 (the handheld's
+// conversion saturates; C leaves it undefined).
+int32_t TruncToInt(double d);
+
+inline void PutInt(Value& v, int32_t i) {
+  v.integer = i;
+  v.real = i;
+}
+inline void PutReal(Value& v, double d) {
+  v.real = d;
+  v.integer = TruncToInt(d);
+}
+// Stores a number into a numeric value by that value's own type (an Int keeps the truncation).
+inline void StoreNumber(Value& v, double d) {
+  if (v.type == kTypeInt) PutInt(v, TruncToInt(d));
+  else PutReal(v, d);
+}
+
+// Releases texts and elements; the value becomes an Int 0 (scope kept).
+void ClearValue(Value& v);
+// Makes v a String of capacity cap holding "" (the buffer comes with the first write).
+void MakeString(Value& v, int32_t cap);
+
+// Text stores, each checked against the interpreter's size limit (error 69 when passed, false).
+// Scalar rule: a text of length n is stored in place while n + 1 is below the capacity; otherwise
+// the capacity grows by n + 249 first. Appending grows by the same rule on the combined length.
+bool AssignText(AppContext& c, Text& t, std::string_view s);
+bool AppendText(AppContext& c, Text& t, std::string_view s);
+// Array element rule: a text that does not fit grows the element to its length plus one.
+bool AssignElementText(AppContext& c, Text& t, std::string_view s);
+// Makes sure t has its buffer (cap + 1 bytes); false with error 69 when that is not possible.
+bool MaterialiseText(AppContext& c, Text& t);
+// Sets the capacity to cap, keeping as much of the text as fits below it.
+bool ResizeText(AppContext& c, Text& t, int32_t cap);
+
+// Deep copy of src into dst (type, numbers, text, elements and dimensions). False on error 69.
+bool CopyValue(AppContext& c, Value& dst, const Value& src);
+
+// Allocates the elements of an array value of `type` with the given dimensions (1..4 sizes, each
+// >= 1); string elements get capacity elemCap. Raises 69 and returns false when the element count
+// or memory is beyond the interpreter's limits.
+bool AllocArray(AppContext& c, Value& v, int type, const int32_t* dims, int ndims, int32_t elemCap);
+
+// Text -> number, reading only a leading numeric prefix. ParseInt: optional blanks and sign, then
+// decimal digits (saturating like strtol); no digits give 0. ParseReal: blanks, sign, digits, an
+// optional fraction and exponent; nothing numeric gives 0.
+int32_t ParseInt(const char* s);
+double ParseReal(const char* s);
+
+// Number -> text into buf (at least kNumberTextMax bytes); returns the length.
+constexpr size_t kNumberTextMax = 400;
+int FormatInt(char* buf, int32_t i);           // "%d"
+int FormatRounded(char* buf, double d);        // "%.0f"
+int FormatFixed10(char* buf, double d);        // "%10.2f"
+
+} // namespace yorv::script

@@ -1,0 +1,417 @@
+// Variable tables and name resolution: global chains, the page table with its growth, the
+// local-variable stack with its sentinel, slot operands of compiled images, implicit creation
+// and its name rules, and the option / getvartype / addrof bodies.
+#include "script/variables.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "host/context.h"
+#include "host/log.h"
+#include "script/errors.h"
+
+namespace yorv::script {
+
+namespace {
+
+constexpr int32_t kSlotLocal = INT32_MIN;   // bit 31: low 24 bits are a local slot
+constexpr int32_t kSlotNotVariable = 1 << 30;
+constexpr int32_t kSlotMask = 0xFFFFFF;
+
+// Names are kept and compared with at most kNameStored characters.
+std::string_view key(std::string_view name) { return name.substr(0, kNameStored); }
+
+inline unsigned char fold(unsigned char ch) { return ch >= 'A' && ch <= 'Z' ? ch + 32 : ch; }
+
+bool sameName(const char* stored, std::string_view k) {
+  size_t i = 0;
+  for (; i < k.size(); ++i) {
+    unsigned char a = (unsigned char)stored[i], b = (unsigned char)k[i];
+    if (a == 0 || fold(a) != fold(b)) return false;
+  }
+  return stored[i] == 0;
+}
+
+void setName(Variable& v, std::string_view name) {
+  std::string_view k = key(name);
+  k.copy(v.name, k.size());
+  v.name[k.size()] = 0;
+}
+
+void initValue(AppContext& c, Value& v, int type) {
+  if (type == kTypeString) MakeString(v, c.interp.options.stringCapacity);
+  else {
+    ClearValue(v);
+    v.type = type;
+  }
+}
+
+// Letters, digits, '_' and '$' only: '.' means a method was meant (41), anything else is 28.
+bool validName(AppContext& c, std::string_view name) {
+  std::string_view body = name;
+  if (!body.empty() && body[0] == '~') body.remove_prefix(1);
+  if (body.empty()) {
+    RaiseErrorDetail(c, ErrorText(kErrSyntax), name, kErrSyntax);
+    return false;
+  }
+  for (unsigned char ch : body) {
+    if ((kCharClass[ch] & kChDigit) || ch == '_' || ch == '$' || ((ch | 0x20) >= 'a' && (ch | 0x20) <= 'z'))
+      continue;
+    int n = ch == '.' ? kErrMethodNotFound : kErrSyntax;
+    RaiseErrorDetail(c, ErrorText(n), name, n);
+    return false;
+  }
+  return true;
+}
+
+Variable* findGlobal(InterpState& st, std::string_view name) {
+  uint32_t h = NameHash(key(name.substr(1)));
+  for (Variable* v = st.globals->heads[h & 0xFF]; v; v = v->next)
+    if (v->hash == h) return v;
+  return nullptr;
+}
+
+Variable* createGlobal(AppContext& c, std::string_view name) {
+  InterpState& st = c.interp;
+  if (st.isThread) {
+    RaiseError(c, kErrGlobalInThread);
+    return nullptr;
+  }
+  if (!validName(c, name)) return nullptr;
+  auto* v = new (std::nothrow) Variable();
+  if (!v) {
+    RaiseError(c, 67); // "Too Many Globals."
+    return nullptr;
+  }
+  setName(*v, name);
+  v->hash = NameHash(key(name.substr(1)));
+  initValue(c, v->value, ImplicitType(c, name));
+  v->value.scope = 2;
+  Variable** link = &st.globals->heads[v->hash & 0xFF];
+  while (*link) link = &(*link)->next;
+  *link = v;
+  return v;
+}
+
+CallFrame* routineFrame(InterpState& st) {
+  CallFrame& f = st.frames[st.frame];
+  return f.locals ? &f : nullptr;
+}
+
+Variable* findLocal(InterpState& st, std::string_view k) {
+  CallFrame* f = routineFrame(st);
+  if (!f) return nullptr;
+  const LabelEntry* r = f->routine >= 0 && f->routine < (int)st.script.labels.size() ? &st.script.labels[f->routine] : nullptr;
+  if (r && (r->kind & 2) && f->locals->size > 0 && f->locals->slot[0] && *st.tok.at.prog != '(' &&
+      sameName(r->name, k))
+    return f->locals->slot[0];
+  // Slot 0 is the return value, reached only through the function's name above.
+  LocalTable* t = f->locals;
+  int end = st.script.slotNumbers ? t->size : std::min(t->used, t->size);
+  for (int i = 1; i < end; ++i)
+    if (Variable* v = t->slot[i]; v && sameName(v->name, k)) return v;
+  return nullptr;
+}
+
+Variable* findPage(InterpState& st, std::string_view k) {
+  PageTable& pt = st.page;
+  size_t size = pt.slots.size();
+  if (size == 0 || pt.count == 0) return nullptr;
+  uint32_t h = NameHash(k);
+  if (pt.fixedSlots) { // slots were chosen by the image, not by the hash
+    for (auto& s : pt.slots)
+      if (s && s->hash == h && sameName(s->name, k)) return s.get();
+    return nullptr;
+  }
+  size_t start = h % size;
+  for (size_t i = start;;) {
+    Variable* v = pt.slots[i].get();
+    if (!v) return nullptr;
+    if (v->hash == h && sameName(v->name, k)) return v;
+    if (++i == size) i = 0;
+    if (i == start) return nullptr;
+  }
+}
+
+void placeByHash(PageTable& pt, std::unique_ptr<Variable> v) {
+  size_t size = pt.slots.size();
+  size_t i = v->hash % size;
+  while (pt.slots[i]) i = (i + 1) % size;
+  pt.slots[i] = std::move(v);
+}
+
+bool growPage(AppContext& c) {
+  PageTable& pt = c.interp.page;
+  std::vector<std::unique_ptr<Variable>> old = std::move(pt.slots);
+  try {
+    pt.slots = std::vector<std::unique_ptr<Variable>>(old.size() + kPageTableGrowth);
+  } catch (const std::bad_alloc&) {
+    pt.slots = std::move(old);
+    RaiseError(c, kErrNoMemory);
+    return false;
+  }
+  for (auto& v : old)
+    if (v) placeByHash(pt, std::move(v));
+  return true;
+}
+
+} // namespace
+
+GlobalTable::~GlobalTable() { FreeGlobals(*this); }
+
+void FreeGlobals(GlobalTable& g) {
+  for (Variable*& head : g.heads) {
+    Variable* v = head;
+    for (int n = 0; v && n < kGlobalWalkLimit; ++n) {
+      Variable* next = v->next;
+      delete v;
+      v = next;
+    }
+    head = nullptr;
+  }
+}
+
+void InitLocalStack(LocalStack& s) {
+  s.region.reset(new unsigned char[kLocalStackBytes + 4]);
+  uint32_t mark = kLocalStackSentinel;
+  std::memcpy(s.region.get() + kLocalStackBytes, &mark, 4);
+  s.top = 0;
+}
+
+bool LocalStackIntact(const LocalStack& s) {
+  if (!s.region) return true;
+  uint32_t mark;
+  std::memcpy(&mark, s.region.get() + kLocalStackBytes, 4);
+  return mark == kLocalStackSentinel;
+}
+
+void* LocalAlloc(AppContext& c, size_t bytes) {
+  LocalStack& s = c.interp.localStack;
+  size_t at = (s.top + 7) & ~(size_t)7;
+  if (!s.region || bytes > kLocalStackBytes || at > kLocalStackBytes - bytes) {
+    LogPrintf("ERROR:FATAL - YBasic Local Var Stack Overflow\n");
+    return nullptr;
+  }
+  s.top = at + bytes;
+  return s.region.get() + at;
+}
+
+LocalTable* PushLocalTable(AppContext& c, int slots) {
+  if (slots < 1) slots = 1;
+  void* mem = LocalAlloc(c, sizeof(LocalTable) + (size_t)slots * sizeof(Variable*));
+  if (!mem) {
+    RaiseError(c, kErrStackOverflow);
+    return nullptr;
+  }
+  auto* t = new (mem) LocalTable();
+  t->size = slots;
+  t->slot = reinterpret_cast<Variable**>(static_cast<unsigned char*>(mem) + sizeof(LocalTable));
+  for (int i = 0; i < slots; ++i) t->slot[i] = nullptr;
+  return t;
+}
+
+void PopLocals(AppContext& c, LocalTable* table, size_t top) {
+  if (table)
+    for (int i = 0; i < table->size; ++i)
+      if (table->slot[i]) {
+        table->slot[i]->~Variable();
+        table->slot[i] = nullptr;
+      }
+  c.interp.localStack.top = top;
+}
+
+int ImplicitType(AppContext& c, std::string_view name) {
+  return !name.empty() && name.back() == '$' ? kTypeString : c.interp.options.numericType;
+}
+
+Variable* FindVariable(AppContext& c, std::string_view name, int32_t operand, bool createGlobals) {
+  InterpState& st = c.interp;
+  if (name.empty()) return nullptr;
+  if (name[0] == '~') {
+    Variable* v = findGlobal(st, name);
+    if (!v && createGlobals) v = createGlobal(c, name);
+    return v;
+  }
+  if (operand != -1 && st.script.slotNumbers) {
+    if (operand & kSlotLocal) {
+      CallFrame* f = routineFrame(st);
+      int slot = operand & kSlotMask;
+      return f && slot < f->locals->size ? f->locals->slot[slot] : nullptr;
+    }
+    if (operand & kSlotNotVariable) return nullptr;
+    return (size_t)operand < st.page.slots.size() ? st.page.slots[(size_t)operand].get() : nullptr;
+  }
+  std::string_view k = key(name);
+  if (Variable* v = findLocal(st, k)) return v;
+  return findPage(st, k);
+}
+
+Variable* TokenVariable(AppContext& c) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  if (Variable* v = CachedVariable(st)) return v;
+  bool topLevel = !st.frames[(size_t)st.frame].locals;
+  Variable* v = FindVariable(c, std::string_view(t.text, (size_t)t.len), t.operand);
+  if (v && t.cached && topLevel && v->value.scope != 1) t.cached->var = v;
+  return v;
+}
+
+Variable* FindDeclared(AppContext& c, std::string_view name, int32_t operand) {
+  InterpState& st = c.interp;
+  if (!name.empty() && name[0] == '~') return findGlobal(st, name);
+  if (operand != -1 && st.script.slotNumbers) return FindVariable(c, name, operand, false);
+  std::string_view k = key(name);
+  if (routineFrame(st)) return findLocal(st, k);
+  return findPage(st, k);
+}
+
+Variable* CreateVariable(AppContext& c, std::string_view name, int32_t operand, int type, bool declaring) {
+  InterpState& st = c.interp;
+  if (!declaring && st.options.explicitDecl) {
+    RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
+    return nullptr;
+  }
+  if (!name.empty() && name[0] == '~') {
+    if (Variable* v = findGlobal(st, name)) return v;
+    Variable* v = createGlobal(c, name);
+    if (v && type != v->value.type) {
+      initValue(c, v->value, type);
+      v->value.scope = 2;
+    }
+    return v;
+  }
+  if (!validName(c, name)) return nullptr;
+
+  Variable* v = nullptr;
+  if (operand != -1 && st.script.slotNumbers) {
+    if (operand & kSlotNotVariable && !(operand & kSlotLocal)) {
+      RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
+      return nullptr;
+    }
+    Variable** place = nullptr;
+    std::unique_ptr<Variable>* owner = nullptr;
+    if (operand & kSlotLocal) {
+      CallFrame* f = routineFrame(st);
+      int slot = operand & kSlotMask;
+      if (!f || slot >= f->locals->size) {
+        RaiseError(c, kErrTooManyVariables);
+        return nullptr;
+      }
+      place = &f->locals->slot[slot];
+    } else {
+      if ((size_t)operand >= st.page.slots.size()) {
+        RaiseError(c, kErrTooManyVariables);
+        return nullptr;
+      }
+      owner = &st.page.slots[(size_t)operand];
+    }
+    if ((place && *place) || (owner && *owner)) {
+      RaiseErrorDetail(c, "Variable Redeclaration (Was it created before Dim?)", name, kErrRedeclaration);
+      return nullptr;
+    }
+    if (place) {
+      void* mem = LocalAlloc(c, sizeof(Variable));
+      if (!mem) {
+        RaiseError(c, kErrStackOverflow);
+        return nullptr;
+      }
+      v = new (mem) Variable();
+      v->value.scope = 1;
+      *place = v;
+    } else {
+      *owner = std::make_unique<Variable>();
+      v = owner->get();
+      ++st.page.count;
+    }
+  } else if (CallFrame* f = routineFrame(st)) {
+    LocalTable* t = f->locals;
+    int at = std::max(t->used, 1); // slot 0 is the function's return value
+    if (at >= t->size) {
+      RaiseError(c, kErrTooManyVariables);
+      return nullptr;
+    }
+    void* mem = LocalAlloc(c, sizeof(Variable));
+    if (!mem) {
+      RaiseError(c, kErrStackOverflow);
+      return nullptr;
+    }
+    v = new (mem) Variable();
+    v->value.scope = 1;
+    t->slot[at] = v;
+    t->used = at + 1;
+  } else {
+    PageTable& pt = st.page;
+    if (pt.slots.empty()) pt.slots.resize(kPageTableStart);
+    if (pt.fixedSlots) {
+      size_t i = 0;
+      while (i < pt.slots.size() && pt.slots[i]) ++i;
+      if (i == pt.slots.size()) {
+        RaiseError(c, kErrTooManyVariables);
+        return nullptr;
+      }
+      pt.slots[i] = std::make_unique<Variable>();
+      v = pt.slots[i].get();
+    } else {
+      if (pt.count > (int)pt.slots.size() - kPageTableHeadroom && !growPage(c)) return nullptr;
+      auto nv = std::make_unique<Variable>();
+      v = nv.get();
+      nv->hash = NameHash(key(name));
+      placeByHash(pt, std::move(nv));
+    }
+    ++pt.count;
+  }
+  setName(*v, name);
+  v->hash = NameHash(key(name));
+  int scope = v->value.scope;
+  initValue(c, v->value, type);
+  v->value.scope = scope;
+  return v;
+}
+
+void ResetPageTable(AppContext& c, int fixedSize) {
+  PageTable& pt = c.interp.page;
+  pt.slots.clear();
+  pt.slots.shrink_to_fit();
+  pt.count = 0;
+  pt.fixedSlots = fixedSize > 0;
+  pt.slots.resize(fixedSize > 0 ? (size_t)fixedSize : (size_t)kPageTableStart);
+}
+
+int32_t SetOptions(AppContext& c, int32_t flags, int32_t size) {
+  Options& o = c.interp.options;
+  int32_t previous = o.stringCapacity;
+  o = Options{};
+  if (flags & 1) o.numericType = kTypeInt;
+  if (flags & 2) o.numericType = kTypeDouble;
+  if (flags & 4) o.explicitDecl = true;
+  if (flags & 8) {
+    o.stringCapacity = size >= 64 && size <= 100000 ? size : kDefaultStringCapacity;
+    return previous;
+  }
+  return flags;
+}
+
+int32_t VariableType(AppContext& c, std::string_view name) {
+  Variable* v = FindVariable(c, name, -1, false);
+  return v ? Val(v).type : 0;
+}
+
+int32_t VariableAddress(Variable* v) {
+  if (!v) return 0;
+  Value& val = Val(v);
+  const void* p = nullptr;
+  switch (val.type) {
+    case kTypeInt: p = &val.integer; break;
+    case kTypeDouble: p = &val.real; break;
+    case kTypeIntArray: p = val.elems ? val.elems->ints.data() : nullptr; break;
+    case kTypeDoubleArray: p = val.elems ? val.elems->reals.data() : nullptr; break;
+    case kTypeString: p = val.text.buf.get(); break;
+    case kTypeStringArray: p = val.elems ? val.elems->strings.data() : nullptr; break;
+    default: break;
+  }
+  return (int32_t)(uint32_t)(uintptr_t)p;
+}
+
+} // namespace yorv::script

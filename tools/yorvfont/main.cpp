@@ -1,0 +1,108 @@
+// yorvfont: converts BDF bitmap fonts into the runtime's font files and tables, and describes
+// font files.
+//   yorvfont yfnt IN.bdf OUT.fnt [--control]          one bit per pixel
+//   yorvfont yfns IN.bdf OUT.fnt [--scale N] [--control]  anti-aliased, N x N source pixels each
+//   yorvfont info FILE.fnt                            header and glyph count
+//   yorvfont inc IN.bdf ROWS SKIP                     compiled-in table (stdout)
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "bdf.h"
+#include "gfx/font_file.h"
+#include "writer.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: yorvfont yfnt IN.bdf OUT.fnt [--control]\n"
+               "       yorvfont yfns IN.bdf OUT.fnt [--scale N] [--control]\n"
+               "       yorvfont info FILE.fnt\n"
+               "       yorvfont inc IN.bdf ROWS SKIP\n");
+  return 2;
+}
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& data) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+int info(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "yorvfont: cannot open %s\n", path.c_str());
+    return 1;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  yorv::gfx::FontSlot slot;
+  yorv::gfx::FontFileInfo fi;
+  int ok = yorv::gfx::ReadFontFile(slot, bytes, &fi);
+  if (fi.kind == 0) {
+    std::fprintf(stderr, "yorvfont: %s: not a font file (YFNT or YFNS)\n", path.c_str());
+    return 1;
+  }
+  int stored = 0;
+  for (const auto& page : *slot.table)
+    if (page)
+      for (const auto& g : *page) stored += g != nullptr;
+  std::printf("magic %s\nglyphs %d\nflags 0x%04X\nnominal width %d\nrows %d\ncontrol glyphs %s\n"
+              "glyphs stored %d\n",
+              fi.kind == yorv::gfx::kFontBits ? "YFNT" : "YFNS", fi.count, fi.flags, fi.nominalWidth, fi.rows,
+              fi.trailer ? "yes" : "no", stored);
+  if (!ok) {
+    std::fprintf(stderr, "yorvfont: %s: cut short after %d glyph records\n", path.c_str(), fi.glyphsRead);
+    return 1;
+  }
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return usage();
+  std::string cmd = argv[1];
+  if (cmd == "info") return argc == 3 ? info(argv[2]) : usage();
+
+  yorvfont::BdfFont font;
+  std::string err;
+  if (cmd == "inc") {
+    if (argc != 5) return usage();
+    if (!yorvfont::ReadBdf(argv[2], font, err)) {
+      std::fprintf(stderr, "yorvfont: %s\n", err.c_str());
+      return 1;
+    }
+    const char* base = std::strrchr(argv[2], '/');
+    std::fputs(yorvfont::MakeBuiltinTable(font, std::atoi(argv[3]), std::atoi(argv[4]), base ? base + 1 : argv[2]).c_str(),
+               stdout);
+    return 0;
+  }
+  if ((cmd != "yfnt" && cmd != "yfns") || argc < 4) return usage();
+  yorvfont::WriteOptions opt;
+  for (int i = 4; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--control") == 0) {
+      opt.controlGlyphs = true;
+    } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
+      opt.scale = std::atoi(argv[++i]);
+      if (opt.scale < 1 || opt.scale > 16) return usage();
+    } else {
+      return usage();
+    }
+  }
+  if (!yorvfont::ReadBdf(argv[2], font, err)) {
+    std::fprintf(stderr, "yorvfont: %s\n", err.c_str());
+    return 1;
+  }
+  auto data = cmd == "yfnt" ? yorvfont::MakeYfnt(font, opt) : yorvfont::MakeYfns(font, opt);
+  if (!writeFile(argv[3], data)) {
+    std::fprintf(stderr, "yorvfont: cannot write %s\n", argv[3]);
+    return 1;
+  }
+  return 0;
+}

@@ -515,9 +515,10 @@ struct DepthGuard {
 inline bool simpleNumber(AppContext& c, int type, Number& n) {
   TokenState& t = c.interp.tok;
   if (type == kTokVariable) {
-    if (t.text[0] == '#' || t.text[0] == '@') return false;
-    Variable* v = CachedVariable(c.interp);
-    if (!v && !(v = TokenVariable(c))) return false;
+    Variable* v = CachedVariable(c.interp); // never a '#' or '@' name: those are not resolved here
+    if (!v) {
+      if (t.text[0] == '#' || t.text[0] == '@' || !(v = TokenVariable(c))) return false;
+    }
     Value& val = Val(v);
     if (*t.at.prog == '(') {
       if (val.type != kTypeIntArray && val.type != kTypeDoubleArray) return false;
@@ -602,6 +603,90 @@ void evalExpr(AppContext& c, Value& acc, int minPrec, int first) {
   int type = first >= 0 ? first : GetToken(c);
   if (!simpleOperand(c, acc, type)) evalUnary(c, acc, type);
   climb(c, acc, minPrec);
+}
+
+inline void putNumber(Value& v, const Number& n) {
+  if (n.real) setReal(v, n.d);
+  else setInt(v, n.i);
+}
+
+// l = l op r on Numbers, with the promotion of Int to Double. False for a zero divisor.
+inline bool numberArith(Number& l, const Number& r, Op op) {
+  if (!l.real && !r.real) return intArith(l.i, r.i, op);
+  if (!l.real) l.real = true, l.d = (double)l.i;
+  return realArith(l.d, r.real ? r.d : (double)r.i, op);
+}
+
+// The rest of a quickNumber expression through climb, kept out of line so that the quick shapes
+// need no Value: n is the first operand and, unless op is kOpNone, r the right operand of op.
+[[gnu::noinline]] void climbRest(AppContext& c, Number& n, Op op, const Number& r) {
+  InterpState& st = c.interp;
+  Value acc;
+  putNumber(acc, n);
+  if (op != kOpNone) {
+    Value right;
+    putNumber(right, r);
+    climb(c, right, op == kOpPow ? kPrec[op] : kPrec[op] + 1);
+    if (failed(st)) return;
+    applyOp(c, acc, right, op);
+  }
+  climb(c, acc, 1);
+  if (failed(st)) return;
+  if (acc.type == kTypeInt) n = Number{false, acc.integer, 0};
+  else if (acc.type == kTypeDouble) n = Number{true, 0, acc.real};
+  else RaiseError(c, kErrNumericExpected);
+}
+
+// True when no operator can follow a character (blanks skipped), judged without a token read: a
+// line or list end, or a word that takeOperator would put back (then, to, step, ...). Words
+// starting with 'a' or 'o' count as and / or, and 'd' may start a position marker that hides what
+// follows; those, like everything else, are left to climb.
+inline bool noOperator(char ch) {
+  if (fastEnd(ch) || ch == 0 || ch == ';') return true;
+  char lower = (char)(ch | 0x20);
+  return lower >= 'b' && lower <= 'z' && lower != 'd' && lower != 'o';
+}
+
+inline bool endsHere(const char* p) {
+  if (fastEnd(*p)) return true;
+  while (*p == ' ' || *p == '\t') ++p;
+  return noOperator(*p);
+}
+
+// A whole numeric expression whose first operand is simple (see simpleNumber), for the entry
+// points. The shapes that dominate loops - `v`, `a(i)`, `j - 1`, `b(j) > v` - are computed on
+// Numbers without an accumulator Value; anything longer goes on through climb, as evalExpr
+// would. False when the first token is not simple (nothing more read); true with the result in n
+// or an error pending. The guard counts as evalExpr's does, so the nesting limit is unchanged.
+bool quickNumber(AppContext& c, int type, Number& n) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  DepthGuard guard(st);
+  if (guard.tooDeep()) return RaiseError(c, kErrStackOverflow), true;
+  if (!simpleNumber(c, type, n)) return false;
+  if (failed(st) || fastEnd(*t.at.prog)) return true;
+  const char* opAt = t.at.prog;
+  const char* p = opAt;
+  while (*p == ' ' || *p == '\t') ++p;
+  int len = 0;
+  Op op = kOpNone;
+  if (kCharClass[(unsigned char)*p] & kChOperator) op = operatorAt(p, len);
+  else if (noOperator(*p)) return true;
+  Number r;
+  if (op != kOpNone) {
+    t.at.prog = p + len;
+    if (!simpleNumber(c, GetToken(c), r)) {
+      op = kOpNone;
+      t.at.prog = opAt; // the right operand is not simple: climb reads operator and operand again
+    }
+    if (failed(st)) return true;
+    if (op != kOpNone && endsHere(t.at.prog)) { // nothing binds tighter to r, nothing follows
+      if (!numberArith(n, r, op)) RaiseError(c, kErrDivideByZero);
+      return true;
+    }
+  }
+  climbRest(c, n, op, r);
+  return true;
 }
 
 // --- Keyword rows evaluated here -----------------------------------------------------------------
@@ -816,22 +901,27 @@ int ReadElement(AppContext& c, Value& v, ElementRef& ref) {
     return 0;
   }
   int32_t idx[kMaxDims + 1];
-  int n = 0;
-  for (;;) {
-    if (n == kMaxDims + 1) return RaiseError(c, kErrDimsMismatch), 0;
-    if (!EvalInt(c, idx[n++])) return 0;
-    int sep = indexSeparator(c);
-    if (sep == 1) continue;
-    if (sep == 2) break;
-    return 0;
-  }
-  ref.v = &v;
-  if (n == 1 && (v.type == kTypeIntArray || v.type == kTypeDoubleArray) && v.dims[1] == 0) {
+  if (!EvalInt(c, idx[0])) return 0;
+  int n = 1;
+  const char* p = t.at.prog;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == ')' && (v.type == kTypeIntArray || v.type == kTypeDoubleArray) && v.dims[1] == 0) {
+    // the common a(i) of a one-dimensional numeric array, without the index list
+    t.at.prog = p + 1;
     if (idx[0] < 0 || idx[0] >= v.dims[0]) return RaiseError(c, kErrBounds), 0;
+    ref.v = &v;
     ref.type = v.type == kTypeIntArray ? kTypeInt : kTypeDouble;
     ref.index = idx[0];
     return 1;
   }
+  for (;;) {
+    int sep = indexSeparator(c);
+    if (sep == 2) break;
+    if (sep != 1) return 0;
+    if (n == kMaxDims + 1) return RaiseError(c, kErrDimsMismatch), 0;
+    if (!EvalInt(c, idx[n++])) return 0;
+  }
+  ref.v = &v;
   if (v.type == kTypeInt || v.type == kTypeDouble) return RaiseError(c, kErrArrayExpected), 0;
   if (v.type == kTypeString) {
     if (n != 1) return RaiseError(c, kErrDimsMismatch), 0;
@@ -921,12 +1011,16 @@ int EvalInt(AppContext& c, int32_t& out, Variable** array) {
     out = n.real ? TruncToInt(n.d) : n.i;
     return 1;
   }
+  Number n;
+  if (quickNumber(c, type, n)) {
+    if (failed(st)) return 0;
+    out = n.real ? TruncToInt(n.d) : n.i;
+    return 1;
+  }
   if (type == kTokVariable && t.text[0] != '#' && t.text[0] != '@' && fastEnd(*t.at.prog)) {
     Variable* v = CachedVariable(st);
     if (v || (v = TokenVariable(c))) {
       Value& val = Val(v);
-      if (val.type == kTypeInt) return out = val.integer, 1;
-      if (val.type == kTypeDouble) return out = TruncToInt(val.real), 1;
       if (val.type == kTypeIntArray || val.type == kTypeDoubleArray) {
         if (array) return *array = v, 1;
         return RaiseError(c, kErrDimsMismatch), 0;
@@ -954,12 +1048,16 @@ int EvalReal(AppContext& c, double& out, Variable** array) {
     out = n.real ? n.d : n.i;
     return 1;
   }
+  Number n;
+  if (quickNumber(c, type, n)) {
+    if (failed(st)) return 0;
+    out = n.real ? n.d : n.i;
+    return 1;
+  }
   if (type == kTokVariable && t.text[0] != '#' && t.text[0] != '@' && fastEnd(*t.at.prog)) {
     Variable* v = CachedVariable(st);
     if (v || (v = TokenVariable(c))) {
       Value& val = Val(v);
-      if (val.type == kTypeDouble) return out = val.real, 1;
-      if (val.type == kTypeInt) return out = val.integer, 1;
       if (val.type == kTypeIntArray || val.type == kTypeDoubleArray) {
         if (array) return *array = v, 1;
         return RaiseError(c, kErrDimsMismatch), 0;

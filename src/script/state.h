@@ -177,10 +177,11 @@ struct InterpState {
 };
 
 // The variable the current name token resolved to before, when the token cache knows it and no
-// routine's locals could hide it; null otherwise (TokenVariable in variables.h does the rest).
+// routine's locals could hide it (frame 0, the top level, has none); null otherwise
+// (TokenVariable in variables.h does the rest).
 inline Variable* CachedVariable(InterpState& st) {
   TokenCacheEntry* e = st.tok.cached;
-  return e && e->var && !st.frames[(size_t)st.frame].locals ? e->var : nullptr;
+  return e && e->var && st.frame == 0 ? e->var : nullptr;
 }
 
 } // namespace yorv::script

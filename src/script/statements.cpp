@@ -489,18 +489,17 @@ void nextStatement(AppContext& c) {
   skipCounterName(c);
 }
 
-// The condition of a while loop, read at the program pointer: a true one runs the body; a false
-// one leaves the loop past its matching wend.
-void whileCondition(AppContext& c, LoopEntry& e, bool entered) {
+// The condition of a while loop, read at the program pointer: a true one enters the body; a
+// false one skips past the matching wend.
+void whileCondition(AppContext& c, LoopEntry& e) {
   InterpState& st = c.interp;
   int32_t cond;
   if (!EvalInt(c, cond)) return;
   if (cond) {
     e.ifDepth = frameOf(st).ifDepth;
-    if (!entered) pushLoop(c, e);
+    pushLoop(c, e);
     return;
   }
-  if (entered) popLoop(st);
   leaveLoop(c, e);
 }
 
@@ -510,20 +509,24 @@ void whileStatement(AppContext& c) {
   e.kind = kLoopWhile;
   e.endTarget = st.tok.operand;
   e.resume = st.tok.at; // just after the keyword: wend and continue evaluate the condition there
-  whileCondition(c, e, false);
+  whileCondition(c, e);
 }
 
 // wend (and continue in a while loop): the loop goes back to its condition. The entry stays on
 // the stack while the condition holds, which is what popping it and entering the while again
-// would leave there.
+// would leave there; it is updated in place rather than copied, as this runs once per iteration.
 void whileAgain(AppContext& c) {
   InterpState& st = c.interp;
-  LoopEntry& e = st.loops[(size_t)st.loopTop - 1];
-  jumpTo(st, e.resume);
-  LoopEntry copy = e; // leaving pops it
-  whileCondition(c, copy, true);
-  if (st.loopTop > 0 && st.loops[(size_t)st.loopTop - 1].resume.prog == copy.resume.prog)
-    st.loops[(size_t)st.loopTop - 1].ifDepth = copy.ifDepth;
+  const Cursor resume = st.loops[(size_t)st.loopTop - 1].resume;
+  jumpTo(st, resume);
+  int32_t cond;
+  if (!EvalInt(c, cond)) return;
+  if (!cond) {
+    LoopEntry e = popLoop(st);
+    return leaveLoop(c, e);
+  }
+  if (st.loopTop > 0 && st.loops[(size_t)st.loopTop - 1].resume.prog == resume.prog)
+    st.loops[(size_t)st.loopTop - 1].ifDepth = frameOf(st).ifDepth;
 }
 
 void wendStatement(AppContext& c) {

@@ -418,21 +418,23 @@ int GetToken(AppContext& c) {
     t.at.prog = t.end;
     return t.type;
   }
-  t.cached = nullptr;
+  const char* at = t.at.prog;
   bool cacheable = t.at.base == st.script.text; // the cache exists while a script is loaded
   if (cacheable) {
-    TokenCacheEntry& e = cacheEntry(st.tokens, t.at.prog);
-    if (e.at == t.at.prog) {
+    TokenCacheEntry& e = cacheEntry(st.tokens, at);
+    if (e.at == at) {
       static_cast<TokenInfo&>(t) = e.info;
       std::memcpy(t.text, e.text, kCachedTextCopy); // texts are padded: a fixed copy is cheaper
-      if (e.info.len >= (int32_t)kCachedTextCopy) std::memcpy(t.text, e.text, (size_t)e.info.len);
-      t.text[e.info.len] = 0;
+      int32_t len = e.info.len;
+      if (len >= (int32_t)kCachedTextCopy) std::memcpy(t.text, e.text, (size_t)len);
+      t.text[len] = 0;
       t.at.prog = e.info.end;
       t.cached = &e;
       t.valid = true;
-      return t.type;
+      return e.info.type;
     }
   }
+  t.cached = nullptr;
   return readToken(c, cacheable);
 }
 

@@ -54,12 +54,6 @@ bool setCapacity(AppContext& c, Text& t, size_t cap, size_t keep) {
 
 const char* TypeName(int type) { return type >= 1 && type <= kTypeObjectArray ? kTypeNames[type] : kTypeNames[0]; }
 
-int32_t TruncToInt(double d) {
-  if (d >= -2147483648.0 && d < 2147483648.0) return (int32_t)d;
-  if (d != d) return 0;
-  return d < 0 ? INT32_MIN : INT32_MAX;
-}
-
 void ClearValue(Value& v) {
   v.real = 0;
   v.integer = 0;

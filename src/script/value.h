@@ -82,8 +82,12 @@ struct Value {
 };
 
 // Double -> int32 toward zero; out-of-range values saturate and NaN gives 0 (the handheld's
-// conversion saturates; C leaves it undefined).
-int32_t TruncToInt(double d);
+// conversion saturates; C leaves it undefined). Inline: every Double index and Int store takes it.
+inline int32_t TruncToInt(double d) {
+  if (d >= -2147483648.0 && d < 2147483648.0) return (int32_t)d;
+  if (d != d) return 0;
+  return d < 0 ? INT32_MIN : INT32_MAX;
+}
 
 inline void PutInt(Value& v, int32_t i) {
   v.integer = i;

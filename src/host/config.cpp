@@ -75,6 +75,10 @@ void ReadConfig(AppContext& c, std::string_view text, bool fillPage, bool applyN
     c.config.slots[slot] = UrlDecode(raw);
     if (fillPage && slot != 2) forms::FillControlByName(c, kConfigKeys[slot - 1], c.config.slots[slot]);
   }
+  ApplyConfig(c, applyNetwork);
+}
+
+void ApplyConfig(AppContext& c, bool applyNetwork) {
   if (applyNetwork) {
     std::string base = c.config.slots[kSlotBasePath];
     if (base.empty() || base.back() != '/') base += '/';

@@ -27,4 +27,8 @@ bool QueryValue(std::string_view text, std::string_view key, std::string& value)
 // same names (fillPage) and the HTTP client's settings (applyNetwork), then the log switch.
 void ReadConfig(AppContext& c, std::string_view text, bool fillPage, bool applyNetwork);
 
+// The last steps of ReadConfig from the slots as they are: the HTTP client's settings (with
+// applyNetwork) and the log switch. "*CFGVAR" runs it after writing a slot.
+void ApplyConfig(AppContext& c, bool applyNetwork);
+
 } // namespace yorv

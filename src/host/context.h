@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "builtins/state.h"
 #include "bundle/container.h"
 #include "forms/style_table.h"
 #include "gfx/fonts.h"
 #include "gfx/surface.h"
 #include "host/alloc.h"
+#include "host/osvars.h"
 #include "platform/library.h"
 #include "script/state.h"
 
@@ -125,6 +127,7 @@ struct AppContext {
   AllocList alloc;
   bundle::BundleState bundle;
   script::InterpState interp;
+  builtins::BuiltinState builtins; // setintstr running position, last date box value
   DbState db;
   SyncNames sync;
   std::string numberFormat = "%10.2"; // default number format
@@ -137,6 +140,7 @@ struct AppContext {
   LoadedLibraries libs;
   uint32_t randomSeed = 0;            // pseudo-random generator state
   int pushRecvTimeout = 0;            // "*PushRecvTimeout"
+  OsVarState osvars;                  // runtime options of setosvar / getosvar$
 };
 
 // The running application's context; null before start-up creates it and after shutdown.

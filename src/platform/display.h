@@ -17,6 +17,8 @@ struct DisplayConfig {
   bool headless = false;      // force the headless backend
 };
 
+enum class WindowShow { Restore, Maximize, Minimize };
+
 // All operations but wake belong to the UI thread.
 struct DisplayBackend {
   const char* name;
@@ -33,6 +35,11 @@ struct DisplayBackend {
   void (*raise)();            // bring the window to the front
   void (*resize)(int width, int height); // the new size comes back as kMsgSize
   void (*messageBox)(const char* text, const char* title); // blocks until dismissed
+  void (*move)(int x, int y);               // the window's top-left corner on the screen
+  void (*setFullScreen)(bool on);           // cover the whole screen, or back to a window
+  void (*showState)(WindowShow state);      // maximise, minimise or restore
+  void (*setClipboard)(const char* text);   // UTF-8 text
+  std::string (*getClipboard)();            // "" when the clipboard holds no text
 };
 
 extern const DisplayBackend kSdlBackend;

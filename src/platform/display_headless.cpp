@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "platform/display.h"
 #include "platform/message.h"
@@ -17,6 +18,7 @@ struct Headless {
   std::condition_variable cv;
   bool woken = false;         // a wake() not yet consumed by a wait()
   int width = 0, height = 0;  // client size, pixels
+  std::string clipboard;      // the in-process clipboard (UI thread only)
 };
 
 Headless& state() {
@@ -72,10 +74,18 @@ void messageBox(const char* text, const char* title) {
   std::fflush(stderr);
 }
 
+void move(int, int) {}
+void setFullScreen(bool) {}
+void showState(WindowShow) {}
+void setClipboard(const char* text) { state().clipboard = text ? text : ""; }
+std::string getClipboard() { return state().clipboard; }
+
 } // namespace
 
 const DisplayBackend kHeadlessBackend = {
-    "headless", open, close, present, wait, wake, setTitle, raise, resize, messageBox,
+    "headless", open,    close,         present,   wait,         wake,        setTitle,
+    raise,      resize,  messageBox,    move,      setFullScreen, showState, setClipboard,
+    getClipboard,
 };
 
 } // namespace yorv::platform

@@ -233,10 +233,37 @@ void messageBox(const char* text, const char* title) {
   }
 }
 
+void move(int x, int y) {
+  if (sdl().window) SDL_SetWindowPosition(sdl().window, x, y);
+}
+
+// Desktop full screen: the window covers the screen at the desktop's resolution.
+void setFullScreen(bool on) {
+  if (sdl().window) SDL_SetWindowFullscreen(sdl().window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void showState(WindowShow state) {
+  SDL_Window* w = sdl().window;
+  if (!w) return;
+  if (state == WindowShow::Maximize) SDL_MaximizeWindow(w);
+  else if (state == WindowShow::Minimize) SDL_MinimizeWindow(w);
+  else SDL_RestoreWindow(w);
+}
+
+void setClipboard(const char* text) { SDL_SetClipboardText(text ? text : ""); }
+
+std::string getClipboard() {
+  char* text = SDL_GetClipboardText(); // never null; "" on failure
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
+}
+
 } // namespace
 
 const DisplayBackend kSdlBackend = {
-    "sdl", open, close, present, wait, wake, setTitle, raise, resize, messageBox,
+    "sdl",  open,   close,      present, wait,          wake,      setTitle,     raise,
+    resize, messageBox, move,   setFullScreen, showState, setClipboard, getClipboard,
 };
 
 } // namespace yorv::platform

@@ -73,6 +73,7 @@ bool GetMessage(Message& msg);
 bool PeekMessage(Message& msg); // like GetMessage without waiting; false only when nothing is
                                 // ready (a kMsgQuit taken here returns true)
 void ClearMessages();           // drops everything queued, the quit request and every timer
+void FlushInputMessages();      // drops queued key, character and pen messages (UI thread)
 
 // Timers: a due timer yields one kMsgTimer when nothing else is queued; missed periods collapse
 // into one message, as on the handheld, and the next period starts when the message is taken.

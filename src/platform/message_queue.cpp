@@ -135,6 +135,17 @@ void ClearMessages() {
   q.timers.clear();
 }
 
+void FlushInputMessages() {
+  Display().wait(0); // input the backend holds becomes queued input first
+  auto isInput = [](const Message& m) {
+    return m.id == kMsgKeyDown || m.id == kMsgChar || (m.id >= kMsgMouseMove && m.id <= kMsgRightUp);
+  };
+  Queue& q = queue();
+  std::lock_guard lock(q.m);
+  std::erase_if(q.posted, isInput);
+  std::erase_if(q.input, isInput);
+}
+
 void SetTimer(uint32_t id, uint32_t periodMs) {
   Queue& q = queue();
   {

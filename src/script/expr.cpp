@@ -1002,21 +1002,19 @@ int ApplyOperator(AppContext& c, Value& l, Value& r, const char* op) {
 
 // --- Entry points --------------------------------------------------------------------------------
 
-int EvalInt(AppContext& c, int32_t& out, Variable** array) {
+namespace {
+
+// The body of EvalInt and EvalReal: a literal, a whole simple expression on plain numbers, a bare
+// array name, or else the full evaluator. `real` makes a typeless start a Double.
+inline __attribute__((always_inline)) int evalNumber(AppContext& c, Number& n, Variable** array, bool real) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   int type = GetToken(c);
   if (type == kTokNumber && fastEnd(*t.at.prog)) {
-    Number n = literalNumber(t);
-    out = n.real ? TruncToInt(n.d) : n.i;
+    n = literalNumber(t);
     return 1;
   }
-  Number n;
-  if (quickNumber(c, type, n)) {
-    if (failed(st)) return 0;
-    out = n.real ? TruncToInt(n.d) : n.i;
-    return 1;
-  }
+  if (quickNumber(c, type, n)) return failed(st) ? 0 : 1;
   if (type == kTokVariable && t.text[0] != '#' && t.text[0] != '@' && fastEnd(*t.at.prog)) {
     Variable* v = CachedVariable(st);
     if (v || (v = TokenVariable(c))) {
@@ -1031,49 +1029,32 @@ int EvalInt(AppContext& c, int32_t& out, Variable** array) {
   if (type == kTokFinished) return RaiseError(c, kErrNoExpression), 0;
   if (type == kTokNone) return 0;
   Value acc;
+  if (real) acc.type = kTypeDouble;
   evalExpr(c, acc, 1, type);
   if (failed(st)) return 0;
-  if (acc.type == kTypeInt) out = acc.integer;
-  else if (acc.type == kTypeDouble) out = TruncToInt(acc.real);
+  if (acc.type == kTypeInt) n = {false, acc.integer, 0};
+  else if (acc.type == kTypeDouble) n = {true, 0, acc.real};
   else return RaiseError(c, kErrNumericExpected), 0;
   return 1;
 }
 
-int EvalReal(AppContext& c, double& out, Variable** array) {
-  InterpState& st = c.interp;
-  TokenState& t = st.tok;
-  int type = GetToken(c);
-  if (type == kTokNumber && fastEnd(*t.at.prog)) {
-    Number n = literalNumber(t);
-    out = n.real ? n.d : n.i;
-    return 1;
-  }
+} // namespace
+
+int EvalInt(AppContext& c, int32_t& out, Variable** array) {
   Number n;
-  if (quickNumber(c, type, n)) {
-    if (failed(st)) return 0;
-    out = n.real ? n.d : n.i;
-    return 1;
-  }
-  if (type == kTokVariable && t.text[0] != '#' && t.text[0] != '@' && fastEnd(*t.at.prog)) {
-    Variable* v = CachedVariable(st);
-    if (v || (v = TokenVariable(c))) {
-      Value& val = Val(v);
-      if (val.type == kTypeIntArray || val.type == kTypeDoubleArray) {
-        if (array) return *array = v, 1;
-        return RaiseError(c, kErrDimsMismatch), 0;
-      }
-    }
-    if (st.error.number) return 0;
-  }
-  if (type == kTokFinished) return RaiseError(c, kErrNoExpression), 0;
-  if (type == kTokNone) return 0;
-  Value acc;
-  acc.type = kTypeDouble;
-  evalExpr(c, acc, 1, type);
-  if (failed(st)) return 0;
-  if (acc.type == kTypeDouble) out = acc.real;
-  else if (acc.type == kTypeInt) out = acc.integer;
-  else return RaiseError(c, kErrNumericExpected), 0;
+  Variable* arr = nullptr;
+  if (!evalNumber(c, n, array ? &arr : nullptr, false)) return 0;
+  if (arr) return *array = arr, 1;
+  out = n.real ? TruncToInt(n.d) : n.i;
+  return 1;
+}
+
+int EvalReal(AppContext& c, double& out, Variable** array) {
+  Number n;
+  Variable* arr = nullptr;
+  if (!evalNumber(c, n, array ? &arr : nullptr, true)) return 0;
+  if (arr) return *array = arr, 1;
+  out = n.real ? n.d : n.i;
   return 1;
 }
 

@@ -65,8 +65,9 @@ std::vector<Case> loadCases() {
     while (std::getline(in, line)) {
       if (line.rfind("=== ", 0) == 0) {
         if (cur) finish(*cur);
-        cases.push_back(Case{f.stem().string(), line.substr(4)});
-        cur = &cases.back();
+        cur = &cases.emplace_back();
+        cur->file = f.stem().string();
+        cur->name = line.substr(4);
         section = "script";
       } else if (cur && line.rfind("--- ", 0) == 0) {
         std::istringstream words(line.substr(4));

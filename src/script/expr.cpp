@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "host/context.h"
 #include "script/errors.h"
@@ -1004,17 +1005,26 @@ int ApplyOperator(AppContext& c, Value& l, Value& r, const char* op) {
 
 namespace {
 
-// The body of EvalInt and EvalReal: a literal, a whole simple expression on plain numbers, a bare
-// array name, or else the full evaluator. `real` makes a typeless start a Double.
-inline __attribute__((always_inline)) int evalNumber(AppContext& c, Number& n, Variable** array, bool real) {
+// The body of EvalInt and EvalReal, compiled once for each result type: a literal, a whole simple
+// expression on plain numbers, a bare array name, or else the full evaluator. A Double result
+// makes a typeless start a Double.
+template <typename T>
+int evalNumber(AppContext& c, T& out, Variable** array) {
+  constexpr bool kReal = std::is_same_v<T, double>;
+  auto store = [&out](const Number& n) { out = n.real ? (kReal ? n.d : TruncToInt(n.d)) : n.i; };
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   int type = GetToken(c);
   if (type == kTokNumber && fastEnd(*t.at.prog)) {
-    n = literalNumber(t);
+    store(literalNumber(t));
     return 1;
   }
-  if (quickNumber(c, type, n)) return failed(st) ? 0 : 1;
+  Number n;
+  if (quickNumber(c, type, n)) {
+    if (failed(st)) return 0;
+    store(n);
+    return 1;
+  }
   if (type == kTokVariable && t.text[0] != '#' && t.text[0] != '@' && fastEnd(*t.at.prog)) {
     Variable* v = CachedVariable(st);
     if (v || (v = TokenVariable(c))) {
@@ -1029,34 +1039,19 @@ inline __attribute__((always_inline)) int evalNumber(AppContext& c, Number& n, V
   if (type == kTokFinished) return RaiseError(c, kErrNoExpression), 0;
   if (type == kTokNone) return 0;
   Value acc;
-  if (real) acc.type = kTypeDouble;
+  if constexpr (kReal) acc.type = kTypeDouble;
   evalExpr(c, acc, 1, type);
   if (failed(st)) return 0;
-  if (acc.type == kTypeInt) n = {false, acc.integer, 0};
-  else if (acc.type == kTypeDouble) n = {true, 0, acc.real};
+  if (acc.type == kTypeInt) out = acc.integer;
+  else if (acc.type == kTypeDouble) out = kReal ? acc.real : TruncToInt(acc.real);
   else return RaiseError(c, kErrNumericExpected), 0;
   return 1;
 }
 
 } // namespace
 
-int EvalInt(AppContext& c, int32_t& out, Variable** array) {
-  Number n;
-  Variable* arr = nullptr;
-  if (!evalNumber(c, n, array ? &arr : nullptr, false)) return 0;
-  if (arr) return *array = arr, 1;
-  out = n.real ? TruncToInt(n.d) : n.i;
-  return 1;
-}
-
-int EvalReal(AppContext& c, double& out, Variable** array) {
-  Number n;
-  Variable* arr = nullptr;
-  if (!evalNumber(c, n, array ? &arr : nullptr, true)) return 0;
-  if (arr) return *array = arr, 1;
-  out = n.real ? n.d : n.i;
-  return 1;
-}
+int EvalInt(AppContext& c, int32_t& out, Variable** array) { return evalNumber(c, out, array); }
+int EvalReal(AppContext& c, double& out, Variable** array) { return evalNumber(c, out, array); }
 
 int EvalString(AppContext& c, Value& out) {
   InterpState& st = c.interp;

@@ -75,18 +75,18 @@ bool PlaySoundImage(std::string_view wav, int flags) {
   Player& p = player();
   if ((flags & kSoundNoStop) && playing(p)) return false;
   StopSound();
-  SDL_AudioSpec spec;
+  SDL_AudioSpec want;
   Uint8* buf = nullptr;
   Uint32 len = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), (int)wav.size());
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return false;
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &want, &buf, &len)) return false;
   p.samples.assign(buf, buf + len);
   SDL_FreeWAV(buf);
   p.loop = flags & kSoundLoop;
-  spec.callback = feed;
-  spec.userdata = &p;
-  p.silence = SDL_AUDIO_ISSIGNED(spec.format) ? 0 : 0x80;
-  p.dev = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0); // SDL converts to the device's format
+  want.callback = feed;
+  want.userdata = &p;
+  p.silence = SDL_AUDIO_ISSIGNED(want.format) ? 0 : 0x80;
+  p.dev = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0); // SDL converts to the device's format
   if (!p.dev) {
     p.samples.clear();
     return false;

@@ -13,6 +13,10 @@ namespace yorv::test {
 std::string MakeTempDir();
 void RemoveTree(const std::string& dir);
 
+// Runs a shell command line; returns its exit status (-1 when it did not exit), its standard
+// output in *out.
+int RunCommand(const std::string& cmd, std::string* out = nullptr);
+
 // Records ExitProcess calls instead of ending the test process.
 struct ExitCatcher {
   ExitCatcher();

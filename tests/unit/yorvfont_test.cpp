@@ -64,14 +64,7 @@ class YorvfontTest : public ::testing::Test {
   void TearDown() override { test::RemoveTree(dir); }
   int run(const std::string& args, std::string* out = nullptr) {
     std::string cmd = kTool + " " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    std::string text;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
-    int status = pclose(p);
-    if (out) *out = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test::RunCommand(cmd, out);
   }
   gfx::FontSlot read(const std::string& file, int& ok) {
     std::string data;

@@ -24,14 +24,7 @@ class YorvpackTest : public ::testing::Test {
   // Runs the tool with args (shell words); returns its exit status, stdout in *out.
   int run(const std::string& args, std::string* out = nullptr) {
     std::string cmd = kTool + " " + args + " 2>" + dir + "/stderr";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    std::string text;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
-    int status = pclose(p);
-    if (out) *out = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test::RunCommand(cmd, out);
   }
   std::string stderrText() {
     std::string s;

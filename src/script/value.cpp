@@ -35,12 +35,14 @@ std::unique_ptr<char[]> newBuffer(int32_t cap, const char* old, size_t keep) {
   return b;
 }
 
-bool setCapacity(AppContext& c, Text& t, size_t cap, size_t keep) {
+// Gives t a new buffer of cap bytes holding the first n bytes of src. src may point into t's own
+// buffer: the new buffer is filled before the old one goes.
+bool replaceBuffer(AppContext& c, Text& t, size_t cap, const char* src, size_t n) {
   if (cap > INT32_MAX - 1 || tooBig(c, cap)) {
     if (!c.interp.error.number) RaiseError(c, kErrNoMemory);
     return false;
   }
-  auto b = newBuffer((int32_t)cap, t.c_str(), keep);
+  auto b = newBuffer((int32_t)cap, src, n);
   if (!b) {
     RaiseError(c, kErrNoMemory);
     return false;
@@ -49,6 +51,8 @@ bool setCapacity(AppContext& c, Text& t, size_t cap, size_t keep) {
   t.cap = (int32_t)cap;
   return true;
 }
+
+bool setCapacity(AppContext& c, Text& t, size_t cap, size_t keep) { return replaceBuffer(c, t, cap, t.c_str(), keep); }
 
 } // namespace
 
@@ -77,22 +81,7 @@ bool MaterialiseText(AppContext& c, Text& t) {
 
 bool AssignText(AppContext& c, Text& t, std::string_view s) {
   size_t n = s.size();
-  if (n + 1 >= (size_t)t.cap) {
-    // s may point into t's own buffer: the new buffer is filled before the old one goes.
-    size_t cap = (size_t)std::max(t.cap, 0) + n + kStringGrowth;
-    if (cap > INT32_MAX - 1 || tooBig(c, cap)) {
-      if (!c.interp.error.number) RaiseError(c, kErrNoMemory);
-      return false;
-    }
-    auto b = newBuffer((int32_t)cap, s.data(), n);
-    if (!b) {
-      RaiseError(c, kErrNoMemory);
-      return false;
-    }
-    t.buf = std::move(b);
-    t.cap = (int32_t)cap;
-    return true;
-  }
+  if (n + 1 >= (size_t)t.cap) return replaceBuffer(c, t, (size_t)std::max(t.cap, 0) + n + kStringGrowth, s.data(), n);
   if (!t.buf && !setCapacity(c, t, (size_t)t.cap, 0)) return false;
   std::memmove(t.buf.get(), s.data(), n);
   t.buf[n] = 0;

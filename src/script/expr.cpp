@@ -958,24 +958,29 @@ int ReadElement(AppContext& c, Value& v, ElementRef& ref) {
   }
 }
 
-int32_t* ElementInt(AppContext& c, const ElementRef& ref) {
+namespace {
+
+// The cell ref names in a numeric array of `type`; otherwise a bounds error and a scratch cell, so
+// that callers can store without checking first.
+template <typename T>
+T* numericElement(AppContext& c, const ElementRef& ref, int type, std::vector<T> ArrayStore::*cells) {
   Value& v = *ref.v;
-  if (v.type == kTypeIntArray && v.elems && ref.index >= 0 && (size_t)ref.index < v.elems->ints.size())
-    return &v.elems->ints[(size_t)ref.index];
+  if (v.type == type && v.elems && ref.index >= 0 && (size_t)ref.index < ((*v.elems).*cells).size())
+    return &((*v.elems).*cells)[(size_t)ref.index];
   RaiseError(c, kErrBounds);
-  thread_local int32_t sink;
+  thread_local T sink;
   sink = 0;
   return &sink;
 }
 
+} // namespace
+
+int32_t* ElementInt(AppContext& c, const ElementRef& ref) {
+  return numericElement(c, ref, kTypeIntArray, &ArrayStore::ints);
+}
+
 double* ElementReal(AppContext& c, const ElementRef& ref) {
-  Value& v = *ref.v;
-  if (v.type == kTypeDoubleArray && v.elems && ref.index >= 0 && (size_t)ref.index < v.elems->reals.size())
-    return &v.elems->reals[(size_t)ref.index];
-  RaiseError(c, kErrBounds);
-  thread_local double sink;
-  sink = 0;
-  return &sink;
+  return numericElement(c, ref, kTypeDoubleArray, &ArrayStore::reals);
 }
 
 Text* ElementText(AppContext& c, const ElementRef& ref) {

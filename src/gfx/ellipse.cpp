@@ -51,12 +51,7 @@ void paintRow(const Surface& s, int64_t y, int64_t xa, int64_t xb, uint16_t colo
   if (!ClipBox(s, xa, y, xe, y1)) return;
   uint16_t* p = PixelAt(s, (int)xa, (int)y);
   int n = (int)(xe - xa);
-  if (key != kNoKey)
-    KeyedSpan(p, n, colour, a, s.bits, key);
-  else if (a == 0)
-    FillSpan(p, n, colour);
-  else
-    BlendSpan(p, n, colour, a, s.bits);
+  ShadeSpan(p, n, colour, a, s.bits, key);
 }
 
 void gradientRow(const Surface& s, int64_t y, int64_t xa, int64_t xb, int64_t x0, int64_t y0, int64_t w,

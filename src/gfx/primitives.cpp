@@ -95,12 +95,7 @@ void fillArea(const Surface& in, int x, int y, int w, int h, uint16_t colour, in
   }
   for (int64_t r = y0; r < y1; ++r) {
     uint16_t* p = PixelAt(s, (int)x0, (int)r);
-    if (key != kNoKey)
-      KeyedSpan(p, n, colour, a, s.bits, key);
-    else if (a == 0)
-      FillSpan(p, n, colour);
-    else
-      BlendSpan(p, n, colour, a, s.bits);
+    ShadeSpan(p, n, colour, a, s.bits, key);
   }
 }
 
@@ -155,6 +150,12 @@ void KeyedSpan(uint16_t* p, int n, uint16_t colour, int a, int bits, int key) {
     if (p[i] == key) continue;
     p[i] = a == 0 ? colour : Blend32(bits, colour, p[i], a);
   }
+}
+
+void ShadeSpan(uint16_t* p, int n, uint16_t colour, int a, int bits, int key) {
+  if (key != kNoKey) KeyedSpan(p, n, colour, a, bits, key);
+  else if (a == 0) FillSpan(p, n, colour);
+  else BlendSpan(p, n, colour, a, bits);
 }
 
 // --- Pixels and lines ---

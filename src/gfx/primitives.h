@@ -31,6 +31,8 @@ uint16_t Blend32(int bits, uint16_t colour, uint16_t old, int a);
 void FillSpan(uint16_t* p, int n, uint16_t colour);
 void BlendSpan(uint16_t* p, int n, uint16_t colour, int a, int bits);            // Blend32
 void KeyedSpan(uint16_t* p, int n, uint16_t colour, int a, int bits, int key);  // skips key pixels
+// The one of the three above that the key and alpha call for (key kNoKey: none).
+void ShadeSpan(uint16_t* p, int n, uint16_t colour, int a, int bits, int key);
 
 void SetPixel(const Surface& s, int x, int y, uint16_t colour);
 // Skips the pixel when its current value equals key; otherwise the blend-pixel rule.

@@ -48,13 +48,6 @@ std::vector<uint16_t>& AsciiMap(AppContext& c) {
   return map;
 }
 
-void ApplyCallDepth(AppContext& c) {
-  int n = c.osvars.callDepth;
-  if (n == 0) return;
-  if (n > c.interp.frame + 1) c.interp.frames.resize((size_t)n);
-  c.osvars.callDepth = 0;
-}
-
 namespace {
 
 // ---- handlers ----
@@ -88,18 +81,17 @@ bool getBpp(AppContext&, const OsVarRow&, std::string_view, std::string& out) {
   return true;
 }
 
-// A script is running when it asks (setosvar is a built-in), so the new capacity usually waits
-// for ApplyCallDepth at the next outermost run.
+// The frame stack keeps references to its frames valid when it grows or shrinks at its end, so
+// the new capacity applies at once; it may not drop the frames in use.
 int setCallDepth(AppContext& c, const OsVarRow& row, std::string_view, std::string_view value) {
   int n = ParseInt(value);
   if (n < row.lo || n > row.hi || n <= c.interp.frame + 1) return 1;
-  c.osvars.callDepth = n;
-  if (c.interp.runDepth == 0) ApplyCallDepth(c);
+  c.interp.frames.resize((size_t)n);
   return 1;
 }
 
 bool getCallDepth(AppContext& c, const OsVarRow&, std::string_view, std::string& out) {
-  out = std::to_string(c.osvars.callDepth ? (size_t)c.osvars.callDepth : c.interp.frames.size());
+  out = std::to_string(c.interp.frames.size());
   return true;
 }
 

@@ -64,7 +64,6 @@ struct OsVarState {
   int windowStyle = 0;             // "*setwindowstyle" / "*setwindowstyleex" as last set
   int windowStyleEx = 0;
   bool netConnected = false;       // "*CONNECTNET" opened a connection (released by HANGUP)
-  int callDepth = 0;               // "*YBASIC_CALL_DEPTH" not yet applied to the call stack; 0 = none
   // Requests read by worker threads between steps (no user yet).
   std::atomic<uint32_t> abortFileCopy{0};     // bit n: cancel background copy n (0..3)
   std::atomic<uint32_t> abortHttpThread{0};   // bit n: stop transfer n without notification
@@ -87,11 +86,6 @@ int OsExec(AppContext& c, std::string_view cmdLine, int wait, int flags, int* ha
 // playsound: plays a WAV image (bit 0 loop, bit 1 keep a playing sound, bit 2 wait). 1 when it
 // plays, 0 without an audio device or for an image that cannot be played.
 int PlaySound(AppContext& c, int flags, std::string_view wav);
-
-// Gives the script call stack the capacity "*YBASIC_CALL_DEPTH" asked for, keeping the frames in
-// use. Moving the stack invalidates references into it, so setosvar applies it only while no
-// script runs; the interpreter calls this before an outermost run.
-void ApplyCallDepth(AppContext& c);
 
 // The 260-entry byte map, created as the identity on first use.
 std::vector<uint16_t>& AsciiMap(AppContext& c);

@@ -15,8 +15,10 @@
 #include <type_traits>
 
 #include "host/context.h"
+#include "script/calls.h"
 #include "script/errors.h"
 #include "script/keywords.h"
+#include "script/params.h"
 #include "script/program.h"
 #include "script/tokens.h"
 #include "script/variables.h"
@@ -395,9 +397,11 @@ void nameOperand(AppContext& c, Value& acc) {
     if (st.error.number) return;
     std::string name(t.text, (size_t)t.len);
     int r = FindRoutine(c, name);
-    if (r >= 0 && RoutineAt(c, r)->kind != kRoutineLabel)
-      return RaiseErrorDetail(c, ErrorText(kErrUnsupportedVersion), "function call of " + name, kErrUnsupportedVersion);
-    return RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
+    const LabelEntry* e = RoutineAt(c, r);
+    if (!e || !(e->kind & 2)) return RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
+    Value result;
+    if (CallFunction(c, r, result)) contributeScalar(c, acc, result);
+    return;
   }
   Value& val = Val(v);
   if (*t.at.prog == '(') {
@@ -727,38 +731,6 @@ struct ArgList {
   bool close() { return !paren || expectCloseParen(c, kErrCloseParenExpected); }
 };
 
-// A variable name argument: the name token and its variable (null when unknown).
-bool nameArgument(AppContext& c, std::string& name, int32_t& operand) {
-  TokenState& t = c.interp.tok;
-  int type = GetToken(c);
-  if (type != kTokVariable && type != kTokStrVar && type != kTokQuote) {
-    if (type != kTokNone) RaiseError(c, 105); // "Variable Expected"
-    return false;
-  }
-  name.assign(t.text, (size_t)t.len);
-  operand = type == kTokQuote ? -1 : t.operand;
-  return true;
-}
-
-// The optional Int variable of atof / strtofloat (letter d): created when unknown.
-bool storeIntVariable(AppContext& c, int32_t value) {
-  std::string name;
-  int32_t operand;
-  if (!nameArgument(c, name, operand)) return false;
-  if (name.empty() || name.back() == '$') {
-    RaiseError(c, 59);
-    return false;
-  }
-  Variable* v = FindVariable(c, name, operand);
-  if (!v && !c.interp.error.number) v = CreateVariable(c, name, operand, kTypeInt, false);
-  if (!v) return false;
-  Value& val = Val(v);
-  if (IsArrayType(val.type)) return RaiseError(c, kErrNumericExpected), false;
-  if (val.type != kTypeInt) return RaiseError(c, 86), false; // "Integer Variable Expected."
-  PutInt(val, value);
-  return true;
-}
-
 double realIntrinsic(int id, double x) {
   switch (id) {
     case kIdAbs: return x < 0 ? -x : x;
@@ -799,10 +771,12 @@ int CallKeywordRow(AppContext& c, const KeywordRow& row, Value& result, bool nee
       return 1;
     }
     case kIdAtof: {
-      Value s;
-      if (!args.open(needParen, true) || !EvalString(c, s)) return 0;
-      double d = ParseReal(s.str());
-      if (args.more() && !storeIntVariable(c, TruncToInt(d))) return 0;
+      Value text;
+      MakeString(text, kDefaultStringCapacity);
+      Variable* var = nullptr;
+      if (!args.open(needParen, true) || GetYBasicParams(c, &row, row.signature, {&text, &var}) < 0) return 0;
+      double d = ParseReal(text.str());
+      if (var) PutInt(Val(var), TruncToInt(d));
       if (!args.close()) return 0;
       PutReal(result, d);
       result.type = kTypeDouble;
@@ -828,49 +802,18 @@ int CallKeywordRow(AppContext& c, const KeywordRow& row, Value& result, bool nee
       PutInt(result, ~a);
       return 1;
     }
-    // The interpreter's own built-ins; their rows get handlers with the built-in caller.
-    case kIdOption: {
-      int32_t flags, size = 0;
-      if (!args.open(needParen, true) || !EvalInt(c, flags)) return 0;
-      if (args.more() && !EvalInt(c, size)) return 0;
-      if (!args.close()) return 0;
-      PutInt(result, SetOptions(c, flags, size));
-      return 1;
-    }
-    case kIdGetVarType:
-    case kIdAddrOf: {
-      std::string name;
-      int32_t operand;
-      if (!args.open(needParen, true) || !nameArgument(c, name, operand)) return 0;
-      if (row.id == kIdGetVarType) {
-        PutInt(result, VariableType(c, name));
-      } else {
-        Variable* v = FindVariable(c, name, operand, false);
-        if (!v) {
-          if (!st.error.number) RaiseErrorDetail(c, ErrorText(105), name, 105);
-          return 0;
-        }
-        PutInt(result, VariableAddress(v));
-      }
-      return args.close() ? 1 : 0;
-    }
-    case kIdSetErrHandler: {
-      Value page;
-      if (!args.open(needParen, true) || !EvalString(c, page) || !args.close()) return 0;
-      PutInt(result, SetErrorHandler(c, page.str()));
-      return 1;
-    }
-    case kIdGbErrno:
-      if (!args.open(false, false) || !args.close()) return 0;
-      PutInt(result, st.error.handled);
-      return 1;
-    case kIdGbError:
-      if (!args.open(false, false) || !args.close()) return 0;
-      MakeString(result, kDefaultStringCapacity);
-      return AssignText(c, result.text, st.error.lastText) ? 1 : 0;
     default:
-      RaiseErrorDetail(c, ErrorText(kErrUnsupportedFunction), row.name, kErrUnsupportedFunction);
-      return 0;
+      return CallBuiltin(c, row, result, needParen);
+  }
+}
+
+bool IsIntrinsic(int id) {
+  switch (id) {
+    case kIdAbs: case kIdRound: case kIdSin: case kIdCos: case kIdTan: case kIdAtan: case kIdExp: case kIdLog:
+    case kIdLog10: case kIdSqrt: case kIdPow: case kIdAtof: case kIdCalcVal: case kIdShl: case kIdShr:
+    case kIdAndB: case kIdOrB: case kIdXorB: case kIdNotB:
+      return true;
+    default: return false;
   }
 }
 

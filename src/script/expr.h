@@ -46,10 +46,12 @@ double* ElementReal(AppContext& c, const ElementRef& ref);
 Text* ElementText(AppContext& c, const ElementRef& ref); // the element, or the string of a char
 
 // Reads the arguments of a keyword row used as a statement or an operand and produces its value
-// into `result` (Int, Double or String). Intrinsics and the interpreter's own built-ins are
-// evaluated here; other rows raise error 37. `needParen`: an operand requires "(" when the row
-// takes arguments (error 16). Returns 1 or 0.
+// into `result` (Int, Double or String): intrinsics are evaluated here, other rows go through
+// CallBuiltin (params.h). `needParen`: an operand requires "(" when the row takes arguments
+// (error 16). Returns 1 or 0.
 int CallKeywordRow(AppContext& c, const KeywordRow& row, Value& result, bool needParen);
+// The rows evaluated by CallKeywordRow itself, without a handler.
+bool IsIntrinsic(int id);
 
 // Applies a binary operator of the operator table to L (the accumulator) and R, with the type
 // promotion rules; op is the operator's spelling ("+", "<=", ">>>", "and", ...). For tests and

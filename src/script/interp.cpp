@@ -4,6 +4,7 @@
 
 #include "host/context.h"
 #include "host/log.h"
+#include "script/calls.h"
 #include "script/errors.h"
 #include "script/program.h"
 #include "script/source.h"
@@ -50,6 +51,7 @@ void ResetScript(AppContext& c) {
   st.frames[0] = CallFrame{};
   st.loopTop = 0;
   ResetPageTable(c, 0);
+  ReleaseExtensions(c, false); // before the library table goes with the script
   st.script = Script{};
   st.script.events.fill(-1);
   st.localStack.top = 0;
@@ -80,12 +82,14 @@ void ResetInterpreter(AppContext& c) {
   st.authenticated = false;
   st.runDepth = 0;
   st.evalDepth = 0;
+  st.builtinDepth = 0;
   st.tok.position[0] = 0;
 }
 
 void ReleaseInterpreter(AppContext& c) {
   InterpState& st = c.interp;
   ResetScript(c);
+  ReleaseExtensions(c, true);
   if (!LocalStackIntact(st.localStack)) LogPrintf("ERROR YBASIC LOCAL VAR STACK CORRUPTED \n");
   if (!st.isThread) FreeGlobals(*st.globals);
 }
@@ -104,12 +108,11 @@ int LoadScriptFile(AppContext& c, std::string_view name) {
 
 int RunScript(AppContext& c, const char* entry, int mode, int routineIndex, bool noArgs) {
   InterpState& st = c.interp;
-  if (mode != 0) {
-    RaiseErrorDetail(c, ErrorText(kErrUnsupportedVersion), "routine runs (user routine calls are not available yet)",
-                     kErrUnsupportedVersion);
-    return kRunStopped;
-  }
-  if (st.runDepth >= kMaxRunDepth) {
+  // Nested runs recurse on the machine stack (functions in expressions, execcode): bounded by
+  // the stack they use rather than by a count, so deep recursion works as far as it safely can.
+  const char* here = static_cast<const char*>(__builtin_frame_address(0));
+  if (st.runDepth > 0 && st.stackBase &&
+      (size_t)(st.stackBase > here ? st.stackBase - here : here - st.stackBase) > st.stackBudget) {
     RaiseError(c, kErrStackOverflow);
     return kRunStopped;
   }
@@ -117,11 +120,21 @@ int RunScript(AppContext& c, const char* entry, int mode, int routineIndex, bool
   if (outermost) {
     st.statements = 0;
     st.abortExpr = false;
+    st.stackBase = here;
   }
-  st.tok.at.prog = entry;
   int savedMode = st.tok.scanMode;
   st.tok.scanMode = 2;
-  int rc = RunStatements(c, mode);
+  int rc;
+  if (mode == 0) {
+    st.tok.at.prog = entry;
+    rc = RunStatements(c, 0);
+  } else if (mode == 1 && !noArgs) { // a function in an expression: its arguments are next
+    int index = routineIndex >= 0 ? routineIndex : FindRoutine(c, entry ? entry : "");
+    int called = CallRoutine(c, index, 1, false);
+    rc = called == kCallSub || called == kCallFunction ? RunStatements(c, 1) : called ? kRunEnded : kRunStopped;
+  } else {
+    rc = RunRoutine(c, entry ? entry : "", routineIndex, mode == 2);
+  }
   st.tok.scanMode = savedMode;
   --st.runDepth;
   if (!outermost) return rc;

@@ -37,11 +37,12 @@ int LoadScriptBytes(AppContext& c, std::string bytes, int form);
 int LoadScriptFile(AppContext& c, std::string_view name);
 
 // Runs code. mode 0 starts at entry, a position in the buffer the program pointer reads (the
-// text base for a page, a thread, or execcode text). Modes 1 and 2 run a routine by name or
-// routineIndex, which needs the call frames of user routines: until they exist they raise error
-// 100. Returns a RunResult. When the outermost run ends with a page change pending, the page
-// loader hook gets the page (the error number is cleared first when an error-handler page took it)
-// and 4 is returned.
+// text base for a page, a thread, or execcode text). mode 1 runs the routine routineIndex (or the
+// one named entry) until it returns: with noArgs false its arguments are read from the program
+// pointer (a function in an expression), else it gets none (an event). mode 2 runs "Name(args)"
+// given in entry, for events with arguments. Returns a RunResult. When the outermost run ends
+// with a page change pending, the page loader hook gets the page (the error number is cleared
+// first when an error-handler page took it) and 4 is returned.
 int RunScript(AppContext& c, const char* entry, int mode, int routineIndex, bool noArgs);
 
 // RunScript mode 0 from the loaded script's text base.

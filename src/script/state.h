@@ -4,12 +4,16 @@
 // the state's initialisation; ResetScript (interp.h) and the destructor do the rest.
 #pragma once
 #include <array>
+#include <deque>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "script/keywords.h"
+#include "script/libraries.h"
+#include "script/params.h"
 #include "script/program.h"
 #include "script/tokens.h"
 #include "script/value.h"
@@ -22,7 +26,6 @@ constexpr int kMaxLoops = 26;         // loop entries per interpreter, all frame
 constexpr int kDefaultFrames = 64;    // call frames; frame 0 is the top level
 constexpr size_t kErrorTextMax = 255; // error message and last-error text
 constexpr size_t kPendingPageMax = 4095;
-constexpr int kMaxRunDepth = 48;      // nested runs (execcode, calls) before error 92
 constexpr int kMaxEvalDepth = 200;    // nested sub-expressions before error 92
 constexpr size_t kPrintBufferSize = 4096; // page print buffer; longer items are dropped
 constexpr size_t kPrintFlushRoom = 100;   // flushed when fewer bytes would remain
@@ -136,7 +139,8 @@ struct InterpState {
   PageTable page;
   LocalStack localStack;
 
-  std::vector<CallFrame> frames;      // kDefaultFrames
+  std::deque<CallFrame> frames;       // kDefaultFrames; grows and shrinks at its end only, so
+                                      // references to frames in use stay valid
   int frame = 0;                      // current frame index
   std::array<LoopEntry, kMaxLoops> loops{};
   int loopTop = 0;                    // entries in use
@@ -153,6 +157,12 @@ struct InterpState {
   bool isThread = false;              // script thread: may not create globals
   AppContext* parent = nullptr;       // script thread: the interpreter that started it
   double calcValue = 0;               // last value of the calculator box (calcval)
+  ExtensionState ext;                 // loadlib slots, linked functions
+  std::vector<std::unique_ptr<ParamBlock>> params; // one per built-in nesting depth, made on first use
+  int builtinDepth = 0;               // built-in calls in progress
+  Value returnValue;                  // value of the function that returned last
+  const char* stackBase = nullptr;    // machine stack at the outermost run
+  size_t stackBudget = 4u << 20;      // machine stack nested runs may use before error 92
 
   std::string printBuffer;            // text of the print statement being written
   JumpCache jumps;

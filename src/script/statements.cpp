@@ -10,6 +10,7 @@
 
 #include "host/context.h"
 #include "host/log.h"
+#include "script/calls.h"
 #include "script/declare.h"
 #include "script/errors.h"
 #include "script/expr.h"
@@ -582,7 +583,7 @@ int endStatement(AppContext& c) {
   if (type == kTokCommand && t.id == kIdIf) return endIf(c), kGoOn;
   if (type == kTokCommand && (t.id == kIdSub || t.id == kIdFunction || t.id == kIdFunctionI ||
                               t.id == kIdFunctionF || t.id == kIdFunctionS))
-    return RaiseError(c, kErrReturnWithoutGosub), kGoOn;
+    return EndRoutine(c);
   if (type != kTokNone) PutBack(c);
   if (st.loopTop > 0) return RaiseError(c, kErrLoopNotClosed), kGoOn;
   if (frameOf(st).ifDepth > 0) return RaiseError(c, kErrEndifExpected), kGoOn;
@@ -796,21 +797,13 @@ void keywordStatement(AppContext& c) {
   CallKeywordRow(c, row, result, false);
 }
 
-void callStatement(AppContext& c) {
-  TokenState& t = c.interp.tok;
-  int type = GetToken(c);
-  std::string name = type == kTokVariable || type == kTokStrVar ? std::string(t.text, (size_t)t.len) : "?";
-  RaiseErrorDetail(c, ErrorText(kErrUnsupportedVersion), "call of " + name + " (user routine calls are not available yet)",
-                   kErrUnsupportedVersion);
-}
-
-// The text ended: routine runs must have closed their loops, ifs and frames.
+// The text ended. In a routine run that means the routine never returned.
 int finished(AppContext& c, int mode) {
   InterpState& st = c.interp;
   if (mode != 0) {
     if (st.loopTop > 0) return RaiseError(c, kErrLoopNotClosed), kRunStopped;
     if (frameOf(st).ifDepth > 0) return RaiseError(c, kErrEndifExpected), kRunStopped;
-    if (st.frame != 0) return RaiseError(c, kErrEndsubExpected), kRunStopped;
+    return RaiseError(c, kErrEndsubExpected), kRunStopped;
   }
   return kRunEnded;
 }
@@ -841,8 +834,9 @@ int commandStatement(AppContext& c, int id) {
       SkipDefinition(c);
       return kGoOn;
     case kIdEndClass: return kGoOn;
-    case kIdCall: callStatement(c); return kGoOn;
-    case kIdReturn: case kIdEndSub: case kIdEndFunction: RaiseError(c, kErrReturnWithoutGosub); return kGoOn;
+    case kIdCall: CallStatement(c); return kGoOn;
+    case kIdReturn: return ReturnStatement(c);
+    case kIdEndSub: case kIdEndFunction: return EndRoutine(c);
     default: keywordStatement(c); return kGoOn;
   }
 }

@@ -214,12 +214,30 @@ LocalTable* PushLocalTable(AppContext& c, int slots) {
 
 void PopLocals(AppContext& c, LocalTable* table, size_t top) {
   if (table)
-    for (int i = 0; i < table->size; ++i)
+    for (int i = 0, end = std::min(table->used, table->size); i < end; ++i) // slots above used were never filled
       if (table->slot[i]) {
         table->slot[i]->~Variable();
         table->slot[i] = nullptr;
       }
   c.interp.localStack.top = top;
+}
+
+Variable* NewLocal(AppContext& c, LocalTable* t, int slot) {
+  void* mem = LocalAlloc(c, sizeof(Variable));
+  if (!mem) {
+    RaiseError(c, kErrStackOverflow);
+    return nullptr;
+  }
+  auto* v = new (mem) Variable();
+  v->value.scope = 1;
+  t->slot[slot] = v;
+  t->used = std::max(t->used, slot + 1);
+  return v;
+}
+
+void NameVariable(Variable* v, std::string_view name) {
+  setName(*v, name);
+  v->hash = NameHash(key(name));
 }
 
 int ImplicitType(AppContext& c, std::string_view name) {
@@ -312,14 +330,7 @@ Variable* CreateVariable(AppContext& c, std::string_view name, int32_t operand, 
       return nullptr;
     }
     if (place) {
-      void* mem = LocalAlloc(c, sizeof(Variable));
-      if (!mem) {
-        RaiseError(c, kErrStackOverflow);
-        return nullptr;
-      }
-      v = new (mem) Variable();
-      v->value.scope = 1;
-      *place = v;
+      if (!(v = NewLocal(c, routineFrame(st)->locals, operand & kSlotMask))) return nullptr;
     } else {
       *owner = std::make_unique<Variable>();
       v = owner->get();
@@ -332,15 +343,7 @@ Variable* CreateVariable(AppContext& c, std::string_view name, int32_t operand, 
       RaiseError(c, kErrTooManyVariables);
       return nullptr;
     }
-    void* mem = LocalAlloc(c, sizeof(Variable));
-    if (!mem) {
-      RaiseError(c, kErrStackOverflow);
-      return nullptr;
-    }
-    v = new (mem) Variable();
-    v->value.scope = 1;
-    t->slot[at] = v;
-    t->used = at + 1;
+    if (!(v = NewLocal(c, t, at))) return nullptr;
   } else {
     PageTable& pt = st.page;
     if (pt.slots.empty()) pt.slots.resize(kPageTableStart);
@@ -362,8 +365,7 @@ Variable* CreateVariable(AppContext& c, std::string_view name, int32_t operand, 
     }
     ++pt.count;
   }
-  setName(*v, name);
-  v->hash = NameHash(key(name));
+  NameVariable(v, name);
   int scope = v->value.scope;
   initValue(c, v->value, type);
   v->value.scope = scope;

@@ -62,7 +62,7 @@ struct PageTable {
 // A frame's local slot table, allocated on the local-variable stack.
 struct LocalTable {
   int32_t size = 0;         // slots
-  int32_t used = 0;         // slots filled in creation order (by-name locals)
+  int32_t used = 0;         // one past the highest slot filled (by-name locals fill them in order)
   Variable** slot = nullptr; // size entries, null = empty
 };
 
@@ -84,6 +84,11 @@ void InitLocalStack(LocalStack& s);
 void* LocalAlloc(AppContext& c, size_t bytes);
 // A slot table for a new frame; null with error 92 when the stack is full.
 LocalTable* PushLocalTable(AppContext& c, int slots);
+// A local variable (Int 0, unnamed) in slot of table, made on the local stack; null with error 92
+// when the stack is full.
+Variable* NewLocal(AppContext& c, LocalTable* t, int slot);
+// Gives a variable its name (stored with at most kNameStored characters) and hash.
+void NameVariable(Variable* v, std::string_view name);
 // Destroys the variables of table and rewinds the stack to top.
 void PopLocals(AppContext& c, LocalTable* table, size_t top);
 // True when the sentinel is intact.

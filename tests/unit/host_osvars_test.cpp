@@ -49,6 +49,10 @@ TEST_F(OsVarsTest, RangesAndReplacements) {
       {"*FallBackFont", "40", "3"},              {"*FallBackFont", "4", "4"},
       {"*HTTP_CACHE", "-3", "-3"},               {"*NoSyncAlerts", "1", "1"},
       {"*DEVINFO4SYNC", "dev 1", "dev 1"},       {"*PushRecvTimeout", "20", "20"},
+      // one step past a bound
+      {"*MAX_SCROLLVIEW_COLS", "33", "32"},      {"*PUSHRETRYINTERVEL", "100001", "1000"},
+      {"*PUSHKEEPALIVETIME", "10001", "3600"},   {"*DATEBOXSTARTDAY", "-1", "0"},
+      {"*TransitionDuration", "499", "500"},     {"*YBASIC_CALL_DEPTH", "1000001", "100"},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(SetOsVar(*c, k.name, k.write), 1) << k.name;
@@ -57,19 +61,16 @@ TEST_F(OsVarsTest, RangesAndReplacements) {
   SetOsVar(*c, "*HTTP_CACHE", "0"); // process-wide: leave it as the next test expects
 }
 
-TEST_F(OsVarsTest, CallDepthWaitsWhileAScriptRuns) {
+TEST_F(OsVarsTest, CallDepthKeepsTheFramesInUse) {
   EXPECT_EQ(SetOsVar(*c, "*YBASIC_CALL_DEPTH", "200"), 1);
-  EXPECT_EQ(c->interp.frames.size(), 200u) << "no script running: applied at once";
-  c->interp.runDepth = 1;
+  EXPECT_EQ(c->interp.frames.size(), 200u);
   c->interp.frame = 20;
+  script::CallFrame& inUse = c->interp.frames[20];
   EXPECT_EQ(SetOsVar(*c, "*YBASIC_CALL_DEPTH", "21"), 1);
-  EXPECT_EQ(GetOsVar(*c, "*YBASIC_CALL_DEPTH"), "200") << "not more than the 21 frames in use";
+  EXPECT_EQ(GetOsVar(*c, "*YBASIC_CALL_DEPTH"), "200") << "not down to the 21 frames in use";
   EXPECT_EQ(SetOsVar(*c, "*YBASIC_CALL_DEPTH", "30"), 1);
   EXPECT_EQ(GetOsVar(*c, "*YBASIC_CALL_DEPTH"), "30");
-  EXPECT_EQ(c->interp.frames.size(), 200u) << "the running script's frames stay where they are";
-  c->interp.runDepth = 0;
-  ApplyCallDepth(*c);
-  EXPECT_EQ(c->interp.frames.size(), 30u);
+  EXPECT_EQ(&c->interp.frames[20], &inUse) << "frames in use stay where they are";
   c->interp.frame = 0;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "platform/registry.h"
 #include "platform/system.h"
+#include "script/interp.h"
 
 namespace yorv::test {
 
@@ -59,6 +60,30 @@ void ContextTest::SetUp() {
 void ContextTest::TearDown() {
   DestroyContext(c);
   RemoveTree(root);
+}
+
+void ScriptTest::SetUp() {
+  ContextTest::SetUp();
+  script::ResetInterpreter(*c);
+  c->interp.printSink = [](AppContext&, std::string_view s) { output().append(s); };
+  c->interp.reportSink = [](AppContext&, std::string_view) {};
+  output().clear();
+}
+
+void ScriptTest::TearDown() {
+  script::ReleaseInterpreter(*c);
+  ContextTest::TearDown();
+}
+
+std::string& ScriptTest::output() {
+  static std::string s;
+  return s;
+}
+
+std::string ScriptTest::log() {
+  std::string text;
+  platform::ReadFile(platform::DevicePath("\\temp\\Yorv.log"), text);
+  return text;
 }
 
 } // namespace yorv::test

@@ -34,4 +34,15 @@ class ContextTest : public ::testing::Test {
   std::string root;
 };
 
+// A context whose interpreter is reset, with print output collected in output(); the interpreter
+// is released at the end.
+class ScriptTest : public ContextTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  static std::string& output();
+  // The device log file ("\\temp\\Yorv.log"), for tests that turn kLogFile on.
+  std::string log();
+};
+
 } // namespace yorv::test

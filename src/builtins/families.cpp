@@ -1,0 +1,16 @@
+// The list of built-in families the keyword table binds.
+#include "builtins/families.h"
+
+#include <array>
+
+namespace yorv::builtins {
+
+std::span<const Bindings> AllFamilies() {
+  static const std::array<Bindings, 7> kFamilies = {
+      InterpreterBuiltins(), LibraryBuiltins(), StringBuiltins(), DateBuiltins(),
+      OsBuiltins(),          DrawBuiltins(),    StyleBuiltins(),
+  };
+  return kFamilies;
+}
+
+} // namespace yorv::builtins

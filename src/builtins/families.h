@@ -1,0 +1,23 @@
+// The families of built-in bodies. Each family binds its bodies to keyword rows by name in a
+// constant table of its own; the keyword table takes its handlers from these at start-up.
+#pragma once
+#include <span>
+
+#include "script/params.h"
+
+namespace yorv::builtins {
+
+using Bindings = std::span<const script::BuiltinBinding>;
+
+Bindings InterpreterBuiltins(); // script/own_builtins.cpp: option, error state, variable queries
+Bindings LibraryBuiltins();     // script/library_builtins.cpp: loadlib, calllibfunc, ...
+Bindings StringBuiltins();      // builtins/string_builtins.cpp: strings, numbers, arrays, text
+Bindings DateBuiltins();        // builtins/date_builtins.cpp: dates, clock, random numbers
+Bindings OsBuiltins();          // host/os_builtins.cpp: setosvar, getosvar$, os_exec, playsound
+Bindings DrawBuiltins();        // gfx/gfx_builtins.cpp: drawing, text, fonts, icons
+Bindings StyleBuiltins();       // forms/style_builtins.cpp: loadcss, setstyle
+
+// Every family, in one list.
+std::span<const Bindings> AllFamilies();
+
+} // namespace yorv::builtins

@@ -1,0 +1,469 @@
+// Calls of user routines. Sections: reading the caller's arguments (by the routine's parameter
+// descriptors), entering a routine (frame, return-value variable, parameter locals), external
+// routines, the call forms (call, functions in expressions, routine runs for events) and leaving a
+// routine.
+//
+// Arguments are read in the caller's scope before the frame is pushed: an argument may itself
+// call a function, which takes the next frame for a while.
+#include "script/calls.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/context.h"
+#include "script/errors.h"
+#include "script/expr.h"
+#include "script/interp.h"
+#include "script/libraries.h"
+#include "script/program.h"
+#include "script/scan.h"
+#include "script/source.h"
+#include "script/statements.h"
+#include "script/tokens.h"
+#include "script/variables.h"
+
+namespace yorv::script {
+
+namespace {
+
+constexpr int kGoOn = -1;
+
+inline bool isDelimiter(const TokenState& t, int type, char ch) { return type == kTokDelimiter && t.text[0] == ch; }
+inline CallFrame& frameOf(InterpState& st) { return st.frames[(size_t)st.frame]; }
+
+// A parameter descriptor byte taken apart.
+struct Param {
+  int type = 0;    // value type; array types for array parameters
+  int dims = 0;    // declared dimensions of an array parameter
+  bool byRef = false;
+};
+
+Param paramOf(uint8_t d) {
+  Param p;
+  p.type = d & 15;
+  int high = (d >> 4) & 7;
+  p.byRef = high == kParamByRef || high == kParamByVar;
+  p.dims = p.byRef ? 0 : high;
+  return p;
+}
+
+// One argument as read: the caller's value to alias, or a value of its own.
+struct Bound {
+  Value* alias = nullptr;
+  Value own;
+};
+
+int fail(AppContext& c, int error) {
+  RaiseError(c, error);
+  return 0;
+}
+
+// Binds by reference: the argument must be a variable of the parameter's type.
+int bindReference(AppContext& c, int number, const Param& p, std::string_view name, int32_t operand, Bound& b) {
+  char msg[200];
+  Variable* v = FindVariable(c, name, operand, false);
+  if (!v) {
+    if (c.interp.error.number) return 0;
+    std::snprintf(msg, sizeof msg, "For Parameter %d(ByRef) %.*s Not found", number, (int)name.size(), name.data());
+    RaiseErrorDetail(c, "Variable Not found", msg, kErrTypeMismatch);
+    return 0;
+  }
+  Value& val = Val(v);
+  if (val.type != p.type || (IsArrayType(p.type) && val.ndims() < p.dims)) {
+    if (IsArrayType(p.type) || IsArrayType(val.type))
+      std::snprintf(msg, sizeof msg, "For Parameter %d(Caller %s(%dD) -> Param %s(%dD) )", number, TypeName(val.type),
+                    val.ndims(), TypeName(p.type), p.dims);
+    else
+      std::snprintf(msg, sizeof msg, "For Parameter %d(Caller %s -> Param %s)", number, TypeName(val.type),
+                    TypeName(p.type));
+    RaiseErrorDetail(c, "Type Mismatch", msg, kErrTypeMismatch);
+    return 0;
+  }
+  b.alias = &val;
+  return 1;
+}
+
+// The argument at the program pointer when it is a bare name: a token other than a literal, a
+// delimiter or a form object / field, followed directly by ',' or ')'. The token is consumed then.
+bool bareName(AppContext& c, std::string& name, int32_t& operand) {
+  TokenState& t = c.interp.tok;
+  int type = GetToken(c);
+  bool bare = (type == kTokVariable || type == kTokStrVar || type == kTokNumber || type == kTokCommand) &&
+              t.text[0] != '#' && t.text[0] != '@';
+  if (bare) {
+    const char* p = t.at.prog;
+    while (*p == ' ' || *p == '\t') ++p;
+    bare = *p == ',' || *p == ')';
+  }
+  if (bare) {
+    name.assign(t.text, (size_t)t.len);
+    operand = type == kTokVariable || type == kTokStrVar ? t.operand : -1;
+  } else if (type != kTokNone) {
+    PutBack(c);
+  }
+  return bare;
+}
+
+// One argument for parameter p (number counts from 1).
+int readArgument(AppContext& c, int number, const Param& p, Bound& b) {
+  TokenState& t = c.interp.tok;
+  std::string name;
+  int32_t operand = -1;
+  if (p.byRef || IsArrayType(p.type)) {
+    if (!bareName(c, name, operand)) {
+      int type = GetToken(c);
+      if (type == kTokNone) return 0;
+      name.assign(t.text, (size_t)t.len);
+    }
+    return bindReference(c, number, p, name, operand, b);
+  }
+  const char* start = t.at.prog;
+  if (bareName(c, name, operand)) {
+    // A String parameter takes a bare name by reference; any parameter takes a bare array name so.
+    Variable* v = p.type == kTypeString ? nullptr : FindVariable(c, name, operand, false);
+    if (p.type == kTypeString || (v && IsArrayType(Val(v).type)))
+      return bindReference(c, number, p, name, operand, b);
+    t.at.prog = start; // a numeric name: read again as an expression
+    t.valid = false;
+  }
+  if (p.type == kTypeString) {
+    MakeString(b.own, kDefaultStringCapacity);
+    return EvalString(c, b.own);
+  }
+  if (p.type == kTypeInt) {
+    int32_t i;
+    if (!EvalInt(c, i)) return 0;
+    PutInt(b.own, i);
+    return 1;
+  }
+  double d;
+  if (!EvalReal(c, d)) return 0;
+  b.own.type = kTypeDouble;
+  PutReal(b.own, d);
+  return 1;
+}
+
+// The argument list of a call: "(a, b, ...)" or nothing. One argument per parameter.
+int readArguments(AppContext& c, const LabelEntry& e, std::vector<Bound>& args) {
+  TokenState& t = c.interp.tok;
+  const char* p = t.at.prog;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p != '(') return e.params == 0 ? 1 : fail(c, kErrParamCount);
+  t.at.prog = p + 1;
+  args.resize((size_t)e.params);
+  for (int i = 0; i < e.params; ++i) {
+    int type = GetToken(c);
+    if (isDelimiter(t, type, ')')) return fail(c, kErrParamCount);
+    if (type == kTokNone) return 0;
+    PutBack(c);
+    if (!readArgument(c, i + 1, paramOf(e.descriptors[i]), args[(size_t)i])) return 0;
+    type = GetToken(c);
+    if (i + 1 < e.params) {
+      if (isDelimiter(t, type, ',')) continue;
+      if (isDelimiter(t, type, ')')) return fail(c, kErrParamCount);
+    } else if (isDelimiter(t, type, ')')) {
+      return 1;
+    } else if (isDelimiter(t, type, ',')) {
+      return fail(c, kErrParamCount);
+    }
+    if (type != kTokNone) RaiseError(c, i + 1 < e.params ? kErrCommaExpected : kErrCloseParenExpected);
+    return 0;
+  }
+  int type = GetToken(c); // no parameters: "()"
+  if (isDelimiter(t, type, ')')) return 1;
+  if (type != kTokNone) RaiseError(c, kErrParamCount);
+  return 0;
+}
+
+// The parameter names at the definition, each given its local in slot 1, 2, ...
+int bindParameters(AppContext& c, const LabelEntry& e, std::vector<Bound>& args, bool noArgs) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  LocalTable* locals = frameOf(st).locals;
+  int type = GetToken(c);
+  if (!isDelimiter(t, type, '(')) {
+    if (e.params > 0) return type == kTokNone ? 0 : fail(c, kErrOpenParenExpected);
+    if (type != kTokNone) PutBack(c);
+    return 1;
+  }
+  for (int i = 0; i < e.params; ++i) {
+    type = GetToken(c);
+    if (type == kTokCommand && (t.id == kIdByRef || t.id == kIdByVar)) type = GetToken(c);
+    if (type == kTokCommand && (t.id == kIdDimI || t.id == kIdDimF || t.id == kIdDimS)) type = GetToken(c);
+    if (type != kTokVariable && type != kTokStrVar) return type == kTokNone ? 0 : fail(c, kErrParamCount);
+    std::string_view name(t.text, (size_t)t.len);
+    Param p = paramOf(e.descriptors[i]);
+    if (p.type != kTypeString && p.type != kTypeStringArray && name.back() == '$') return fail(c, kErrParamCount);
+    Variable* v = NewLocal(c, locals, i + 1);
+    if (!v) return 0;
+    NameVariable(v, name);
+    if (noArgs) {
+      if (p.type == kTypeString) MakeString(v->value, st.options.stringCapacity);
+      else v->value.type = IsArrayType(p.type) ? kTypeInt : p.type;
+    } else if (Bound& b = args[(size_t)i]; b.alias) {
+      v->alias = b.alias;
+    } else {
+      v->value = std::move(b.own);
+    }
+    v->value.scope = 1;
+    type = GetToken(c);
+    if (isDelimiter(t, type, '(')) { // array dimensions: "(", ",", ")"
+      while ((type = GetToken(c)) != kTokNone && !isDelimiter(t, type, ')'))
+        if (!isDelimiter(t, type, ',')) return fail(c, kErrParamCount);
+      if (type == kTokNone) return 0;
+      type = GetToken(c);
+    }
+    if (isDelimiter(t, type, ',') && i + 1 < e.params) continue;
+    if (isDelimiter(t, type, ')') && i + 1 == e.params) break;
+    if (type == kTokNone) return 0;
+    return fail(c, isDelimiter(t, type, ',') || isDelimiter(t, type, ')') ? kErrParamCount
+                   : i + 1 < e.params ? kErrCommaExpected : kErrParamCount);
+  }
+  if (e.params == 0) {
+    type = GetToken(c);
+    if (!isDelimiter(t, type, ')')) return type == kTokNone ? 0 : fail(c, kErrParamCount);
+  }
+  SkipLine(c);
+  return 1;
+}
+
+// The return-value variable of a function in slot 0, named like the function.
+int makeReturnVariable(AppContext& c, const LabelEntry& e) {
+  InterpState& st = c.interp;
+  int type = e.kind == kRoutineFunctionInt      ? kTypeInt
+             : e.kind == kRoutineFunctionReal   ? kTypeDouble
+             : e.kind == kRoutineFunctionString ? kTypeString
+                                                : st.options.numericType;
+  std::string_view name(e.name);
+  if (type == kTypeString && (name.empty() || name.back() != '$')) return fail(c, kErrStringName);
+  Variable* v = NewLocal(c, frameOf(st).locals, 0);
+  if (!v) return 0;
+  NameVariable(v, name);
+  if (type == kTypeString) MakeString(v->value, st.options.stringCapacity);
+  else v->value.type = type;
+  v->value.scope = 1;
+  return 1;
+}
+
+// Pops the current frame: its locals go (a function's value is kept in returnValue first), the
+// loop stack goes back to its entry, and the program pointer to the return position.
+void popFrame(AppContext& c) {
+  InterpState& st = c.interp;
+  CallFrame& f = frameOf(st);
+  ClearValue(st.returnValue);
+  if ((f.returnKind & 2) && f.locals && f.locals->slot[0]) std::swap(st.returnValue, f.locals->slot[0]->value);
+  PopLocals(c, f.locals, f.localTopAtEntry);
+  st.loopTop = f.loopIndexAtEntry;
+  Cursor back = f.returnTo;
+  f = CallFrame{};
+  --st.frame;
+  if (st.tok.at.base != back.base) st.tok.valid = false;
+  st.tok.at = back;
+}
+
+// An external routine: arguments converted by their descriptors, the library function called.
+int callExternal(AppContext& c, int index, std::vector<Bound>& args) {
+  InterpState& st = c.interp;
+  LabelEntry& e = st.script.labels[(size_t)index];
+  const LinkedFunction* f = BoundFunction(c, e);
+  if (!f && BindExternal(c, e) >= 0) f = BoundFunction(c, e);
+  if (!f) {
+    RaiseErrorDetail(c, ErrorText(54), e.name, 54); // "LIB Func Not Found"
+    return 0;
+  }
+  if ((int)args.size() != f->params || (int)args.size() > kMaxExternArgs) return fail(c, kErrParamCount);
+  intptr_t raw[kMaxExternArgs] = {};
+  for (size_t i = 0; i < args.size(); ++i) {
+    Value& v = args[i].alias ? *args[i].alias : args[i].own;
+    switch (v.type) {
+      case kTypeInt: raw[i] = args[i].alias ? (intptr_t)&v.integer : v.integer; break;
+      case kTypeDouble: raw[i] = TruncToInt(v.real); break;
+      case kTypeString:
+        if (!MaterialiseText(c, v.text)) return 0;
+        raw[i] = (intptr_t)v.text.data();
+        break;
+      case kTypeIntArray: raw[i] = v.elems ? (intptr_t)v.elems->ints.data() : 0; break;
+      case kTypeDoubleArray: raw[i] = v.elems ? (intptr_t)v.elems->reals.data() : 0; break;
+      case kTypeStringArray: raw[i] = v.elems ? (intptr_t)v.elems->strings.data() : 0; break;
+      default: break;
+    }
+  }
+  int32_t r = CallLinked(*f, std::span<const intptr_t>(raw, args.size()));
+  for (Bound& b : args)
+    if (b.alias && b.alias->type == kTypeInt) PutInt(*b.alias, b.alias->integer);
+  ClearValue(st.returnValue);
+  PutInt(st.returnValue, r);
+  return 1;
+}
+
+} // namespace
+
+int CallRoutine(AppContext& c, int index, int callMode, bool noArgs) {
+  InterpState& st = c.interp;
+  const LabelEntry* e = RoutineAt(c, index);
+  if (!e || e->kind == kRoutineLabel) {
+    RaiseErrorDetail(c, ErrorText(kErrUndefinedLabel), e ? std::string_view(e->name) : "undefined label",
+                     kErrUndefinedLabel);
+    return kCallFailed;
+  }
+  std::vector<Bound> args;
+  if (!noArgs && !readArguments(c, *e, args)) return kCallFailed;
+  if (e->binding) {
+    if (!callExternal(c, index, args)) return kCallFailed;
+    return e->kind & 2 ? kCallExternalFunction : kCallExternalSub;
+  }
+  if ((size_t)st.frame + 1 >= st.frames.size()) return fail(c, kErrTooManyCalls);
+  size_t top = st.localStack.top;
+  int slots = st.script.slotNumbers && e->locals > 0 ? e->locals : kDefaultLocalSlots;
+  LocalTable* locals = PushLocalTable(c, slots);
+  if (!locals) return kCallFailed;
+  CallFrame& f = st.frames[(size_t)++st.frame];
+  f = CallFrame{};
+  f.returnTo = st.tok.at;
+  f.locals = locals;
+  f.callMode = callMode;
+  f.loopIndexAtEntry = st.loopTop;
+  f.returnKind = e->kind;
+  f.localTopAtEntry = top;
+  f.routine = index;
+  if ((e->kind & 2) && !makeReturnVariable(c, *e)) return kCallFailed;
+  const Script& s = st.script;
+  if (st.tok.at.base != s.text) st.tok.valid = false;
+  st.tok.at = Cursor{s.text + e->offset, s.text, s.textLen};
+  if (!bindParameters(c, *e, args, noArgs)) return kCallFailed;
+  return e->kind & 2 ? kCallFunction : kCallSub;
+}
+
+void CallStatement(AppContext& c) {
+  TokenState& t = c.interp.tok;
+  int type = GetToken(c);
+  if (type != kTokVariable && type != kTokStrVar && type != kTokLabel) {
+    if (type != kTokNone) RaiseError(c, kErrUndefinedLabel);
+    return;
+  }
+  std::string name(t.text, (size_t)t.len);
+  int index = FindRoutine(c, name);
+  const LabelEntry* e = RoutineAt(c, index);
+  if (!e || e->kind == kRoutineLabel)
+    return RaiseErrorDetail(c, ErrorText(kErrUndefinedLabel), "undefined label " + name, kErrUndefinedLabel);
+  if (e->kind == kRoutineFunction) return RaiseError(c, kErrFunctionsAssigned);
+  CallRoutine(c, index, 0, false);
+}
+
+int CallFunction(AppContext& c, int index, Value& result) {
+  InterpState& st = c.interp;
+  const LabelEntry* e = RoutineAt(c, index);
+  if (!e || !(e->kind & 2)) return fail(c, kErrVariableNotFound);
+  if (e->kind == kRoutineFunction) {
+    const char* p = st.tok.at.prog;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p != '(') return fail(c, kErrOpenParenExpected);
+  }
+  int frame = st.frame;
+  int rc = RunScript(c, nullptr, 1, index, false);
+  if (st.error.number) return 0;
+  if (rc != kRunEnded || st.frame != frame) { // a page change, exit, or end inside the function
+    st.abortExpr = true;
+    return 0;
+  }
+  result = std::move(st.returnValue);
+  st.returnValue = Value{};
+  return 1;
+}
+
+int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  std::string buffer;
+  if (withArgs) {
+    size_t open = name.find('(');
+    if (open != std::string_view::npos) {
+      buffer = PadText(std::string(name.substr(open)) + "\n");
+      name = name.substr(0, open);
+    }
+  }
+  if (index < 0) index = FindRoutine(c, name);
+  const LabelEntry* e = RoutineAt(c, index);
+  if (!e || e->kind == kRoutineLabel) {
+    RaiseErrorDetail(c, ErrorText(kErrUndefinedLabel), "undefined label " + std::string(name), kErrUndefinedLabel);
+    return kRunStopped;
+  }
+  if (!buffer.empty() && e->kind != kRoutineSub) {
+    RaiseError(c, kErrEventNotSub);
+    return kRunStopped;
+  }
+  Cursor saved = t.at;
+  bool keywordsOff = t.keywordsOff;
+  if (!buffer.empty()) {
+    t.at = Cursor{buffer.data(), buffer.data(), (int32_t)std::strlen(buffer.data())};
+    t.valid = false;
+    t.keywordsOff = false;
+  }
+  int result = CallRoutine(c, index, 1, buffer.empty());
+  t.keywordsOff = keywordsOff;
+  int rc = kRunStopped;
+  if (result == kCallSub || result == kCallFunction) {
+    frameOf(st).returnTo = saved;
+    rc = RunStatements(c, 1);
+  } else if (result != kCallFailed) {
+    rc = kRunEnded;
+  }
+  if (rc != kRunPageChange) {
+    t.at = saved;
+    t.valid = false;
+  }
+  return rc;
+}
+
+int ReturnStatement(AppContext& c) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  if (st.frame == 0) return RaiseError(c, kErrReturnWithoutGosub), kGoOn;
+  int32_t target = t.operand;
+  CallFrame& f = frameOf(st);
+  // The value after return: also in plain text, so that a script behaves alike in every form.
+  const char* p = t.at.prog;
+  while (*p == ' ' || *p == '\t') ++p;
+  bool value = *p && *p != '\n' && *p != '\r' && *p != ':' && *p != ';' && *p != '\'';
+  if (value && (f.returnKind & 2)) {
+    Variable* rv = f.locals ? f.locals->slot[0] : nullptr;
+    if (!rv) return RaiseError(c, kErrReturnWithoutGosub), kGoOn;
+    Value& v = rv->value;
+    if (v.type == kTypeInt) {
+      int32_t i;
+      if (!EvalInt(c, i)) return kGoOn;
+      PutInt(v, i);
+    } else if (v.type == kTypeDouble) {
+      double d;
+      if (!EvalReal(c, d)) return kGoOn;
+      PutReal(v, d);
+    } else {
+      Value s;
+      if (!EvalString(c, s) || !AssignText(c, v.text, s.str())) return kGoOn;
+    }
+  }
+  st.loopTop = f.loopIndexAtEntry;
+  f.loopsOwned = 0;
+  f.ifDepth = 0;
+  int id = JumpForward(c, target, kScanDefinition);
+  if (id != kIdEndSub && id != kIdEndFunction) {
+    if (!st.error.number) RaiseError(c, kErrEndsubExpected);
+    return kGoOn;
+  }
+  return EndRoutine(c);
+}
+
+int EndRoutine(AppContext& c) {
+  InterpState& st = c.interp;
+  if (st.frame == 0) return RaiseError(c, kErrReturnWithoutGosub), kGoOn;
+  CallFrame& f = frameOf(st);
+  if (f.loopsOwned > 0 || st.loopTop > f.loopIndexAtEntry) return RaiseError(c, kErrLoopNotClosed), kGoOn;
+  if (f.ifDepth > 0) return RaiseError(c, kErrEndifExpected), kGoOn;
+  bool nested = f.callMode == 1;
+  popFrame(c);
+  return nested ? kRunEnded : kGoOn;
+}
+
+} // namespace yorv::script

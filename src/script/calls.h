@@ -1,0 +1,48 @@
+// Calls of user routines: call frames, argument binding, `call`, functions inside expressions,
+// routine runs for events, leaving a routine (return, endsub, endfunction) and the calls of
+// extern routines bound to library functions.
+#pragma once
+#include <string_view>
+
+#include "script/value.h"
+
+namespace yorv {
+struct AppContext;
+}
+
+namespace yorv::script {
+
+// CallRoutine results.
+enum CallResult : int {
+  kCallFailed = 0,
+  kCallSub = 1,
+  kCallFunction = 2,
+  kCallExternalSub = 3,
+  kCallExternalFunction = 4,
+};
+
+// Enters routine `index`: pushes a frame (callMode 1: its return ends the nested run), binds the
+// arguments read from the program pointer unless noArgs, and leaves the program pointer at the
+// routine's first statement with the return position saved. External routines are called at once
+// and their frame popped (their result is in the interpreter's return value). Returns a
+// CallResult.
+int CallRoutine(AppContext& c, int index, int callMode, bool noArgs);
+
+// The statement `call name[(args)]`, after its keyword.
+void CallStatement(AppContext& c);
+
+// A function named in an expression (its name token just read, known not to be a variable):
+// runs it as a nested run and leaves its value in result. Returns 1, or 0 with an error raised
+// (or the run stopped, or the page changed: then the abort-expression flag is set).
+int CallFunction(AppContext& c, int index, Value& result);
+
+// Runs a routine for an event: by index (>= 0), by name, or by "Name(args)" with its arguments
+// in the text (withArgs). Returns a RunResult.
+int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs);
+
+// return [expr] and endsub / endfunction (also "end sub" / "end function"). Return -1 when the
+// run goes on, else the RunResult that ends the run (a routine entered by a nested run).
+int ReturnStatement(AppContext& c);
+int EndRoutine(AppContext& c);
+
+} // namespace yorv::script

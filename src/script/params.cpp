@@ -1,0 +1,471 @@
+// The argument mini-language of built-in signatures: parsing signatures and their defaults (once per
+// row, with the fatal checks), reading one argument per letter, the two readers over it, the
+// parameter blocks of nested built-in calls, and CallBuiltin.
+#include "script/params.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "builtins/families.h"
+#include "host/context.h"
+#include "host/log.h"
+#include "script/errors.h"
+#include "script/expr.h"
+#include "script/tokens.h"
+#include "script/variables.h"
+
+namespace yorv::script {
+
+namespace {
+
+// A signature split into its letters, the count of required ones and a default per position.
+struct Signature {
+  char letters[kMaxArgs + 1] = {};
+  int count = 0;
+  int required = 0;
+  int32_t defaults[kMaxArgs] = {};
+};
+
+// Parses sig; fatal on a malformed default list (these are faults of the table, not of scripts).
+Signature parseSignature(std::string_view sig) {
+  Signature s;
+  size_t space = sig.find(' ');
+  size_t comma = sig.find(',');
+  std::string_view letters = sig.substr(0, comma);
+  if (space != std::string_view::npos && comma == std::string_view::npos) {
+    FatalError("Yorv Internal:Default Values Missing in Paramlist.\n");
+    return Signature{};
+  }
+  for (char ch : letters) {
+    if (ch == ' ') continue;
+    if (s.count >= kMaxArgs) {
+      FatalError("Yorv Internal:Tommany Default Value Parameters\n");
+      return Signature{};
+    }
+    s.letters[s.count++] = ch;
+  }
+  s.required = space == std::string_view::npos ? s.count : (int)space;
+  if (comma == std::string_view::npos) return s;
+  int position = s.required, given = 0;
+  std::string_view rest = sig.substr(comma + 1);
+  while (!rest.empty() || given == 0) {
+    size_t next = rest.find(',');
+    std::string value(rest.substr(0, next));
+    if (position >= s.count) {
+      FatalError("Yorv Internal:Tommany Default Values\n");
+      return Signature{};
+    }
+    s.defaults[position++] = (int32_t)std::strtol(value.c_str(), nullptr, 10);
+    ++given;
+    if (next == std::string_view::npos) break;
+    rest.remove_prefix(next + 1);
+  }
+  if (position < s.count) {
+    FatalError("Yorv Internal:Count Mismatch.\n");
+    return Signature{};
+  }
+  return s;
+}
+
+// The rows' signatures, parsed once on first use (interpreter start-up).
+const Signature& rowSignature(const KeywordRow& row) {
+  static const auto table = [] {
+    auto t = std::make_unique<Signature[]>(kKeywordRows);
+    const auto& rows = KeywordTable();
+    for (int i = 0; i < kKeywordRows; ++i) t[(size_t)i] = parseSignature(rows[(size_t)i].signature);
+    return t;
+  }();
+  return table[(size_t)(&row - KeywordTable().data())];
+}
+
+// The handlers of the rows, gathered once from the family tables.
+struct HandlerTable {
+  BuiltinFn fn[kKeywordRows] = {};
+  std::string fault; // first binding that names no row or a row bound before
+};
+
+const HandlerTable& handlers() {
+  static const auto table = [] {
+    auto t = std::make_unique<HandlerTable>();
+    const KeywordRow* base = KeywordTable().data();
+    for (const builtins::Bindings& family : builtins::AllFamilies())
+      for (const BuiltinBinding& b : family) {
+        const KeywordRow* row = LookupKeywordRow(b.name);
+        if (!row || row->name != b.name) {
+          if (t->fault.empty()) t->fault = "no row " + std::string(b.name);
+          continue;
+        }
+        BuiltinFn& slot = t->fn[row - base];
+        if (slot && t->fault.empty()) t->fault = "bound twice " + std::string(b.name);
+        slot = b.fn;
+      }
+    return t;
+  }();
+  return *table;
+}
+
+inline bool isDelimiter(const TokenState& t, int type, char ch) { return type == kTokDelimiter && t.text[0] == ch; }
+
+// The next token is ',' (consumed: true) or something else (put back: false).
+bool takeComma(AppContext& c) {
+  TokenState& t = c.interp.tok;
+  int type = GetToken(c);
+  if (isDelimiter(t, type, ',')) return true;
+  if (type != kTokNone) PutBack(c);
+  return false;
+}
+
+// The next token ends an argument list or is a ',' (nothing is consumed): an empty argument.
+bool emptyArgument(AppContext& c) {
+  TokenState& t = c.interp.tok;
+  int type = GetToken(c);
+  bool empty = isDelimiter(t, type, ',') || isDelimiter(t, type, ')') || type == kTokEol || type == kTokFinished;
+  if (type != kTokNone) PutBack(c);
+  return empty;
+}
+
+// The error a variable letter raises when no variable name stands there.
+int notAName(char letter) {
+  switch (letter) {
+    case 'a': case 'h': case 'v': case 'x': return kErrStringVarExpected;
+    case 'b': return 61;                 // "String Array Expected."
+    case 'c': return 59;                 // "Integer Array Expected."
+    case 'f': return 89;                 // "Flt Array Expected."
+    case 'd': case 'e': return kErrNumericExpected;
+    case 'g': return kErrArrayExpected;
+    default: return 105;                 // "Variable Expected"
+  }
+}
+
+int fail(AppContext& c, int error) {
+  RaiseError(c, error);
+  return 0;
+}
+
+int unknown(AppContext& c, std::string_view name) {
+  RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
+  return 0;
+}
+
+// v / x: a string variable, or an element of a String Array written name$(index).
+int stringTarget(AppContext& c, Variable* v, Arg& a) {
+  Value& val = Val(v);
+  TokenState& t = c.interp.tok;
+  a.var = v;
+  a.value = &val;
+  if (val.type == kTypeString) {
+    a.text = &val.text;
+    return 1;
+  }
+  if (val.type != kTypeStringArray) return fail(c, kErrStringVarExpected);
+  const char* p = t.at.prog;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p != '(') return fail(c, 63); // "( Expected for Array Variable."
+  ElementRef ref;
+  if (!ReadElement(c, val, ref)) return 0;
+  a.text = ElementText(c, ref);
+  a.element = true;
+  return a.text ? 1 : 0;
+}
+
+// A variable letter: reads the name and checks the variable by the letter's rules.
+int readVariable(AppContext& c, char letter, Arg& a) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  int type = GetToken(c);
+  if ((type != kTokVariable && type != kTokStrVar) || t.text[0] == '#' || t.text[0] == '@') {
+    if (type != kTokNone) RaiseError(c, notAName(letter));
+    return 0;
+  }
+  std::string name(t.text, (size_t)t.len);
+  int32_t operand = t.operand;
+  bool dollar = name.back() == '$';
+  Variable* v = TokenVariable(c);
+  if (!v && st.error.number) return 0;
+  auto create = [&](int valueType) {
+    v = CreateVariable(c, name, operand, valueType, false);
+    return v != nullptr;
+  };
+  switch (letter) {
+    case 'a':
+      if (!dollar) return fail(c, kErrStringVarExpected);
+      if (!v && !create(kTypeString)) return 0;
+      break;
+    case 'b': case 'c': case 'f': {
+      if (letter != 'b' && dollar) return fail(c, 59); // "Numeric Array Expected."
+      if (!v) return unknown(c, name);
+      int want = letter == 'b' ? kTypeStringArray : letter == 'c' ? kTypeIntArray : kTypeDoubleArray;
+      int have = Val(v).type;
+      if (have != want) return fail(c, letter == 'b' ? 61 : !IsArrayType(have) || letter == 'c' ? 59 : 89);
+      break;
+    }
+    case 'd': case 'e': {
+      if (dollar) return fail(c, 59);
+      if (!v && letter == 'e') return unknown(c, name);
+      if (!v && !create(kTypeInt)) return 0;
+      int have = Val(v).type;
+      if (IsArrayType(have)) return fail(c, kErrNumericExpected);
+      if (have != kTypeInt) return fail(c, 86); // "Integer Variable Expected."
+      break;
+    }
+    case 'g':
+      if (!v) return unknown(c, name);
+      if (IsNumericType(Val(v).type)) return fail(c, kErrArrayExpected);
+      break;
+    case 'h':
+      if (!dollar) return fail(c, kErrStringVarExpected);
+      if (!v) return unknown(c, name);
+      if (Val(v).type != kTypeString) return fail(c, kErrStringVarExpected);
+      break;
+    case 'j':
+      if (!v && !create(ImplicitType(c, name))) return 0;
+      break;
+    case 'o':
+      if (!v) {
+        RaiseErrorDetail(c, ErrorText(105), name, 105);
+        return 0;
+      }
+      break;
+    case 'v':
+      if (!v) return unknown(c, name);
+      return stringTarget(c, v, a);
+    case 'x':
+      if (!v && !create(kTypeString)) return 0;
+      return stringTarget(c, v, a);
+    default: return 0;
+  }
+  a.var = v;
+  a.value = &Val(v);
+  return 1;
+}
+
+// w: a name whose first letter gives the workspace 0..25.
+int readWorkspace(AppContext& c, Arg& a) {
+  TokenState& t = c.interp.tok;
+  int type = GetToken(c);
+  char ch = (char)(t.text[0] | 0x20);
+  if ((type != kTokVariable && type != kTokStrVar && type != kTokCommand) || ch < 'a' || ch > 'z') {
+    if (type != kTokNone) RaiseError(c, kErrWorkspaceRange);
+    return 0;
+  }
+  a.i = ch - 'a';
+  return 1;
+}
+
+// Where a reader puts the value of a string or 'm' letter.
+using TargetFn = Value* (*)(void* ctx, int k, char letter);
+
+// The loop both readers share: one argument per letter, ',' between them, defaults for the
+// optional ones that are empty or missing. Returns the count given, or -1.
+int readArguments(AppContext& c, const Signature& s, Arg* args, TargetFn target, void* ctx, const char* who) {
+  InterpState& st = c.interp;
+  int given = 0;
+  bool ended = false;
+  for (int k = 0; k < s.count; ++k) {
+    Arg& a = args[k];
+    char letter = s.letters[k];
+    if (k > 0 && !ended && !takeComma(c)) {
+      if (k < s.required) return RaiseError(c, kErrCommaExpected), -1;
+      ended = true;
+    }
+    bool empty = ended || (k >= s.required && emptyArgument(c));
+    if (empty) {
+      if (letter == 'i' || letter == 'k' || letter == 'w') {
+        a.i = s.defaults[k];
+        a.flags |= kArgDefault;
+      }
+      continue;
+    }
+    given = k + 1;
+    switch (letter) {
+      case 'i': case 'k':
+        if (!EvalInt(c, a.i)) return -1;
+        break;
+      case 'n':
+        if (!EvalReal(c, a.n)) return -1;
+        break;
+      case 's': case 'l': case 'm': {
+        Value* v = target(ctx, k, letter);
+        if (!v) return -1;
+        if (letter == 'm') {
+          ClearValue(*v);
+          if (!EvalInt(c, v->integer)) return -1;
+          PutInt(*v, v->integer);
+        } else if (!EvalString(c, *v)) {
+          return -1;
+        }
+        a.value = v;
+        break;
+      }
+      case 'w':
+        if (!readWorkspace(c, a)) return -1;
+        break;
+      case 'a': case 'b': case 'c': case 'd': case 'e': case 'f': case 'g': case 'h': case 'j': case 'o':
+      case 'v': case 'x':
+        if (!readVariable(c, letter, a)) return -1;
+        break;
+      default:
+        FatalError(who);
+        return -1;
+    }
+    if (st.error.number || st.abortExpr) return -1;
+  }
+  return given;
+}
+
+Value* blockTarget(void* ctx, int k, char letter) {
+  auto& p = *static_cast<ParamBlock*>(ctx);
+  if (letter == 'l') return &p.dest;
+  if (letter == 'm') {
+    FatalError("Unknown Parameter type in GetYBasicParams2.\n");
+    return nullptr;
+  }
+  MakeString(p.temp[(size_t)k], kDefaultStringCapacity);
+  return &p.temp[(size_t)k];
+}
+
+struct OutList {
+  const ParamOut* outs;
+  size_t n;
+};
+
+Value* outTarget(void* ctx, int k, char letter) {
+  auto& o = *static_cast<OutList*>(ctx);
+  Value* v = (size_t)k < o.n ? o.outs[k].v : nullptr;
+  if (!v) {
+    FatalError("Unknown Parameter type in GetYBasicParams.\n");
+    return nullptr;
+  }
+  if (letter != 'm' && v->type != kTypeString) {
+    FatalError("Wrong Type(STR Exptectd) in GetYBasicParams");
+    return nullptr;
+  }
+  if (letter == 's') {
+    ClearValue(*v);
+    MakeString(*v, kDefaultStringCapacity);
+  }
+  return v;
+}
+
+// Stores one argument through its place; false (fatal) when the place does not fit the letter.
+bool store(const Arg& a, char letter, const ParamOut& out) {
+  switch (letter) {
+    case 'i': case 'k': case 'w':
+      if (out.i) *out.i = a.i;
+      return out.i != nullptr;
+    case 'n':
+      if (out.n) *out.n = a.n;
+      return out.n != nullptr;
+    case 's': case 'l': case 'm': return true;
+    default:
+      if (out.var) *out.var = a.var;
+      return out.var != nullptr;
+  }
+}
+
+// The parameter block of the next nesting depth; null (fatal) past the limit.
+ParamBlock* enterBlock(AppContext& c) {
+  InterpState& st = c.interp;
+  if (st.builtinDepth >= kMaxBuiltinNesting) {
+    FatalError("Too many Nested YBF Calls\n");
+    return nullptr;
+  }
+  if ((size_t)st.builtinDepth >= st.params.size()) st.params.push_back(std::make_unique<ParamBlock>());
+  ParamBlock& p = *st.params[(size_t)st.builtinDepth++];
+  p.arg.fill(Arg{});
+  p.count = 0;
+  return &p;
+}
+
+void leaveBlock(AppContext& c, ParamBlock& p) {
+  for (Value& v : p.temp)
+    if (v.text.buf || v.type != kTypeInt) ClearValue(v);
+  ClearValue(p.dest);
+  --c.interp.builtinDepth;
+}
+
+bool takesArguments(const KeywordRow& row) { return !row.signature.empty() || row.kind == (kKindStatement | kKindValue); }
+
+} // namespace
+
+int SetResult(AppContext& c, ParamBlock& p, std::string_view text) {
+  if (p.dest.type != kTypeString) MakeString(p.dest, kDefaultStringCapacity);
+  return AssignText(c, p.dest.text, text) ? 1 : 0;
+}
+
+int SetArgText(AppContext& c, const Arg& a, std::string_view text) {
+  if (!a.text) return 0;
+  return (a.element ? AssignElementText(c, *a.text, text) : AssignText(c, *a.text, text)) ? 1 : 0;
+}
+
+int GetYBasicParams2(AppContext& c, const KeywordRow* row, std::string_view signature, ParamBlock& p) {
+  Signature parsed;
+  const Signature& s = row ? rowSignature(*row) : (parsed = parseSignature(signature));
+  int n = readArguments(c, s, p.arg.data(), blockTarget, &p, "Unknown Parameter type in GetYBasicParams2.\n");
+  p.count = n < 0 ? 0 : n;
+  return n;
+}
+
+int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signature,
+                    std::initializer_list<ParamOut> outs) {
+  const Signature s = row ? rowSignature(*row) : parseSignature(signature);
+  Arg args[kMaxArgs];
+  OutList list{outs.begin(), outs.size()};
+  int n = readArguments(c, s, args, outTarget, &list, "Unknown Parameter type in GetYBasicParams.\n");
+  if (n < 0) return n;
+  for (int k = 0; k < s.count; ++k)
+    if ((size_t)k >= outs.size() || !store(args[k], s.letters[k], outs.begin()[k])) {
+      FatalError("Unknown Parameter type in GetYBasicParams.\n");
+      return -1;
+    }
+  return n;
+}
+
+BuiltinFn RowHandler(const KeywordRow& row) { return handlers().fn[&row - KeywordTable().data()]; }
+
+std::string_view BindingFault() { return handlers().fault; }
+
+int CallBuiltin(AppContext& c, const KeywordRow& row, Value& result, bool needParen) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  ClearValue(result);
+  const char* at = t.at.prog;
+  while (*at == ' ' || *at == '\t') ++at;
+  bool paren = *at == '(';
+  if (paren) {
+    t.at.prog = at + 1;
+  } else if (needParen && takesArguments(row)) {
+    return fail(c, kErrOpenParenExpected);
+  }
+  ParamBlock* block = enterBlock(c);
+  if (!block) return 0;
+  ParamBlock& p = *block;
+  p.row = &row;
+  if (row.kind & kKindString) MakeString(p.dest, kDefaultStringCapacity);
+  int ok = 0;
+  int32_t r = 0;
+  if (row.signature.empty() || GetYBasicParams2(c, &row, row.signature, p) >= 0) {
+    if (BuiltinFn fn = RowHandler(row)) r = fn(c, p);
+    else RaiseErrorDetail(c, ErrorText(kErrUnsupportedFunction), row.name, kErrUnsupportedFunction);
+    ok = !st.error.number;
+  }
+  if (ok && paren) {
+    int type = GetToken(c);
+    if (!isDelimiter(t, type, ')')) ok = type == kTokNone ? 0 : fail(c, kErrCloseParenExpected);
+  }
+  if (ok) {
+    bool stopped = c.run.quit || st.pagePending || st.abortExpr;
+    if (row.kind & kKindString) {
+      result = std::move(p.dest);
+      if (stopped) AssignText(c, result.text, "");
+    } else {
+      PutInt(result, stopped ? 0 : r);
+      if (row.kind & kKindReal) result.type = kTypeDouble;
+    }
+  }
+  leaveBlock(c, p);
+  return ok;
+}
+
+} // namespace yorv::script

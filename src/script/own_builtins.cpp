@@ -1,7 +1,9 @@
 // The interpreter's own built-ins bound to their keyword rows: option, the error state
-// (seterrhandler, gberrno, gberror$) and the variable queries (getvartype, addrof).
+// (seterrhandler, gberrno, gberror$), the variable queries (getvartype, addrof) and the
+// dimensions of arrays (ubound, setdim).
 #include "builtins/families.h"
 
+#include <algorithm>
 #include <string>
 
 #include "host/context.h"
@@ -37,9 +39,35 @@ int32_t getVarType(AppContext& c, ParamBlock&) {
   return script::VariableType(c, std::string(t.text, (size_t)t.len));
 }
 
+// ubound(a [, k]): size of dimension k (0..3) of an array, 0 for a dimension it does not have;
+// the capacity of a String.
+int32_t uBound(AppContext&, ParamBlock& p) {
+  const script::Value& v = p.Val(0);
+  if (v.type == script::kTypeString) return v.text.cap;
+  int32_t k = p.Int(1);
+  return k >= 0 && k < script::kMaxDims ? v.dims[k] : 0;
+}
+
+// setdim(a, d1 [, d2, d3, d4]): the array is seen with new dimensions over the same elements,
+// which must hold them all (error 20 otherwise); a String gets capacity d1. Returns 1.
+int32_t setDim(AppContext& c, ParamBlock& p) {
+  script::Value& v = p.Val(0);
+  int32_t dims[script::kMaxDims] = {p.Int(1), p.Int(2), p.Int(3), p.Int(4)};
+  if (dims[0] <= 0) return script::RaiseError(c, script::kErrDimSize), 0;
+  if (v.type == script::kTypeString) return script::ResizeText(c, v.text, dims[0]) ? 1 : 0;
+  int64_t count = 1;
+  int n = 0;
+  while (n < script::kMaxDims && dims[n] > 0) count *= dims[n++];
+  for (int k = n; k < script::kMaxDims; ++k) dims[k] = 0;
+  if (count > v.count) return script::RaiseError(c, script::kErrBounds), 0;
+  std::copy(dims, dims + script::kMaxDims, v.dims);
+  return 1;
+}
+
 constexpr script::BuiltinBinding kBindings[] = {
     {"addrof", addrOf},   {"gberrno", gbErrno},    {"gberror$", gbError},
-    {"getvartype", getVarType}, {"option", option}, {"seterrhandler", setErrHandler},
+    {"getvartype", getVarType}, {"option", option}, {"setdim", setDim}, {"seterrhandler", setErrHandler},
+    {"ubound", uBound},
 };
 
 } // namespace

@@ -55,6 +55,22 @@ struct Bound {
   Value own;
 };
 
+// The arguments of one call. Most calls pass a few, and those stay on the machine stack.
+class BoundList {
+ public:
+  explicit BoundList(int n) : n_((size_t)n) {
+    if (n_ > kInline) heap_.resize(n_);
+  }
+  Bound& operator[](size_t i) { return n_ > kInline ? heap_[i] : inline_[i]; }
+  size_t size() const { return n_; }
+
+ private:
+  static constexpr size_t kInline = 4;
+  size_t n_;
+  Bound inline_[kInline];
+  std::vector<Bound> heap_;
+};
+
 int fail(AppContext& c, int error) {
   RaiseError(c, error);
   return 0;
@@ -119,14 +135,12 @@ int readArgument(AppContext& c, int number, const Param& p, Bound& b) {
     }
     return bindReference(c, number, p, name, operand, b);
   }
-  const char* start = t.at.prog;
   if (bareName(c, name, operand)) {
     // A String parameter takes a bare name by reference; any parameter takes a bare array name so.
     Variable* v = p.type == kTypeString ? nullptr : FindVariable(c, name, operand, false);
     if (p.type == kTypeString || (v && IsArrayType(Val(v).type)))
       return bindReference(c, number, p, name, operand, b);
-    t.at.prog = start; // a numeric name: read again as an expression
-    t.valid = false;
+    PutBack(c); // a numeric name: read again as an expression
   }
   if (p.type == kTypeString) {
     MakeString(b.own, kDefaultStringCapacity);
@@ -146,13 +160,12 @@ int readArgument(AppContext& c, int number, const Param& p, Bound& b) {
 }
 
 // The argument list of a call: "(a, b, ...)" or nothing. One argument per parameter.
-int readArguments(AppContext& c, const LabelEntry& e, std::vector<Bound>& args) {
+int readArguments(AppContext& c, const LabelEntry& e, BoundList& args) {
   TokenState& t = c.interp.tok;
   const char* p = t.at.prog;
   while (*p == ' ' || *p == '\t') ++p;
   if (*p != '(') return e.params == 0 ? 1 : fail(c, kErrParamCount);
   t.at.prog = p + 1;
-  args.resize((size_t)e.params);
   for (int i = 0; i < e.params; ++i) {
     int type = GetToken(c);
     if (isDelimiter(t, type, ')')) return fail(c, kErrParamCount);
@@ -178,7 +191,7 @@ int readArguments(AppContext& c, const LabelEntry& e, std::vector<Bound>& args) 
 }
 
 // The parameter names at the definition, each given its local in slot 1, 2, ...
-int bindParameters(AppContext& c, const LabelEntry& e, std::vector<Bound>& args, bool noArgs) {
+int bindParameters(AppContext& c, const LabelEntry& e, BoundList& args, bool noArgs) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   LocalTable* locals = frameOf(st).locals;
@@ -264,7 +277,7 @@ void popFrame(AppContext& c) {
 }
 
 // An external routine: arguments converted by their descriptors, the library function called.
-int callExternal(AppContext& c, int index, std::vector<Bound>& args) {
+int callExternal(AppContext& c, int index, BoundList& args) {
   InterpState& st = c.interp;
   LabelEntry& e = st.script.labels[(size_t)index];
   const LinkedFunction* f = BoundFunction(c, e);
@@ -291,8 +304,8 @@ int callExternal(AppContext& c, int index, std::vector<Bound>& args) {
     }
   }
   int32_t r = CallLinked(*f, std::span<const intptr_t>(raw, args.size()));
-  for (Bound& b : args)
-    if (b.alias && b.alias->type == kTypeInt) PutInt(*b.alias, b.alias->integer);
+  for (size_t i = 0; i < args.size(); ++i)
+    if (Value* v = args[i].alias; v && v->type == kTypeInt) PutInt(*v, v->integer);
   ClearValue(st.returnValue);
   PutInt(st.returnValue, r);
   return 1;
@@ -308,7 +321,7 @@ int CallRoutine(AppContext& c, int index, int callMode, bool noArgs) {
                      kErrUndefinedLabel);
     return kCallFailed;
   }
-  std::vector<Bound> args;
+  BoundList args(noArgs ? 0 : e->params);
   if (!noArgs && !readArguments(c, *e, args)) return kCallFailed;
   if (e->binding) {
     if (!callExternal(c, index, args)) return kCallFailed;

@@ -395,10 +395,12 @@ void nameOperand(AppContext& c, Value& acc) {
   Variable* v = TokenVariable(c);
   if (!v) {
     if (st.error.number) return;
-    std::string name(t.text, (size_t)t.len);
-    int r = FindRoutine(c, name);
+    std::string_view name(t.text, (size_t)t.len);
+    TokenCacheEntry* cached = t.cached;
+    int r = cached && cached->routine >= 0 ? cached->routine : FindRoutine(c, name);
     const LabelEntry* e = RoutineAt(c, r);
     if (!e || !(e->kind & 2)) return RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
+    if (cached) cached->routine = r;
     Value result;
     if (CallFunction(c, r, result)) contributeScalar(c, acc, result);
     return;

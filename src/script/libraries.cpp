@@ -140,7 +140,7 @@ int BindExternal(AppContext& c, LabelEntry& e) {
     if (handle && handle->IsOpen()) {
       if (void* entry = handle->Symbol(e.name)) {
         LinkedFunction f;
-        std::strncpy(f.name, e.name, kLinkedNameMax);
+        std::memcpy(f.name, e.name, strnlen(e.name, kLinkedNameMax)); // f.name starts zeroed
         f.entry = entry;
         f.params = e.params;
         f.reversed = reversed;

@@ -120,6 +120,7 @@ struct TokenCacheEntry {
   double real = 0;                // a number: its value as a Double literal ...
   int32_t integer = 0;            // ... and as an Int literal
   bool hasDot = false;            // a number with '.': read as a Double
+  int32_t routine = -1;           // a name that is no variable: the routine it names, once known
 };
 struct TokenCache {
   std::vector<TokenCacheEntry> entries; // kTokenCacheSlots once used; emptied by marking, never shrunk

@@ -7,6 +7,7 @@
 
 #include "host/context.h"
 #include "platform/file.h"
+#include "script/callbacks.h"
 #include "script/errors.h"
 #include "script/expr.h"
 #include "script/interp.h"
@@ -95,6 +96,8 @@ TEST_F(CallsTest, EventRunsByIndexByNameAndWithArguments) {
   EXPECT_EQ(RunScript(*c, "form_load", 1, -1, true), kRunEnded);
   EXPECT_EQ(output(), "xy4\n0\n0\n") << "without arguments the parameters start empty";
   EXPECT_EQ(c->interp.frame, 0);
+  EXPECT_EQ(RunRoutineCall(*c, "Form_Load(2, \"posted\")"), 1) << "a routine call posted to the window";
+  EXPECT_EQ(output(), "xy4\n0\n0\nposted2\n");
   EXPECT_EQ(RunScript(*c, "f(1)", 2, -1, true), kRunStopped);
   EXPECT_EQ(c->interp.error.number, kErrEventNotSub);
   ClearError(*c);
@@ -157,7 +160,9 @@ TEST_F(CallsTest, EveryBuiltinRowSurvivesMisuse) {
     bool special = r.signature.empty() && r.kind == (kKindStatement | kKindValue);
 
     int none = callRow(*c, r, "");
-    if (required > 0 || special) EXPECT_NE(none, 0) << r.name << "()";
+    if (required > 0 || special) {
+      EXPECT_NE(none, 0) << r.name << "()";
+    }
 
     std::string many;
     for (int k = 0; k < 21; ++k) many += k ? ", 1" : "1";
@@ -166,7 +171,9 @@ TEST_F(CallsTest, EveryBuiltinRowSurvivesMisuse) {
     std::string good;
     for (size_t k = 0; k < letters.size(); ++k) good += (k ? ", " : "") + std::string(goodArgument(letters[k]));
     int right = callRow(*c, r, good);
-    if (!RowHandler(r) && !special) EXPECT_EQ(right, kErrUnsupportedFunction) << r.name << "(" << good << ")";
+    if (!RowHandler(r) && !special) {
+      EXPECT_EQ(right, kErrUnsupportedFunction) << r.name << "(" << good << ")";
+    }
 
     for (size_t w = 0; w < letters.size(); ++w) {
       std::string args;

@@ -18,8 +18,9 @@ namespace {
 using script::ParamBlock;
 using script::SetResult;
 
-// The first argument of an in-place ('l') row.
-std::string_view inPlace(const ParamBlock& p) { return p.dest.str(); }
+// The first argument of an in-place ('l') row: its text in the destination, or the variable
+// that stood there alone (read where it is rather than copied).
+std::string_view inPlace(const ParamBlock& p) { return p.Str(0); }
 
 // A binary string: every byte of the buffer up to its capacity, zeros included. A buffer never
 // written is all zeros, so it is made before it is read.

@@ -253,6 +253,27 @@ int readWorkspace(AppContext& c, Arg& a) {
   return 1;
 }
 
+// An 'l' argument that is a String variable alone (followed by ',' or ')'): its value is read in
+// place, since copying a long text into the destination first would cost more than the call.
+bool loneString(AppContext& c, Arg& a) {
+  TokenState& t = c.interp.tok;
+  int type = GetToken(c);
+  if (type == kTokStrVar && t.text[0] != '#' && t.text[0] != '@') {
+    const char* p = t.at.prog;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p == ',' || *p == ')') {
+      Variable* v = TokenVariable(c);
+      if (v && Val(v).type == kTypeString) {
+        a.var = v;
+        a.value = &Val(v);
+        return true;
+      }
+    }
+  }
+  if (type != kTokNone) PutBack(c);
+  return false;
+}
+
 // Where a reader puts the value of a string or 'm' letter.
 using TargetFn = Value* (*)(void* ctx, int k, char letter);
 
@@ -286,6 +307,7 @@ int readArguments(AppContext& c, const Signature& s, Arg* args, TargetFn target,
         if (!EvalReal(c, a.n)) return -1;
         break;
       case 's': case 'l': case 'm': {
+        if (letter == 'l' && loneString(c, a)) break;
         Value* v = target(ctx, k, letter);
         if (!v) return -1;
         if (letter == 'm') {

@@ -30,8 +30,10 @@ bool tooBig(AppContext& c, size_t bytes) {
 
 // A zeroed buffer of cap + 1 bytes holding the first `keep` bytes of old.
 std::unique_ptr<char[]> newBuffer(int32_t cap, const char* old, size_t keep) {
-  std::unique_ptr<char[]> b(new (std::nothrow) char[(size_t)cap + 1]());
-  if (b && keep) std::memcpy(b.get(), old, keep);
+  std::unique_ptr<char[]> b(new (std::nothrow) char[(size_t)cap + 1]);
+  if (!b) return b;
+  if (keep) std::memcpy(b.get(), old, keep);
+  std::memset(b.get() + keep, 0, (size_t)cap + 1 - keep); // every byte below cap reads as written or 0
   return b;
 }
 

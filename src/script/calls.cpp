@@ -280,6 +280,10 @@ void popFrame(AppContext& c) {
 int callExternal(AppContext& c, int index, BoundList& args) {
   InterpState& st = c.interp;
   LabelEntry& e = st.script.labels[(size_t)index];
+  if (st.sandboxed) {
+    RaiseErrorDetail(c, ErrorText(kErrUnsupportedFunction), e.name, kErrUnsupportedFunction);
+    return 0;
+  }
   const LinkedFunction* f = BoundFunction(c, e);
   if (!f && BindExternal(c, e) >= 0) f = BoundFunction(c, e);
   if (!f) {

@@ -407,6 +407,15 @@ void leaveBlock(AppContext& c, ParamBlock& p) {
   --c.interp.builtinDepth;
 }
 
+// Rows a sandboxed interpreter refuses: they reach outside the process or stall it.
+bool refusedInSandbox(const KeywordRow& row) {
+  static constexpr std::string_view kRefused[] = {"calllibfunc", "calllibfuncpas", "loadlib",  "os_exec",
+                                                  "playsound",   "recordsound",    "setosvar", "sleep"};
+  for (std::string_view name : kRefused)
+    if (row.name == name) return true;
+  return false;
+}
+
 bool takesArguments(const KeywordRow& row) { return !row.signature.empty() || row.kind == (kKindStatement | kKindValue); }
 
 } // namespace
@@ -468,7 +477,8 @@ int CallBuiltin(AppContext& c, const KeywordRow& row, Value& result, bool needPa
   int ok = 0;
   int32_t r = 0;
   if (row.signature.empty() || GetYBasicParams2(c, &row, row.signature, p) >= 0) {
-    if (BuiltinFn fn = RowHandler(row)) r = fn(c, p);
+    BuiltinFn fn = RowHandler(row);
+    if (fn && !(st.sandboxed && refusedInSandbox(row))) r = fn(c, p);
     else RaiseErrorDetail(c, ErrorText(kErrUnsupportedFunction), row.name, kErrUnsupportedFunction);
     ok = !st.error.number;
   }

@@ -179,6 +179,8 @@ struct InterpState {
   size_t maxStringBytes = 64u << 20;  // one text
   size_t maxArrayBytes = 512u << 20;  // one array's elements
   uint64_t statementLimit = 0;        // statements per outermost run before error 44; 0 = none
+  bool sandboxed = false;             // untrusted scripts (fuzzing): no processes, libraries,
+                                      // sleeps or option changes (error 37)
   uint64_t statements = 0;
 
   InterpState();

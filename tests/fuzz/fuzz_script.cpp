@@ -1,7 +1,7 @@
 // Runs arbitrary bytes as a script: loaded like ybasic loads a file (scrambled files, compiled
 // images and pre-tokenised text recognised by their bytes, else a page's inline text), then run
-// under a statement limit and small memory limits. Every input must end in a runtime error or a
-// normal end, without reading outside its buffers.
+// sandboxed (no processes, libraries or sleeps) under a statement limit and small memory limits.
+// Every input must end in a runtime error or a normal end, without reading outside its buffers.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.reportSink = [](AppContext&, std::string_view) {};
   st.loadPage = [](AppContext&, std::string_view) { return 1; };
   st.statementLimit = 5000;
+  st.sandboxed = true;
   st.maxStringBytes = 64 << 10;
   st.maxArrayBytes = 256 << 10;
   st.authenticated = size > 0 && (data[0] & 1);

@@ -186,5 +186,18 @@ TEST_F(CallsTest, EveryBuiltinRowSurvivesMisuse) {
   EXPECT_EQ(exit.calls, 0) << "misuse is a script error, never fatal";
 }
 
+TEST_F(CallsTest, SandboxRefusesWhatReachesOutside) {
+  c->interp.sandboxed = true;
+  for (const char* line : {"x = os_exec(\"true\")", "x = loadlib(\"libc.so.6\")", "x = sleep(100000)",
+                           "x = setosvar(\"*KILLPROC=1\", \"\")"}) {
+    load(std::string(line) + "\n");
+    RunLoadedScript(*c);
+    EXPECT_EQ(c->interp.error.number, kErrUnsupportedFunction) << line;
+  }
+  load("x = len(\"abc\")\nprint x\n");
+  RunLoadedScript(*c);
+  EXPECT_EQ(c->interp.error.number, 0);
+}
+
 } // namespace
 } // namespace yorv::script

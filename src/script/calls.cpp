@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -55,19 +56,32 @@ struct Bound {
   Value own;
 };
 
-// The arguments of one call. Most calls pass a few, and those stay on the machine stack.
+// The arguments of one call. Most calls pass a few, and those stay on the machine stack; only
+// as many records as there are arguments are made.
 class BoundList {
  public:
   explicit BoundList(int n) : n_((size_t)n) {
     if (n_ > kInline) heap_.resize(n_);
+    else
+      for (size_t i = 0; i < n_; ++i) new (&inline_[i]) Bound();
   }
-  Bound& operator[](size_t i) { return n_ > kInline ? heap_[i] : inline_[i]; }
+  ~BoundList() {
+    if (n_ <= kInline)
+      for (size_t i = 0; i < n_; ++i) at(i).~Bound();
+  }
+  BoundList(const BoundList&) = delete;
+  BoundList& operator=(const BoundList&) = delete;
+  Bound& operator[](size_t i) { return n_ > kInline ? heap_[i] : at(i); }
   size_t size() const { return n_; }
 
  private:
   static constexpr size_t kInline = 4;
+  Bound& at(size_t i) { return *std::launder(reinterpret_cast<Bound*>(&inline_[i])); }
   size_t n_;
-  Bound inline_[kInline];
+  struct alignas(Bound) Raw {
+    unsigned char bytes[sizeof(Bound)];
+  };
+  Raw inline_[kInline];
   std::vector<Bound> heap_;
 };
 

@@ -2,6 +2,8 @@
 // nesting depth, the outermost run's clean-up and the pending page load.
 #include "script/interp.h"
 
+#include <algorithm>
+
 #include "host/context.h"
 #include "host/log.h"
 #include "script/calls.h"
@@ -28,7 +30,7 @@ void unwindFrames(AppContext& c) {
 void destroyLocals(InterpState& st) {
   for (CallFrame& f : st.frames)
     if (f.locals)
-      for (int i = 0; i < f.locals->size; ++i)
+      for (int i = 0, end = std::min(f.locals->used, f.locals->size); i < end; ++i)
         if (f.locals->slot[i]) f.locals->slot[i]->~Variable();
 }
 

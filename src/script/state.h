@@ -121,6 +121,8 @@ struct TokenCacheEntry {
   int32_t integer = 0;            // ... and as an Int literal
   bool hasDot = false;            // a number with '.': read as a Double
   int32_t routine = -1;           // a name that is no variable: the routine it names, once known
+  int32_t localRoutine = -1;      // a local's name: the routine and slot it had there last time
+  int32_t localSlot = -1;         // (checked by name before use: locals come in run order)
 };
 struct TokenCache {
   std::vector<TokenCacheEntry> entries; // kTokenCacheSlots once used; emptied by marking, never shrunk

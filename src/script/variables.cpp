@@ -208,7 +208,9 @@ LocalTable* PushLocalTable(AppContext& c, int slots) {
   auto* t = new (mem) LocalTable();
   t->size = slots;
   t->slot = reinterpret_cast<Variable**>(static_cast<unsigned char*>(mem) + sizeof(LocalTable));
-  for (int i = 0; i < slots; ++i) t->slot[i] = nullptr;
+  // By-name tables are read below `used` only; slot operands of an image may read any slot.
+  int clear = c.interp.script.slotNumbers ? slots : 1;
+  for (int i = 0; i < clear; ++i) t->slot[i] = nullptr;
   return t;
 }
 
@@ -237,7 +239,7 @@ Variable* NewLocal(AppContext& c, LocalTable* t, int slot) {
 
 void NameVariable(Variable* v, std::string_view name) {
   setName(*v, name);
-  v->hash = NameHash(key(name));
+  v->hash = v->value.scope == 1 ? 0 : NameHash(key(name)); // locals are found by name, never by hash
 }
 
 int ImplicitType(AppContext& c, std::string_view name) {
@@ -270,9 +272,26 @@ Variable* TokenVariable(AppContext& c) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   if (Variable* v = CachedVariable(st)) return v;
-  bool topLevel = !st.frames[(size_t)st.frame].locals;
-  Variable* v = FindVariable(c, std::string_view(t.text, (size_t)t.len), t.operand);
-  if (v && t.cached && topLevel && v->value.scope != 1) t.cached->var = v;
+  CallFrame& f = st.frames[(size_t)st.frame];
+  LocalTable* locals = f.locals;
+  TokenCacheEntry* e = t.cached;
+  std::string_view name(t.text, (size_t)t.len);
+  if (e && locals && e->localRoutine == f.routine && e->localSlot < std::min(locals->used, locals->size)) {
+    Variable* v = locals->slot[e->localSlot];
+    if (v && sameName(v->name, key(name))) return v;
+  }
+  Variable* v = FindVariable(c, name, t.operand);
+  if (!v || !e) return v;
+  if (!locals) {
+    if (v->value.scope != 1) e->var = v;
+  } else if (v->value.scope == 1) {
+    for (int k = 0, end = std::min(locals->used, locals->size); k < end; ++k)
+      if (locals->slot[k] == v) {
+        e->localRoutine = f.routine;
+        e->localSlot = k;
+        break;
+      }
+  }
   return v;
 }
 
@@ -347,8 +366,8 @@ Variable* CreateVariable(AppContext& c, std::string_view name, int32_t operand, 
   } else {
     PageTable& pt = st.page;
     if (pt.slots.empty()) pt.slots.resize(kPageTableStart);
-    if (pt.fixedSlots) {
-      size_t i = 0;
+    if (pt.fixedSlots) { // the image's own slots are its names'; by-name ones come after them
+      size_t i = std::min((size_t)std::max(st.script.pageSlots, 0), pt.slots.size());
       while (i < pt.slots.size() && pt.slots[i]) ++i;
       if (i == pt.slots.size()) {
         RaiseError(c, kErrTooManyVariables);

@@ -28,8 +28,8 @@ void unwindFrames(AppContext& c) {
 }
 
 void destroyLocals(InterpState& st) {
-  for (CallFrame& f : st.frames)
-    if (f.locals)
+  for (size_t i = 0; i < st.frames.size(); ++i)
+    if (CallFrame& f = st.frames[i]; f.locals)
       for (int i = 0, end = std::min(f.locals->used, f.locals->size); i < end; ++i)
         if (f.locals->slot[i]) f.locals->slot[i]->~Variable();
 }

@@ -4,7 +4,6 @@
 // the state's initialisation; ResetScript (interp.h) and the destructor do the rest.
 #pragma once
 #include <array>
-#include <deque>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -87,6 +86,22 @@ struct CallFrame {
   int routine = -1;                   // label index, -1 at the top level
 };
 
+// The call-frame stack. Frames keep their addresses when the stack grows or shrinks at its end,
+// so references to the frames in use stay valid when *YBASIC_CALL_DEPTH changes the count.
+class FrameStack {
+ public:
+  CallFrame& operator[](size_t i) { return *frames_[i]; }
+  size_t size() const { return frames_.size(); }
+  void resize(size_t n) {
+    size_t old = frames_.size();
+    frames_.resize(n);
+    for (size_t i = old; i < n; ++i) frames_[i] = std::make_unique<CallFrame>();
+  }
+
+ private:
+  std::vector<std::unique_ptr<CallFrame>> frames_;
+};
+
 struct ErrorState {
   int number = 0;          // the first error raised, 0 = none
   std::string message;     // composed text of the last error (<= 255)
@@ -142,8 +157,7 @@ struct InterpState {
   PageTable page;
   LocalStack localStack;
 
-  std::deque<CallFrame> frames;       // kDefaultFrames; grows and shrinks at its end only, so
-                                      // references to frames in use stay valid
+  FrameStack frames;                  // kDefaultFrames
   int frame = 0;                      // current frame index
   std::array<LoopEntry, kMaxLoops> loops{};
   int loopTop = 0;                    // entries in use

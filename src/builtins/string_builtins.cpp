@@ -72,6 +72,7 @@ int32_t midb(AppContext& c, ParamBlock& p) {
 }
 
 int32_t repl(AppContext& c, ParamBlock& p) {
+  if (!p.Int(3) && !script::TextFits(c, ReplacedLength(inPlace(p), p.Str(1), p.Str(2)))) return 0;
   return SetResult(c, p, ReplaceAll(inPlace(p), p.Str(1), p.Str(2), p.Int(3)));
 }
 
@@ -90,7 +91,10 @@ int32_t sortArray(AppContext& c, ParamBlock& p) {
   return SortArray(c, p.Val(0), p.Int(1), p.arg[2].value);
 }
 
-int32_t space(AppContext& c, ParamBlock& p) { return SetResult(c, p, Space(p.Int(0))); }
+int32_t space(AppContext& c, ParamBlock& p) {
+  if (p.Int(0) > 0 && !script::TextFits(c, (size_t)p.Int(0))) return 0;
+  return SetResult(c, p, Space(p.Int(0)));
+}
 int32_t split(AppContext& c, ParamBlock& p) { return Split(c, p.Val(0), p.Str(1), p.Str(2), p.Str(3)); }
 int32_t strExpand(AppContext& c, ParamBlock& p) { return StrExpand(c, p.Val(0), p.Int(1)); }
 

@@ -120,6 +120,13 @@ int32_t CountOverlapping(std::string_view text, std::string_view from) {
   return n;
 }
 
+size_t ReplacedLength(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return text.size();
+  size_t n = 0;
+  for (size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, at + from.size())) ++n;
+  return text.size() - n * from.size() + n * to.size();
+}
+
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to, int32_t reserved) {
   if (from.empty() || reserved) return std::string(text);
   std::string r;
@@ -136,7 +143,7 @@ int32_t ReplaceVar(AppContext& c, script::Text& v, std::string_view from, std::s
   if (from.empty() || reserved) return 0;
   std::string_view text = v.c_str();
   int32_t n = CountOverlapping(text, from);
-  if (n == 0) return 0;
+  if (n == 0 || !script::TextFits(c, ReplacedLength(text, from, to))) return 0;
   std::string r = ReplaceAll(text, from, to, 0);
   return script::AssignText(c, v, r) ? n : 0;
 }
@@ -162,6 +169,10 @@ int32_t StrExpand(AppContext& c, script::Value& v, int32_t size) {
   }
   if (v.type == script::kTypeStringArray) {
     if (size == 0 || !v.elems) return 0;
+    if ((uint64_t)v.elems->strings.size() * (uint64_t)want > c.interp.maxArrayBytes) { // every element may fill up
+      script::RaiseError(c, script::kErrNoMemory);
+      return 0;
+    }
     for (script::Text& t : v.elems->strings)
       if (t.cap < want && !script::ResizeText(c, t, want)) return 0;
     return want;

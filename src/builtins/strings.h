@@ -39,6 +39,8 @@ int32_t Find(std::string_view text, std::string_view pattern, int32_t start, int
 
 // Occurrences of from in text, overlapping ones included ("aa" in "aaa" is 2).
 int32_t CountOverlapping(std::string_view text, std::string_view from);
+// The length ReplaceAll gives, found without building it (callers check it against the limit).
+size_t ReplacedLength(std::string_view text, std::string_view from, std::string_view to);
 // repl$: every non-overlapping occurrence replaced left to right; empty from or reserved != 0
 // leave the text as it is.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to, int32_t reserved);

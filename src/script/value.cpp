@@ -60,6 +60,8 @@ bool setCapacity(AppContext& c, Text& t, size_t cap, size_t keep) { return repla
 
 const char* TypeName(int type) { return type >= 1 && type <= kTypeObjectArray ? kTypeNames[type] : kTypeNames[0]; }
 
+bool TextFits(AppContext& c, size_t n) { return !tooBig(c, n); }
+
 void ClearValue(Value& v) {
   v.real = 0;
   v.integer = 0;

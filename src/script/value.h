@@ -115,6 +115,9 @@ bool AssignText(AppContext& c, Text& t, std::string_view s);
 bool AppendText(AppContext& c, Text& t, std::string_view s);
 // Array element rule: a text that does not fit grows the element to its length plus one.
 bool AssignElementText(AppContext& c, Text& t, std::string_view s);
+// True when a text of n bytes is within the interpreter's size limit; else false with error 69.
+// Bodies that build a long text from short arguments check before they build it.
+bool TextFits(AppContext& c, size_t n);
 // Makes sure t has its buffer (cap + 1 bytes); false with error 69 when that is not possible.
 bool MaterialiseText(AppContext& c, Text& t);
 // Sets the capacity to cap, keeping as much of the text as fits below it.

@@ -26,12 +26,14 @@ std::string checkNames(std::vector<std::string>& names) {
   return {};
 }
 
-std::string packFiles(AppContext& c, const std::string& dir, const std::vector<std::string>& names) {
+std::string packFiles(AppContext& c, const std::string& dir, const std::vector<std::string>& names, PackFilter filter) {
   if ((int)names.size() > c.bundle.capacity - 1)
     return "too many files: " + std::to_string(names.size()) + " (at most " + std::to_string(c.bundle.capacity - 1) + ")";
   for (const std::string& name : names) {
     std::string data;
     if (!platform::ReadFile(dir + "/" + name, data)) return "cannot read " + dir + "/" + name;
+    std::string refused;
+    if (filter && !filter(c, name, data, refused)) return refused;
     int h = BundleFileOpen(c, name, kModeWrite, 0);
     bool ok = h >= 0 && BundleFileWrite(c, h, data.data(), data.size());
     BundleFileClose(c, h);
@@ -42,7 +44,8 @@ std::string packFiles(AppContext& c, const std::string& dir, const std::vector<s
 
 } // namespace
 
-int PackDirectory(AppContext& c, const std::string& dir, const std::string& outPath, std::string& error) {
+int PackDirectory(AppContext& c, const std::string& dir, const std::string& outPath, std::string& error,
+                  PackFilter filter) {
   if (c.bundle.open || c.bundle.store.ops->readOnly) {
     error = "no writable bundle storage free for packing";
     return 0;
@@ -62,7 +65,7 @@ int PackDirectory(AppContext& c, const std::string& dir, const std::string& outP
     platform::FileDelete(tmp);
     return 0;
   }
-  error = packFiles(c, dir, names);
+  error = packFiles(c, dir, names, filter);
   BundleClose(c);
   if (error.empty() && !platform::FileRename(tmp, outPath)) error = "cannot rename " + tmp + " to " + outPath;
   if (error.empty()) return 1;

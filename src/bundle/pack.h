@@ -10,9 +10,15 @@ struct AppContext;
 
 namespace yorv::bundle {
 
+// Changes a file's bytes on their way into the bundle (yorvpack's script compiler). Returns false
+// with a one-line reason in error to stop the packing.
+using PackFilter = bool (*)(AppContext& c, const std::string& name, std::string& data, std::string& error);
+
 // Packs every regular file of dir (flat, sorted by name) into a new container at outPath,
-// replacing it. Uses c.bundle, which must not have a container open. Returns 1, or 0 with a
-// one-line reason in error (bad or clashing names, too many files, unreadable file, full bundle).
-int PackDirectory(AppContext& c, const std::string& dir, const std::string& outPath, std::string& error);
+// replacing it, each file through filter when one is given. Uses c.bundle, which must not have a
+// container open. Returns 1, or 0 with a one-line reason in error (bad or clashing names, too
+// many files, unreadable file, refused by the filter, full bundle).
+int PackDirectory(AppContext& c, const std::string& dir, const std::string& outPath, std::string& error,
+                  PackFilter filter = nullptr);
 
 } // namespace yorv::bundle

@@ -7,6 +7,7 @@
 // call a function, which takes the next frame for a while.
 #include "script/calls.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -347,7 +348,8 @@ int CallRoutine(AppContext& c, int index, int callMode, bool noArgs) {
   }
   if ((size_t)st.frame + 1 >= st.frames.size()) return fail(c, kErrTooManyCalls);
   size_t top = st.localStack.top;
-  int slots = st.script.slotNumbers && e->locals > 0 ? e->locals : kDefaultLocalSlots;
+  // An image's count, but never fewer than the value and the parameters bindParameters fills.
+  int slots = st.script.slotNumbers && e->locals > 0 ? std::max<int>(e->locals, e->params + 1) : kDefaultLocalSlots;
   LocalTable* locals = PushLocalTable(c, slots);
   if (!locals) return kCallFailed;
   CallFrame& f = st.frames[(size_t)++st.frame];

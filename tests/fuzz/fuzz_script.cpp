@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/context.h"
+#include "script/encode.h"
 #include "script/interp.h"
 #include "script/program.h"
 #include "script/source.h"
@@ -26,6 +27,22 @@ AppContext& context() {
   return *c;
 }
 
+// The input as the interpreter gets it: the bytes, or their encoding with one byte spoilt.
+std::string prepare(AppContext& c, const uint8_t* data, size_t size) {
+  int form = size >= 2 && (data[0] & 0xFC) == 0xF0 ? data[0] & 3 : 0;
+  if (form == 0) return std::string(reinterpret_cast<const char*>(data), size);
+  script::EncodeOptions o;
+  o.image = form >= 2;
+  o.slots = form == 3;
+  o.file = "f";
+  std::string out;
+  script::EncodeFailure why;
+  if (!script::EncodeScript(c, std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2), o, out, why))
+    return {};
+  if (data[1] && !out.empty()) out[(size_t)data[1] * 7919 % out.size()] ^= (char)data[1];
+  return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.sandboxed = true;
   st.maxStringBytes = 64 << 10;
   st.maxArrayBytes = 256 << 10;
-  st.authenticated = size > 0 && (data[0] & 1);
 
-  std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::string bytes = prepare(c, data, size);
+  st.authenticated = size > 0 && (data[0] & 1);
   script::DescrambleFile(bytes);
   int form = script::LooksPreTokenised(bytes) ? script::kFormFile : script::kFormInline;
   if (script::LoadScriptBytes(c, std::move(bytes), form)) script::RunLoadedScript(c);

@@ -1,5 +1,9 @@
 // The golden scripts: every case of tests/scripts/*.cases runs through the ybasic command, and its
-// standard output, error number and exit status are compared with the case's expectations.
+// standard output, error number and exit status are compared with the case's expectations. Each
+// case runs three times: as plain text, pre-tokenised by yorvtok, and as a yorvtok image with
+// slot numbers. Error reports name positions differently in each form, so only the error number
+// is compared; a case yorvtok refuses must fail there with the expected number
+// ("error N at line L").
 //
 // A .cases file is a table of cases:
 //   === name                 starts a case; the lines up to the next marker are the script
@@ -7,6 +11,8 @@
 //   --- error N              the run must end with runtime error N (status 1, last line "error N")
 //   --- status N             the run must end with exit status N
 //   --- end                  ends a case whose last lines are empty (kept as they are)
+//   --- plain                the case tests a rule of a page's inline text: it runs as plain text
+//                            only (coded text and images are script files)
 // Empty lines at the end of a script or an output are dropped otherwise. Without "--- error" the
 // run must end without an error; without "--- status", status 0 (1 with an error). Lines
 // starting with "#" before the first case are comments.
@@ -20,6 +26,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "test_support.h"
@@ -30,12 +37,22 @@ namespace fs = std::filesystem;
 
 const std::string kScriptDir = fs::path(YORV_TEST_DATA).parent_path().string() + "/scripts";
 const std::string kYbasic = std::string(YORV_BIN_DIR) + "/tools/ybasic";
+const std::string kYorvtok = std::string(YORV_BIN_DIR) + "/tools/yorvtok";
+
+// How a case reaches ybasic: the yorvtok options, or none for the plain text.
+struct Form {
+  const char* name;
+  const char* options; // null: plain text
+};
+constexpr Form kForms[] = {{"plain", nullptr}, {"coded", ""}, {"slots", "--slots"}};
+void PrintTo(const Form& f, std::ostream* os) { *os << f.name; }
 
 struct Case {
   std::string file, name, script, out;
   int error = 0;   // expected error number, 0 = none
   int status = -1; // expected exit status, -1 = from the error
   bool keepEnd = false;
+  bool plainOnly = false;
 };
 
 void PrintTo(const Case& k, std::ostream* os) { *os << k.file << ": " << k.name; }
@@ -75,6 +92,7 @@ std::vector<Case> loadCases() {
         if (section == "error") words >> cur->error;
         if (section == "status") words >> cur->status;
         if (section == "end") cur->keepEnd = true;
+        if (section == "plain") cur->plainOnly = true;
       } else if (cur && section == "script") {
         cur->script += line + "\n";
       } else if (cur && section == "out") {
@@ -92,20 +110,37 @@ std::string readAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class GoldenScript : public ::testing::TestWithParam<Case> {};
+// Runs cmd with its output in dir/out and dir/err; the exit status, or -1 when it did not exit.
+int run(const std::string& cmd, const std::string& dir, std::string& out, std::string& err) {
+  int rc = std::system((cmd + " > '" + dir + "/out' 2> '" + dir + "/err'").c_str());
+  out = readAll(dir + "/out");
+  err = readAll(dir + "/err");
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+class GoldenScript : public ::testing::TestWithParam<std::tuple<Case, Form>> {};
 
 TEST_P(GoldenScript, Runs) {
-  const Case& k = GetParam();
+  const auto& [k, form] = GetParam();
+  if (form.options && k.plainOnly) GTEST_SKIP() << "a rule of plain page text";
   std::string dir = yorv::test::MakeTempDir();
   ASSERT_FALSE(dir.empty());
-  std::string script = dir + "/case.bas", out = dir + "/out", err = dir + "/err";
+  std::string script = dir + "/case.bas", stdoutText, stderrText;
   std::ofstream(script, std::ios::binary) << k.script;
-  std::string cmd = "'" + kYbasic + "' '" + script + "' > '" + out + "' 2> '" + err + "'";
-  int rc = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(rc)) << cmd;
-  int status = WEXITSTATUS(rc);
-  std::string stdoutText = readAll(out), stderrText = readAll(err);
+  if (form.options) {
+    std::string coded = dir + "/case.out";
+    int rc = run("'" + kYorvtok + "' '" + script + "' -o '" + coded + "' " + form.options, dir, stdoutText, stderrText);
+    if (rc == 1 && stderrText.rfind("error ", 0) == 0) { // refused: the label scan's error
+      yorv::test::RemoveTree(dir);
+      EXPECT_EQ(std::atoi(stderrText.c_str() + 6), k.error) << stderrText;
+      return;
+    }
+    ASSERT_EQ(rc, 0) << stderrText;
+    script = coded;
+  }
+  int status = run("'" + kYbasic + "' '" + script + "'", dir, stdoutText, stderrText);
   yorv::test::RemoveTree(dir);
+  ASSERT_GE(status, 0);
 
   EXPECT_EQ(stdoutText, k.out) << "stderr:\n" << stderrText;
   int wantStatus = k.status >= 0 ? k.status : (k.error ? 1 : 0);
@@ -119,13 +154,15 @@ TEST_P(GoldenScript, Runs) {
   }
 }
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-  std::string n = info.param.file + "_" + info.param.name;
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Case, Form>>& info) {
+  const auto& [k, form] = info.param;
+  std::string n = k.file + "_" + k.name + "_" + form.name;
   for (char& ch : n)
     if (!std::isalnum((unsigned char)ch)) ch = '_';
   return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, GoldenScript, ::testing::ValuesIn(loadCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Scripts, GoldenScript,
+                         ::testing::Combine(::testing::ValuesIn(loadCases()), ::testing::ValuesIn(kForms)), caseName);
 
 } // namespace

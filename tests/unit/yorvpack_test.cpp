@@ -104,6 +104,28 @@ TEST_F(YorvpackTest, FailedCreateLeavesNoBundleBehind) {
   EXPECT_FALSE(platform::FileExists(dir + "/y.bdb.part"));
 }
 
+TEST_F(YorvpackTest, CompileStoresScriptsAsImagesAndRefusesBadOnes) {
+  platform::MakeDirs(dir + "/in");
+  write(dir + "/in/main.BAS", "function twice(n)\n  twice = n * 2\nendfunction\nprint twice(21)\n");
+  write(dir + "/in/notes.txt", "print 1\n");
+  ASSERT_EQ(run("create --compile " + dir + "/x.bdb " + dir + "/in"), 0) << stderrText();
+  std::string image, notes;
+  ASSERT_EQ(run("cat " + dir + "/x.bdb main.BAS", &image), 0);
+  ASSERT_EQ(run("cat " + dir + "/x.bdb notes.txt", &notes), 0);
+  EXPECT_EQ(image.substr(1, 3), "\xFE\xFF\xFE") << "an image magic";
+  EXPECT_EQ(notes, "print 1\n");
+  write(dir + "/main.img", image);
+  std::string out;
+  EXPECT_EQ(test::RunCommand(YORV_BIN_DIR "/tools/ybasic " + dir + "/main.img", &out), 0);
+  EXPECT_EQ(out, "42\n");
+
+  write(dir + "/in/bad.bas", "sub a()\nsub b()\nendsub\n");
+  EXPECT_EQ(run("create --compile " + dir + "/y.bdb " + dir + "/in"), 1);
+  EXPECT_EQ(stderrText(), "yorvpack: bad.bas: error 66 at line 2\n");
+  EXPECT_FALSE(platform::FileExists(dir + "/y.bdb"));
+  EXPECT_EQ(run("create --fast " + dir + "/y.bdb " + dir + "/in"), 1);
+}
+
 TEST_F(YorvpackTest, ExitStatusesForMisuseAndBadInput) {
   EXPECT_EQ(run(""), 2);
   EXPECT_EQ(run("frobnicate x"), 2);

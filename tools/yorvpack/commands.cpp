@@ -9,6 +9,7 @@
 #include "bundle/search.h"
 #include "host/context.h"
 #include "platform/file.h"
+#include "script/encode.h"
 
 namespace yorv::pack {
 
@@ -46,11 +47,37 @@ std::string baseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool isScript(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  for (char& ch : ext) ch = (char)(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+  return ext == ".bas";
+}
+
+// .bas files go in as compiled images with slot numbers, under their own names.
+bool compileScript(AppContext& c, const std::string& name, std::string& data, std::string& error) {
+  if (!isScript(name)) return true;
+  script::EncodeOptions o;
+  o.image = o.slots = true;
+  o.file = name;
+  std::string out;
+  script::EncodeFailure why;
+  if (!script::EncodeScript(c, data, o, out, why)) {
+    error = name + ": error " + std::to_string(why.number) + " at line " + std::to_string(why.line);
+    return false;
+  }
+  data = std::move(out);
+  return true;
+}
+
 } // namespace
 
 int Create(AppContext& c, Args args) {
+  bool compile = args.size() == 3;
+  if (compile && args[0] != "--compile") return fail("unknown option " + args[0]);
+  if (compile) args = args.subspan(1);
   std::string error;
-  return bundle::PackDirectory(c, args[1], args[0], error) ? 0 : fail(error);
+  return bundle::PackDirectory(c, args[1], args[0], error, compile ? compileScript : nullptr) ? 0 : fail(error);
 }
 
 int List(AppContext& c, Args args) {

@@ -13,7 +13,7 @@ namespace yorv::pack {
 
 using Args = std::span<const std::string>;
 
-int Create(AppContext& c, Args args);  // OUT.bdb DIR
+int Create(AppContext& c, Args args);  // [--compile] OUT.bdb DIR
 int List(AppContext& c, Args args);    // B
 int Extract(AppContext& c, Args args); // B DIR
 int Cat(AppContext& c, Args args);     // B NAME

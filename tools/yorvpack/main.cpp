@@ -20,7 +20,10 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"create", 2, 2, yorv::pack::Create, "create OUT.bdb DIR   pack every file of DIR into a new bundle"},
+    {"create", 2, 3, yorv::pack::Create,
+     "create [--compile] OUT.bdb DIR\n"
+     "                        pack every file of DIR into a new bundle; --compile stores .bas\n"
+     "                        files as compiled script images"},
     {"list", 1, 1, yorv::pack::List, "list B.bdb            name, size and revision of every file"},
     {"extract", 2, 2, yorv::pack::Extract, "extract B.bdb DIR     write every file into DIR"},
     {"cat", 2, 2, yorv::pack::Cat, "cat B.bdb NAME        write one file to standard output"},

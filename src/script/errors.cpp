@@ -147,7 +147,7 @@ void cut(std::string& s, size_t max) {
 // The framed report: position text, token text and message, each on a line when not empty.
 void report(AppContext& c) {
   InterpState& st = c.interp;
-  std::string_view parts[3] = {st.tok.position, std::string_view(st.tok.text, st.tok.len), st.error.message};
+  std::string_view parts[3] = {PositionText(c), std::string_view(st.tok.text, st.tok.len), st.error.message};
   if (st.reportSink) {
     std::string text(kFrameTop);
     for (std::string_view p : parts)
@@ -168,7 +168,7 @@ void dispatchToHandler(AppContext& c, int n) {
   InterpState& st = c.interp;
   if (st.error.handler.empty()) return;
   st.error.message += ':';
-  st.error.message += st.tok.position[0] ? std::string_view(st.tok.position) : std::string_view(st.pageName);
+  st.error.message += *PositionText(c) ? std::string_view(PositionText(c)) : std::string_view(st.pageName);
   cut(st.error.message, kErrorTextMax);
   st.authenticated = true;
   st.error.handled = n;

@@ -54,12 +54,12 @@ void ResetScript(AppContext& c) {
   st.loopTop = 0;
   ResetPageTable(c, 0);
   ReleaseExtensions(c, false); // before the library table goes with the script
+  ForgetTokens(c);              // before the text goes: it reads a pending position marker
   st.script = Script{};
   st.script.events.fill(-1);
   st.localStack.top = 0;
   st.options = Options{};
   st.jumps.slots.clear();
-  ForgetTokens(c);
   st.tok.at = Cursor{EmptyText(), EmptyText(), 0};
   st.tok.valid = false;
   st.tok.keywordsOff = false;
@@ -86,6 +86,7 @@ void ResetInterpreter(AppContext& c) {
   st.evalDepth = 0;
   st.builtinDepth = 0;
   st.tok.position[0] = 0;
+  st.tok.positionAt = nullptr;
 }
 
 void ReleaseInterpreter(AppContext& c) {

@@ -57,7 +57,8 @@ struct TokenState : TokenInfo {
   int scanMode = 0;                    // 0 idle, 1 skipping code, 2 executing
   bool keywordsOff = false;            // buffer from a script file: plain names are never keywords
   char text[kTokenBufferSize] = {};    // NUL-terminated
-  char position[256] = {};             // text of the last position marker
+  char position[256] = {};             // text of the last position marker (see PositionText)
+  const char* positionAt = nullptr;    // a later marker met through the token cache, not read yet
 };
 
 enum LoopKind : int { kLoopFor = 1, kLoopWhile = 2 };
@@ -138,6 +139,7 @@ struct TokenCacheEntry {
   int32_t routine = -1;           // a name that is no variable: the routine it names, once known
   int32_t localRoutine = -1;      // a local's name: the routine and slot it had there last time
   int32_t localSlot = -1;         // (checked by name before use: locals come in run order)
+  const char* marker = nullptr;   // the position marker read just before the token, or null
 };
 struct TokenCache {
   std::vector<TokenCacheEntry> entries; // kTokenCacheSlots once used; emptied by marking, never shrunk

@@ -78,10 +78,19 @@ const Byte* readLiteral(const Byte* p, char* out, int32_t& n, bool& overflow) {
   return p;
 }
 
-// The position marker's string operand becomes the position text; the debugger hook hears it
-// while executing.
-const Byte* positionMarker(AppContext& c, const Byte* p) {
-  InterpState& st = c.interp;
+// Past a string literal (blanks first) without reading it: where readLiteral would end.
+const Byte* skipLiteral(const Byte* p) {
+  p = skipBlanks(p);
+  if (*p != '"') return p;
+  for (++p; *p && *p != '"'; ++p)
+    if (*p == '\\' && *++p == 0) break;
+  return *p == '"' ? p + 1 : p;
+}
+
+// Reads a position marker's string operand (at p) into the position text.
+const Byte* readPosition(AppContext& c, const Byte* p) {
+  TokenState& t = c.interp.tok;
+  t.positionAt = nullptr;
   p = skipBlanks(p);
   if (*p != '"') return p;
   char text[kLiteralMax + 1];
@@ -89,10 +98,24 @@ const Byte* positionMarker(AppContext& c, const Byte* p) {
   bool overflow = false;
   p = readLiteral(p, text, n, overflow);
   size_t keep = std::min<size_t>((size_t)n, kPositionTextMax);
-  std::memcpy(st.tok.position, text, keep);
-  st.tok.position[keep] = 0;
-  if (st.tok.scanMode == 2 && st.lineHook) st.lineHook(c, std::string_view(st.tok.position, keep));
+  std::memcpy(t.position, text, keep);
+  t.position[keep] = 0;
   return p;
+}
+
+// A position marker met while reading: its text is read at once when the debugger hook listens
+// (while executing) or when the text is not the loaded script's (execcode text goes away), else
+// only when someone asks (PositionText), as most are never needed.
+const Byte* positionMarker(AppContext& c, const Byte* p) {
+  InterpState& st = c.interp;
+  bool hook = st.tok.scanMode == 2 && st.lineHook;
+  if (hook || st.tok.at.base != st.script.text) {
+    p = readPosition(c, p);
+    if (hook) st.lineHook(c, st.tok.position);
+    return p;
+  }
+  st.tok.positionAt = (const char*)p;
+  return skipLiteral(p);
 }
 
 // 0x / 0b literal after its prefix: hex digits are collected (either case) and converted in the
@@ -193,7 +216,7 @@ const Byte* codedUnit(AppContext& c, const Byte* p, bool& marker) {
     }
     if (id == kIdDbgCmd) {
       marker = true;
-      return positionMarker(c, p);
+      return p;
     }
     const KeywordRow* row = id <= kKeywordIdMax ? KeywordById(id) : nullptr;
     if (!row) {
@@ -259,6 +282,7 @@ inline TokenCacheEntry& cacheEntry(TokenCache& tc, const char* at) {
   t.operand = -1;
   t.valid = false;
   const char* textAt = nullptr; // where the token text lies in the buffer, when it does
+  const char* markerAt = nullptr; // the literal of a position marker read before the token
 
   const Byte* p = (const Byte*)from;
   for (;;) {
@@ -271,7 +295,8 @@ inline TokenCacheEntry& cacheEntry(TokenCache& tc, const char* at) {
       bool marker = false;
       p = codedUnit(c, p, marker);
       if (marker) {
-        cacheable = false;
+        markerAt = (const char*)p;
+        p = positionMarker(c, p);
         continue;
       }
       textAt = t.type == kTokCommand ? kCodedKeywordText : t.start + 6;
@@ -372,10 +397,10 @@ inline TokenCacheEntry& cacheEntry(TokenCache& tc, const char* at) {
       }
       p = skipBlanks(p);
       if (!classifyName(c, computed)) { // a plain-text position marker
+        markerAt = (const char*)p;
         p = positionMarker(c, p);
         t.id = 0;
         t.row = nullptr;
-        cacheable = false;
         continue;
       }
       if (computed) {
@@ -396,6 +421,7 @@ inline TokenCacheEntry& cacheEntry(TokenCache& tc, const char* at) {
   if (cacheable && textAt && t.valid) {
     TokenCacheEntry& e = cacheEntry(st.tokens, from);
     e = TokenCacheEntry{from, textAt, nullptr, static_cast<const TokenInfo&>(t)};
+    e.marker = markerAt;
     if (t.type == kTokNumber) {
       e.hasDot = std::memchr(t.text, '.', (size_t)t.len) != nullptr;
       e.real = ParseReal(t.text);
@@ -431,6 +457,7 @@ int GetToken(AppContext& c) {
       t.at.prog = e.info.end;
       t.cached = &e;
       t.valid = true;
+      if (e.marker) positionMarker(c, (const Byte*)e.marker);
       return e.info.type;
     }
   }
@@ -449,7 +476,14 @@ void SkipLine(AppContext& c) {
 
 void InvalidateToken(AppContext& c) { c.interp.tok.valid = false; }
 
+const char* PositionText(AppContext& c) {
+  TokenState& t = c.interp.tok;
+  if (t.positionAt) readPosition(c, (const Byte*)t.positionAt);
+  return t.position;
+}
+
 void ForgetTokens(AppContext& c) {
+  PositionText(c); // a marker not read yet lies in the text that goes now
   for (TokenCacheEntry& e : c.interp.tokens.entries) e.at = nullptr;
   c.interp.tok.cached = nullptr;
   c.interp.tok.valid = false;

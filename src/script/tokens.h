@@ -95,6 +95,9 @@ int GetToken(AppContext& c);
 void PutBack(AppContext& c);
 // Steps unit by unit to the next LF and past it (or to the end of the text).
 void SkipLine(AppContext& c);
+// The text of the last position marker read ("" when none). Markers are read lazily: the text is
+// taken from the script when asked for.
+const char* PositionText(AppContext& c);
 
 // Makes the token fields stale, for code that moves the program pointer itself.
 void InvalidateToken(AppContext& c);

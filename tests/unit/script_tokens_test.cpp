@@ -68,7 +68,7 @@ TEST_F(TokensTest, PositionMarkerSetsThePositionTextAndIsSkipped) {
   c->interp.lineHook = [](AppContext& ctx, std::string_view text) { ctx.interp.pageName.assign(text); };
   ASSERT_EQ(GetToken(*c), kTokVariable);
   EXPECT_EQ(text(), "x");
-  EXPECT_STREQ(c->interp.tok.position, "page.bas$$12");
+  EXPECT_STREQ(PositionText(*c), "page.bas$$12");
   EXPECT_EQ(c->interp.pageName, "page.bas$$12");
 }
 

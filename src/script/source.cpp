@@ -28,6 +28,9 @@ void XorWithKey(std::string& data) {
 
 bool DescrambleFile(std::string& data) {
   if (data.empty() || data[0] != 0) return false;
+  if (data.size() >= 4 && (uint8_t)data[3] == 0xFE && (uint8_t)data[2] == 0xFF &&
+      ((uint8_t)data[1] == 0xFE || (uint8_t)data[1] == 0xFF))
+    return false; // a compiled image whose magic ends in a zero byte, not a scrambled file
   XorWithKey(data);
   data[0] = ' ';
   return true;

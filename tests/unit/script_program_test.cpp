@@ -190,6 +190,15 @@ TEST_F(ProgramTest, ScriptFileFromTheBundleIsDescrambled) {
   bundle::BundleClose(*c);
 }
 
+TEST_F(ProgramTest, ImageMagicEndingInZeroIsNotAScrambledFile) {
+  for (uint32_t magic : {kMagicPlain, kMagicScrambled}) {
+    std::string bytes = le32((int32_t)magic) + "rest";
+    std::string copy = bytes;
+    EXPECT_FALSE(DescrambleFile(copy));
+    EXPECT_EQ(copy, bytes);
+  }
+}
+
 TEST_F(ProgramTest, ErrorReportIsFramedAndTheFirstErrorWins) {
   c->interp.tok.at = Cursor{EmptyText(), EmptyText(), 0};
   std::strcpy(c->interp.tok.position, "page$$3");

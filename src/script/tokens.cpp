@@ -103,18 +103,23 @@ const Byte* readPosition(AppContext& c, const Byte* p) {
   return p;
 }
 
-// A position marker met while reading: its text is read at once when the debugger hook listens
-// (while executing) or when the text is not the loaded script's (execcode text goes away), else
-// only when someone asks (PositionText), as most are never needed.
-const Byte* positionMarker(AppContext& c, const Byte* p) {
+// A position marker's literal at `at`: read at once when the debugger hook listens (while
+// executing) or when the text is not the loaded script's (execcode text goes away), else only
+// when someone asks (PositionText), as most are never needed.
+void noteMarker(AppContext& c, const char* at) {
   InterpState& st = c.interp;
   bool hook = st.tok.scanMode == 2 && st.lineHook;
-  if (hook || st.tok.at.base != st.script.text) {
-    p = readPosition(c, p);
-    if (hook) st.lineHook(c, st.tok.position);
-    return p;
+  if (!hook && st.tok.at.base == st.script.text) {
+    st.tok.positionAt = at;
+    return;
   }
-  st.tok.positionAt = (const char*)p;
+  readPosition(c, (const Byte*)at);
+  if (hook) st.lineHook(c, st.tok.position);
+}
+
+// A position marker read from the text: noted, and the program pointer moved past it.
+const Byte* positionMarker(AppContext& c, const Byte* p) {
+  noteMarker(c, (const char*)p);
   return skipLiteral(p);
 }
 
@@ -457,7 +462,7 @@ int GetToken(AppContext& c) {
       t.at.prog = e.info.end;
       t.cached = &e;
       t.valid = true;
-      if (e.marker) positionMarker(c, (const Byte*)e.marker);
+      if (e.marker) noteMarker(c, e.marker);
       return e.info.type;
     }
   }

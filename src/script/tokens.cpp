@@ -317,11 +317,8 @@ inline TokenCacheEntry& cacheEntry(TokenCache& tc, const char* at) {
     }
     if (ch == '\n' || ch == '\r' || ch == ':' || ch == ';') {
       t.type = kTokEol;
-      t.text[0] = (char)ch;
-      t.text[1] = 0;
-      t.len = 1;
+      setText(t, (const char*)p++, 1);
       textAt = t.start;
-      ++p;
       break;
     }
     if (ch == '\'') {
@@ -334,11 +331,8 @@ inline TokenCacheEntry& cacheEntry(TokenCache& tc, const char* at) {
     }
     if (cls & kChOperator) {
       t.type = kTokDelimiter;
-      t.text[0] = (char)ch;
-      t.text[1] = 0;
-      t.len = 1;
+      setText(t, (const char*)p++, 1);
       textAt = t.start;
-      ++p;
       break;
     }
     if (ch == '"') {

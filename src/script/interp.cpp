@@ -28,8 +28,8 @@ void unwindFrames(AppContext& c) {
 }
 
 void destroyLocals(InterpState& st) {
-  for (size_t i = 0; i < st.frames.size(); ++i)
-    if (CallFrame& f = st.frames[i]; f.locals)
+  for (size_t n = 0; n < st.frames.size(); ++n)
+    if (CallFrame& f = st.frames[n]; f.locals)
       for (int i = 0, end = std::min(f.locals->used, f.locals->size); i < end; ++i)
         if (f.locals->slot[i]) f.locals->slot[i]->~Variable();
 }
@@ -126,6 +126,8 @@ int RunScript(AppContext& c, const char* entry, int mode, int routineIndex, bool
     st.stackBase = here;
   }
   int savedMode = st.tok.scanMode;
+  int savedEvalDepth = st.evalDepth; // each run counts its own sub-expressions; the stack check
+  st.evalDepth = 0;                  // above bounds the runs
   st.tok.scanMode = 2;
   int rc;
   if (mode == 0) {
@@ -139,6 +141,7 @@ int RunScript(AppContext& c, const char* entry, int mode, int routineIndex, bool
     rc = RunRoutine(c, entry ? entry : "", routineIndex, mode == 2);
   }
   st.tok.scanMode = savedMode;
+  st.evalDepth = savedEvalDepth;
   --st.runDepth;
   if (!outermost) return rc;
 

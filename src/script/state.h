@@ -25,7 +25,7 @@ constexpr int kMaxLoops = 26;         // loop entries per interpreter, all frame
 constexpr int kDefaultFrames = 64;    // call frames; frame 0 is the top level
 constexpr size_t kErrorTextMax = 255; // error message and last-error text
 constexpr size_t kPendingPageMax = 4095;
-constexpr int kMaxEvalDepth = 200;    // nested sub-expressions before error 92
+constexpr int kMaxEvalDepth = 200;    // nested sub-expressions of one run before error 92
 constexpr size_t kPrintBufferSize = 4096; // page print buffer; longer items are dropped
 constexpr size_t kPrintFlushRoom = 100;   // flushed when fewer bytes would remain
 

@@ -8,9 +8,9 @@
 #include "script/calls.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -30,10 +30,7 @@ namespace yorv::script {
 
 namespace {
 
-constexpr int kGoOn = -1;
 
-inline bool isDelimiter(const TokenState& t, int type, char ch) { return type == kTokDelimiter && t.text[0] == ch; }
-inline CallFrame& frameOf(InterpState& st) { return st.frames[(size_t)st.frame]; }
 
 // A parameter descriptor byte taken apart.
 struct Param {
@@ -57,39 +54,20 @@ struct Bound {
   Value own;
 };
 
-// The arguments of one call. Most calls pass a few, and those stay on the machine stack; only
-// as many records as there are arguments are made.
+// The arguments of one call. Most calls pass a few, and those stay on the machine stack.
 class BoundList {
  public:
   explicit BoundList(int n) : n_((size_t)n) {
-    if (n_ > kInline) heap_.resize(n_);
-    else
-      for (size_t i = 0; i < n_; ++i) new (&inline_[i]) Bound();
+    if (n_ > small_.size()) heap_.resize(n_);
   }
-  ~BoundList() {
-    if (n_ <= kInline)
-      for (size_t i = 0; i < n_; ++i) at(i).~Bound();
-  }
-  BoundList(const BoundList&) = delete;
-  BoundList& operator=(const BoundList&) = delete;
-  Bound& operator[](size_t i) { return n_ > kInline ? heap_[i] : at(i); }
+  Bound& operator[](size_t i) { return heap_.empty() ? small_[i] : heap_[i]; }
   size_t size() const { return n_; }
 
  private:
-  static constexpr size_t kInline = 4;
-  Bound& at(size_t i) { return *std::launder(reinterpret_cast<Bound*>(&inline_[i])); }
   size_t n_;
-  struct alignas(Bound) Raw {
-    unsigned char bytes[sizeof(Bound)];
-  };
-  Raw inline_[kInline];
+  std::array<Bound, 4> small_;
   std::vector<Bound> heap_;
 };
-
-int fail(AppContext& c, int error) {
-  RaiseError(c, error);
-  return 0;
-}
 
 // Binds by reference: the argument must be a variable of the parameter's type.
 int bindReference(AppContext& c, int number, const Param& p, std::string_view name, int32_t operand, Bound& b) {
@@ -124,8 +102,7 @@ bool bareName(AppContext& c, std::string& name, int32_t& operand) {
   bool bare = (type == kTokVariable || type == kTokStrVar || type == kTokNumber || type == kTokCommand) &&
               t.text[0] != '#' && t.text[0] != '@';
   if (bare) {
-    const char* p = t.at.prog;
-    while (*p == ' ' || *p == '\t') ++p;
+    const char* p = SkipBlanks(t.at.prog);
     bare = *p == ',' || *p == ')';
   }
   if (bare) {
@@ -177,30 +154,29 @@ int readArgument(AppContext& c, int number, const Param& p, Bound& b) {
 // The argument list of a call: "(a, b, ...)" or nothing. One argument per parameter.
 int readArguments(AppContext& c, const LabelEntry& e, BoundList& args) {
   TokenState& t = c.interp.tok;
-  const char* p = t.at.prog;
-  while (*p == ' ' || *p == '\t') ++p;
-  if (*p != '(') return e.params == 0 ? 1 : fail(c, kErrParamCount);
+  const char* p = SkipBlanks(t.at.prog);
+  if (*p != '(') return e.params == 0 ? 1 : Fail(c, kErrParamCount);
   t.at.prog = p + 1;
   for (int i = 0; i < e.params; ++i) {
     int type = GetToken(c);
-    if (isDelimiter(t, type, ')')) return fail(c, kErrParamCount);
+    if (IsDelimiter(t, type, ')')) return Fail(c, kErrParamCount);
     if (type == kTokNone) return 0;
     PutBack(c);
     if (!readArgument(c, i + 1, paramOf(e.descriptors[i]), args[(size_t)i])) return 0;
     type = GetToken(c);
     if (i + 1 < e.params) {
-      if (isDelimiter(t, type, ',')) continue;
-      if (isDelimiter(t, type, ')')) return fail(c, kErrParamCount);
-    } else if (isDelimiter(t, type, ')')) {
+      if (IsDelimiter(t, type, ',')) continue;
+      if (IsDelimiter(t, type, ')')) return Fail(c, kErrParamCount);
+    } else if (IsDelimiter(t, type, ')')) {
       return 1;
-    } else if (isDelimiter(t, type, ',')) {
-      return fail(c, kErrParamCount);
+    } else if (IsDelimiter(t, type, ',')) {
+      return Fail(c, kErrParamCount);
     }
     if (type != kTokNone) RaiseError(c, i + 1 < e.params ? kErrCommaExpected : kErrCloseParenExpected);
     return 0;
   }
   int type = GetToken(c); // no parameters: "()"
-  if (isDelimiter(t, type, ')')) return 1;
+  if (IsDelimiter(t, type, ')')) return 1;
   if (type != kTokNone) RaiseError(c, kErrParamCount);
   return 0;
 }
@@ -209,10 +185,10 @@ int readArguments(AppContext& c, const LabelEntry& e, BoundList& args) {
 int bindParameters(AppContext& c, const LabelEntry& e, BoundList& args, bool noArgs) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
-  LocalTable* locals = frameOf(st).locals;
+  LocalTable* locals = CurrentFrame(st).locals;
   int type = GetToken(c);
-  if (!isDelimiter(t, type, '(')) {
-    if (e.params > 0) return type == kTokNone ? 0 : fail(c, kErrOpenParenExpected);
+  if (!IsDelimiter(t, type, '(')) {
+    if (e.params > 0) return type == kTokNone ? 0 : Fail(c, kErrOpenParenExpected);
     if (type != kTokNone) PutBack(c);
     return 1;
   }
@@ -220,10 +196,10 @@ int bindParameters(AppContext& c, const LabelEntry& e, BoundList& args, bool noA
     type = GetToken(c);
     if (type == kTokCommand && (t.id == kIdByRef || t.id == kIdByVar)) type = GetToken(c);
     if (type == kTokCommand && (t.id == kIdDimI || t.id == kIdDimF || t.id == kIdDimS)) type = GetToken(c);
-    if (type != kTokVariable && type != kTokStrVar) return type == kTokNone ? 0 : fail(c, kErrParamCount);
+    if (type != kTokVariable && type != kTokStrVar) return type == kTokNone ? 0 : Fail(c, kErrParamCount);
     std::string_view name(t.text, (size_t)t.len);
     Param p = paramOf(e.descriptors[i]);
-    if (p.type != kTypeString && p.type != kTypeStringArray && name.back() == '$') return fail(c, kErrParamCount);
+    if (p.type != kTypeString && p.type != kTypeStringArray && name.back() == '$') return Fail(c, kErrParamCount);
     Variable* v = NewLocal(c, locals, i + 1);
     if (!v) return 0;
     NameVariable(v, name);
@@ -237,21 +213,21 @@ int bindParameters(AppContext& c, const LabelEntry& e, BoundList& args, bool noA
     }
     v->value.scope = 1;
     type = GetToken(c);
-    if (isDelimiter(t, type, '(')) { // array dimensions: "(", ",", ")"
-      while ((type = GetToken(c)) != kTokNone && !isDelimiter(t, type, ')'))
-        if (!isDelimiter(t, type, ',')) return fail(c, kErrParamCount);
+    if (IsDelimiter(t, type, '(')) { // array dimensions: "(", ",", ")"
+      while ((type = GetToken(c)) != kTokNone && !IsDelimiter(t, type, ')'))
+        if (!IsDelimiter(t, type, ',')) return Fail(c, kErrParamCount);
       if (type == kTokNone) return 0;
       type = GetToken(c);
     }
-    if (isDelimiter(t, type, ',') && i + 1 < e.params) continue;
-    if (isDelimiter(t, type, ')') && i + 1 == e.params) break;
+    if (IsDelimiter(t, type, ',') && i + 1 < e.params) continue;
+    if (IsDelimiter(t, type, ')') && i + 1 == e.params) break;
     if (type == kTokNone) return 0;
-    return fail(c, isDelimiter(t, type, ',') || isDelimiter(t, type, ')') ? kErrParamCount
+    return Fail(c, IsDelimiter(t, type, ',') || IsDelimiter(t, type, ')') ? kErrParamCount
                    : i + 1 < e.params ? kErrCommaExpected : kErrParamCount);
   }
   if (e.params == 0) {
     type = GetToken(c);
-    if (!isDelimiter(t, type, ')')) return type == kTokNone ? 0 : fail(c, kErrParamCount);
+    if (!IsDelimiter(t, type, ')')) return type == kTokNone ? 0 : Fail(c, kErrParamCount);
   }
   SkipLine(c);
   return 1;
@@ -265,8 +241,8 @@ int makeReturnVariable(AppContext& c, const LabelEntry& e) {
              : e.kind == kRoutineFunctionString ? kTypeString
                                                 : st.options.numericType;
   std::string_view name(e.name);
-  if (type == kTypeString && (name.empty() || name.back() != '$')) return fail(c, kErrStringName);
-  Variable* v = NewLocal(c, frameOf(st).locals, 0);
+  if (type == kTypeString && (name.empty() || name.back() != '$')) return Fail(c, kErrStringName);
+  Variable* v = NewLocal(c, CurrentFrame(st).locals, 0);
   if (!v) return 0;
   NameVariable(v, name);
   if (type == kTypeString) MakeString(v->value, st.options.stringCapacity);
@@ -279,7 +255,7 @@ int makeReturnVariable(AppContext& c, const LabelEntry& e) {
 // loop stack goes back to its entry, and the program pointer to the return position.
 void popFrame(AppContext& c) {
   InterpState& st = c.interp;
-  CallFrame& f = frameOf(st);
+  CallFrame& f = CurrentFrame(st);
   ClearValue(st.returnValue);
   if ((f.returnKind & 2) && f.locals && f.locals->slot[0]) std::swap(st.returnValue, f.locals->slot[0]->value);
   PopLocals(c, f.locals, f.localTopAtEntry);
@@ -305,7 +281,7 @@ int callExternal(AppContext& c, int index, BoundList& args) {
     RaiseErrorDetail(c, ErrorText(54), e.name, 54); // "LIB Func Not Found"
     return 0;
   }
-  if ((int)args.size() != f->params || (int)args.size() > kMaxExternArgs) return fail(c, kErrParamCount);
+  if ((int)args.size() != f->params || (int)args.size() > kMaxExternArgs) return Fail(c, kErrParamCount);
   intptr_t raw[kMaxExternArgs] = {};
   for (size_t i = 0; i < args.size(); ++i) {
     Value& v = args[i].alias ? *args[i].alias : args[i].own;
@@ -330,6 +306,16 @@ int callExternal(AppContext& c, int index, BoundList& args) {
   return 1;
 }
 
+// The routine named (index >= 0: that one) that a call or an event enters; error 7 with the name
+// when there is none, or when the name is a plain label.
+const LabelEntry* calledRoutine(AppContext& c, std::string_view name, int& index) {
+  if (index < 0) index = FindRoutine(c, name);
+  const LabelEntry* e = RoutineAt(c, index);
+  if (e && e->kind != kRoutineLabel) return e;
+  RaiseErrorDetail(c, ErrorText(kErrUndefinedLabel), "undefined label " + std::string(name), kErrUndefinedLabel);
+  return nullptr;
+}
+
 } // namespace
 
 int CallRoutine(AppContext& c, int index, int callMode, bool noArgs) {
@@ -346,7 +332,7 @@ int CallRoutine(AppContext& c, int index, int callMode, bool noArgs) {
     if (!callExternal(c, index, args)) return kCallFailed;
     return e->kind & 2 ? kCallExternalFunction : kCallExternalSub;
   }
-  if ((size_t)st.frame + 1 >= st.frames.size()) return fail(c, kErrTooManyCalls);
+  if ((size_t)st.frame + 1 >= st.frames.size()) return Fail(c, kErrTooManyCalls);
   size_t top = st.localStack.top;
   // An image's count, but never fewer than the value and the parameters bindParameters fills.
   int slots = st.script.slotNumbers && e->locals > 0 ? std::max<int>(e->locals, e->params + 1) : kDefaultLocalSlots;
@@ -376,11 +362,9 @@ void CallStatement(AppContext& c) {
     if (type != kTokNone) RaiseError(c, kErrUndefinedLabel);
     return;
   }
-  std::string name(t.text, (size_t)t.len);
-  int index = FindRoutine(c, name);
-  const LabelEntry* e = RoutineAt(c, index);
-  if (!e || e->kind == kRoutineLabel)
-    return RaiseErrorDetail(c, ErrorText(kErrUndefinedLabel), "undefined label " + name, kErrUndefinedLabel);
+  int index = -1;
+  const LabelEntry* e = calledRoutine(c, std::string_view(t.text, (size_t)t.len), index);
+  if (!e) return;
   if (e->kind == kRoutineFunction) return RaiseError(c, kErrFunctionsAssigned);
   CallRoutine(c, index, 0, false);
 }
@@ -388,11 +372,10 @@ void CallStatement(AppContext& c) {
 int CallFunction(AppContext& c, int index, Value& result) {
   InterpState& st = c.interp;
   const LabelEntry* e = RoutineAt(c, index);
-  if (!e || !(e->kind & 2)) return fail(c, kErrVariableNotFound);
+  if (!e || !(e->kind & 2)) return Fail(c, kErrVariableNotFound);
   if (e->kind == kRoutineFunction) {
-    const char* p = st.tok.at.prog;
-    while (*p == ' ' || *p == '\t') ++p;
-    if (*p != '(') return fail(c, kErrOpenParenExpected);
+    const char* p = SkipBlanks(st.tok.at.prog);
+    if (*p != '(') return Fail(c, kErrOpenParenExpected);
   }
   int frame = st.frame;
   int rc = RunScript(c, nullptr, 1, index, false);
@@ -417,12 +400,8 @@ int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs) {
       name = name.substr(0, open);
     }
   }
-  if (index < 0) index = FindRoutine(c, name);
-  const LabelEntry* e = RoutineAt(c, index);
-  if (!e || e->kind == kRoutineLabel) {
-    RaiseErrorDetail(c, ErrorText(kErrUndefinedLabel), "undefined label " + std::string(name), kErrUndefinedLabel);
-    return kRunStopped;
-  }
+  const LabelEntry* e = calledRoutine(c, name, index);
+  if (!e) return kRunStopped;
   if (!buffer.empty() && e->kind != kRoutineSub) {
     RaiseError(c, kErrEventNotSub);
     return kRunStopped;
@@ -438,7 +417,7 @@ int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs) {
   t.keywordsOff = keywordsOff;
   int rc = kRunStopped;
   if (result == kCallSub || result == kCallFunction) {
-    frameOf(st).returnTo = saved;
+    CurrentFrame(st).returnTo = saved;
     rc = RunStatements(c, 1);
   } else if (result != kCallFailed) {
     rc = kRunEnded;
@@ -453,28 +432,27 @@ int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs) {
 int ReturnStatement(AppContext& c) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
-  if (st.frame == 0) return RaiseError(c, kErrReturnWithoutGosub), kGoOn;
+  if (st.frame == 0) return RaiseError(c, kErrReturnWithoutGosub), kRunGoesOn;
   int32_t target = t.operand;
-  CallFrame& f = frameOf(st);
+  CallFrame& f = CurrentFrame(st);
   // The value after return: also in plain text, so that a script behaves alike in every form.
-  const char* p = t.at.prog;
-  while (*p == ' ' || *p == '\t') ++p;
+  const char* p = SkipBlanks(t.at.prog);
   bool value = *p && *p != '\n' && *p != '\r' && *p != ':' && *p != ';' && *p != '\'';
   if (value && (f.returnKind & 2)) {
     Variable* rv = f.locals ? f.locals->slot[0] : nullptr;
-    if (!rv) return RaiseError(c, kErrReturnWithoutGosub), kGoOn;
+    if (!rv) return RaiseError(c, kErrReturnWithoutGosub), kRunGoesOn;
     Value& v = rv->value;
     if (v.type == kTypeInt) {
       int32_t i;
-      if (!EvalInt(c, i)) return kGoOn;
+      if (!EvalInt(c, i)) return kRunGoesOn;
       PutInt(v, i);
     } else if (v.type == kTypeDouble) {
       double d;
-      if (!EvalReal(c, d)) return kGoOn;
+      if (!EvalReal(c, d)) return kRunGoesOn;
       PutReal(v, d);
     } else {
       Value s;
-      if (!EvalString(c, s) || !AssignText(c, v.text, s.str())) return kGoOn;
+      if (!EvalString(c, s) || !AssignText(c, v.text, s.str())) return kRunGoesOn;
     }
   }
   st.loopTop = f.loopIndexAtEntry;
@@ -483,20 +461,20 @@ int ReturnStatement(AppContext& c) {
   int id = JumpForward(c, target, kScanDefinition);
   if (id != kIdEndSub && id != kIdEndFunction) {
     if (!st.error.number) RaiseError(c, kErrEndsubExpected);
-    return kGoOn;
+    return kRunGoesOn;
   }
   return EndRoutine(c);
 }
 
 int EndRoutine(AppContext& c) {
   InterpState& st = c.interp;
-  if (st.frame == 0) return RaiseError(c, kErrReturnWithoutGosub), kGoOn;
-  CallFrame& f = frameOf(st);
-  if (f.loopsOwned > 0 || st.loopTop > f.loopIndexAtEntry) return RaiseError(c, kErrLoopNotClosed), kGoOn;
-  if (f.ifDepth > 0) return RaiseError(c, kErrEndifExpected), kGoOn;
+  if (st.frame == 0) return RaiseError(c, kErrReturnWithoutGosub), kRunGoesOn;
+  CallFrame& f = CurrentFrame(st);
+  if (f.loopsOwned > 0 || st.loopTop > f.loopIndexAtEntry) return RaiseError(c, kErrLoopNotClosed), kRunGoesOn;
+  if (f.ifDepth > 0) return RaiseError(c, kErrEndifExpected), kRunGoesOn;
   bool nested = f.callMode == 1;
   popFrame(c);
-  return nested ? kRunEnded : kGoOn;
+  return nested ? kRunEnded : kRunGoesOn;
 }
 
 } // namespace yorv::script

@@ -20,7 +20,6 @@ namespace yorv::script {
 
 namespace {
 
-bool isDelimiter(const TokenState& t, int type, char ch) { return type == kTokDelimiter && t.text[0] == ch; }
 
 // "(" size [, size ...] ")" with at most kMaxDims sizes; the "(" has been read.
 int readSizes(AppContext& c, int32_t* sizes) {
@@ -30,8 +29,8 @@ int readSizes(AppContext& c, int32_t* sizes) {
     if (n == kMaxDims) return RaiseError(c, kErrTooManyDims), -1;
     if (!EvalInt(c, sizes[n++])) return -1;
     int type = GetToken(c);
-    if (isDelimiter(t, type, ',')) continue;
-    if (isDelimiter(t, type, ')')) return n;
+    if (IsDelimiter(t, type, ',')) continue;
+    if (IsDelimiter(t, type, ')')) return n;
     if (type != kTokNone) RaiseError(c, kErrCloseParenExpected);
     return -1;
   }
@@ -52,7 +51,7 @@ bool readLiteral(AppContext& c, int type, Value& out) {
     MakeString(out, kDefaultStringCapacity);
     return AssignText(c, out.text, std::string_view(t.text, (size_t)t.len));
   }
-  bool negative = isDelimiter(t, tt, '-');
+  bool negative = IsDelimiter(t, tt, '-');
   if (negative) tt = GetToken(c);
   if (tt != kTokNumber) return tt != kTokNone && (RaiseError(c, kErrNotNumber), false);
   if (type == kTypeInt) PutInt(out, negative ? (int32_t)(0u - (uint32_t)ParseInt(t.text)) : ParseInt(t.text));
@@ -73,11 +72,11 @@ int tokenAcrossLines(AppContext& c) {
 bool readArrayInit(AppContext& c, Value& v) {
   TokenState& t = c.interp.tok;
   int type = tokenAcrossLines(c);
-  if (!isDelimiter(t, type, '(')) return type != kTokNone && (RaiseError(c, kErrBraceExpected), false);
+  if (!IsDelimiter(t, type, '(')) return type != kTokNone && (RaiseError(c, kErrBraceExpected), false);
   int elemType = v.type == kTypeIntArray ? kTypeInt : v.type == kTypeDoubleArray ? kTypeDouble : kTypeString;
   for (int32_t i = 0;; ++i) {
     type = tokenAcrossLines(c);
-    if (i == 0 && isDelimiter(t, type, ')')) return true;
+    if (i == 0 && IsDelimiter(t, type, ')')) return true;
     if (type == kTokNone) return false;
     PutBack(c);
     Value item;
@@ -87,8 +86,8 @@ bool readArrayInit(AppContext& c, Value& v) {
     else if (elemType == kTypeDouble) v.elems->reals[(size_t)i] = item.real;
     else if (!AssignElementText(c, v.elems->strings[(size_t)i], item.str())) return false;
     type = tokenAcrossLines(c);
-    if (isDelimiter(t, type, ',')) continue;
-    if (isDelimiter(t, type, ')')) return true;
+    if (IsDelimiter(t, type, ',')) continue;
+    if (IsDelimiter(t, type, ')')) return true;
     if (type != kTokNone) RaiseError(c, kErrCommaExpected);
     return false;
   }
@@ -143,7 +142,7 @@ bool declareOne(AppContext& c, int id) {
   int32_t sizes[kMaxDims];
   int n = 0;
   type = GetToken(c);
-  if (isDelimiter(t, type, '(')) {
+  if (IsDelimiter(t, type, '(')) {
     if ((n = readSizes(c, sizes)) < 0) return false;
   } else if (type != kTokNone) {
     PutBack(c);
@@ -160,7 +159,7 @@ bool declareOne(AppContext& c, int id) {
   if (!v || !shapeValue(c, Val(v), id, stringName, sizes, n)) return false;
 
   type = GetToken(c);
-  if (!isDelimiter(t, type, '=')) {
+  if (!IsDelimiter(t, type, '=')) {
     if (type != kTokNone) PutBack(c);
     return !st.error.number;
   }
@@ -205,7 +204,7 @@ bool redimOne(AppContext& c) {
   }
   Value& val = Val(v);
   type = GetToken(c);
-  if (!isDelimiter(t, type, '(')) {
+  if (!IsDelimiter(t, type, '(')) {
     if (type != kTokNone) RaiseError(c, val.type == kTypeString ? kErrBraceExpected : kErrOpenParenExpected);
     return false;
   }
@@ -232,7 +231,7 @@ bool redimOne(AppContext& c) {
 bool nextName(AppContext& c) {
   TokenState& t = c.interp.tok;
   int type = GetToken(c);
-  if (isDelimiter(t, type, ',')) return true;
+  if (IsDelimiter(t, type, ',')) return true;
   if (type == kTokFinished) PutBack(c);
   else if (type != kTokEol && type != kTokNone) RaiseError(c, kErrSyntax);
   return false;

@@ -17,7 +17,7 @@ struct EncodeOptions {
   bool slots = false;    // name tokens carry variable slots (images only: implies image)
   bool scramble = false; // image text XOR-ed with the key, or the whole text file scrambled
   bool lines = true;     // a position marker before every line with a statement (error reports
-                         // and the debugger name lines; the token after a marker is never cached)
+                         // and the debugger name lines)
   std::string file;      // the name position markers give ("file$$line")
 };
 

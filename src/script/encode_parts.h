@@ -13,8 +13,6 @@
 
 namespace yorv::script::encoding {
 
-constexpr int32_t kSlotLocal = INT32_MIN;     // bit 31: a local slot of the current frame
-constexpr int32_t kSlotNotVariable = 1 << 30; // bit 30: the name is no variable
 constexpr int kNameUnitMax = 255;             // name bytes one coded unit can hold
 
 struct SourceToken {

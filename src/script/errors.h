@@ -45,6 +45,11 @@ std::string_view ErrorText(int n);
 // Raises error n with its table text: the message buffer is emptied and the token text becomes
 // the table text plus "\r\n". Does nothing when an error is already pending.
 void RaiseError(AppContext& c, int n);
+// RaiseError, then 0: the result of a reader that stops at the error.
+inline int Fail(AppContext& c, int n) {
+  RaiseError(c, n);
+  return 0;
+}
 // Raises error n with the message `message - detail` (cut at 255 characters).
 void RaiseErrorDetail(AppContext& c, std::string_view message, std::string_view detail, int n);
 

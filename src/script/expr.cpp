@@ -143,8 +143,7 @@ Op operatorAt(const char* p, int& n) {
 // 'o'; a token that is not taken is put back.
 Op takeOperator(AppContext& c, int minPrec) {
   TokenState& t = c.interp.tok;
-  const char* p = t.at.prog;
-  while (*p == ' ' || *p == '\t') ++p;
+  const char* p = SkipBlanks(t.at.prog);
   if (kCharClass[(unsigned char)*p] & kChOperator) {
     int n;
     Op op = operatorAt(p, n);
@@ -656,7 +655,7 @@ inline bool noOperator(char ch) {
 
 inline bool endsHere(const char* p) {
   if (fastEnd(*p)) return true;
-  while (*p == ' ' || *p == '\t') ++p;
+  p = SkipBlanks(p);
   return noOperator(*p);
 }
 
@@ -673,8 +672,7 @@ bool quickNumber(AppContext& c, int type, Number& n) {
   if (!simpleNumber(c, type, n)) return false;
   if (failed(st) || fastEnd(*t.at.prog)) return true;
   const char* opAt = t.at.prog;
-  const char* p = opAt;
-  while (*p == ' ' || *p == '\t') ++p;
+  const char* p = SkipBlanks(opAt);
   int len = 0;
   Op op = kOpNone;
   if (kCharClass[(unsigned char)*p] & kChOperator) op = operatorAt(p, len);
@@ -825,8 +823,7 @@ namespace {
 // at in place; only what is not one of the two needs a token read.
 int indexSeparator(AppContext& c) {
   TokenState& t = c.interp.tok;
-  const char* p = t.at.prog;
-  while (*p == ' ' || *p == '\t') ++p;
+  const char* p = SkipBlanks(t.at.prog);
   if (*p == ',' || *p == ')') {
     t.at.prog = p + 1;
     return *p == ',' ? 1 : 2;
@@ -849,8 +846,7 @@ int ReadElement(AppContext& c, Value& v, ElementRef& ref) {
   int32_t idx[kMaxDims + 1];
   if (!EvalInt(c, idx[0])) return 0;
   int n = 1;
-  const char* p = t.at.prog;
-  while (*p == ' ' || *p == '\t') ++p;
+  const char* p = SkipBlanks(t.at.prog);
   if (*p == ')' && (v.type == kTypeIntArray || v.type == kTypeDoubleArray) && v.dims[1] == 0) {
     // the common a(i) of a one-dimensional numeric array, without the index list
     t.at.prog = p + 1;

@@ -2,8 +2,6 @@
 // first-call binding of extern routines and the calls into library code.
 #include "script/libraries.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -15,6 +13,7 @@
 #include "platform/system.h"
 #include "script/callbacks.h"
 #include "script/program.h"
+#include "script/variables.h"
 
 namespace yorv::script {
 
@@ -65,15 +64,11 @@ void hostFree(void* block) {
 
 uint32_t hostTicks() { return platform::TickCount(); }
 
-bool sameName(const char* a, std::string_view b) {
-  return std::strlen(a) == b.size() && strncasecmp(a, b.data(), b.size()) == 0;
-}
-
 // The first linked function called name, among the internal ones only when internalOnly.
 int findLinked(const ExtensionState& x, std::string_view name, bool internalOnly) {
   for (size_t i = 0; i < x.linked.size(); ++i) {
     if (internalOnly && x.linked[i].external) break; // internal entries come first
-    if (sameName(x.linked[i].name, name)) return (int)i;
+    if (SameName(x.linked[i].name, name)) return (int)i;
   }
   return -1;
 }
@@ -131,7 +126,7 @@ int BindExternal(AppContext& c, LabelEntry& e) {
   e.binding = 0;
   int found = -1;
   bool known = lib > 0 && lib < (int)libs.size();
-  if (known && sameName(libs[(size_t)lib].name, "yorv")) {
+  if (known && SameName(libs[(size_t)lib].name, "yorv")) {
     found = findLinked(x, e.name, true);
   } else {
     platform::Library* handle = known ? &libs[(size_t)lib].handle : nullptr;

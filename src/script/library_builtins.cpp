@@ -1,11 +1,10 @@
 // loadlib, unloadlib, calllibfunc and calllibfuncpas bound to their keyword rows.
-#include <strings.h>
+#include "builtins/families.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "builtins/families.h"
 #include "host/context.h"
 #include "script/errors.h"
 #include "script/expr.h"
@@ -26,8 +25,6 @@ constexpr int kErrStringByRef = 103;
 constexpr std::string_view kCastTypes[] = {"boolean", "char", "byte",  "short", "long",
                                            "int",     "integer", "float", "double"};
 
-bool isDelimiter(AppContext& c, int type, char ch) { return type == kTokDelimiter && c.interp.tok.text[0] == ch; }
-
 // The current token's name, also when it is a keyword (`int`) whose coded form has no text.
 std::string_view tokenName(AppContext& c) {
   const TokenState& t = c.interp.tok;
@@ -37,7 +34,7 @@ std::string_view tokenName(AppContext& c) {
 
 bool isCastType(std::string_view name) {
   for (std::string_view t : kCastTypes)
-    if (t.size() == name.size() && strncasecmp(t.data(), name.data(), t.size()) == 0) return true;
+    if (SameName(t.data(), name)) return true; // the names are literals, so NUL-terminated
   return false;
 }
 
@@ -52,12 +49,12 @@ struct LibArgs {
 bool readLibArg(AppContext& c, LibArgs& a) {
   bool byRef = false;
   int t = GetToken(c);
-  if (isDelimiter(c, t, '*')) {
+  if (IsDelimiter(c.interp.tok, t, '*')) {
     byRef = true;
     t = GetToken(c);
-  } else if (isDelimiter(c, t, '(')) {
+  } else if (IsDelimiter(c.interp.tok, t, '(')) {
     t = GetToken(c);
-    if (isDelimiter(c, t, '*')) {
+    if (IsDelimiter(c.interp.tok, t, '*')) {
       byRef = true;
       t = GetToken(c);
     }
@@ -65,7 +62,7 @@ bool readLibArg(AppContext& c, LibArgs& a) {
       RaiseError(c, kErrUnknownIdentifier);
       return false;
     }
-    if (!isDelimiter(c, GetToken(c), ')')) {
+    if (!IsDelimiter(c.interp.tok, GetToken(c), ')')) {
       RaiseError(c, kErrCloseParenExpected);
       return false;
     }
@@ -107,7 +104,7 @@ int32_t callLibFunc(AppContext& c, ParamBlock&) {
     RaiseError(c, kErrLibNotOpen);
     return 0;
   }
-  if (!isDelimiter(c, GetToken(c), ',')) {
+  if (!IsDelimiter(c.interp.tok, GetToken(c), ',')) {
     RaiseError(c, kErrCommaExpected);
     return 0;
   }
@@ -119,7 +116,7 @@ int32_t callLibFunc(AppContext& c, ParamBlock&) {
     return 0;
   }
   LibArgs a;
-  while (isDelimiter(c, GetToken(c), ',')) {
+  while (IsDelimiter(c.interp.tok, GetToken(c), ',')) {
     if (a.n == kMaxLibFuncArgs) {
       RaiseError(c, kErrParamCount);
       return 0;

@@ -105,13 +105,12 @@ const HandlerTable& handlers() {
   return *table;
 }
 
-inline bool isDelimiter(const TokenState& t, int type, char ch) { return type == kTokDelimiter && t.text[0] == ch; }
 
 // The next token is ',' (consumed: true) or something else (put back: false).
 bool takeComma(AppContext& c) {
   TokenState& t = c.interp.tok;
   int type = GetToken(c);
-  if (isDelimiter(t, type, ',')) return true;
+  if (IsDelimiter(t, type, ',')) return true;
   if (type != kTokNone) PutBack(c);
   return false;
 }
@@ -120,7 +119,7 @@ bool takeComma(AppContext& c) {
 bool emptyArgument(AppContext& c) {
   TokenState& t = c.interp.tok;
   int type = GetToken(c);
-  bool empty = isDelimiter(t, type, ',') || isDelimiter(t, type, ')') || type == kTokEol || type == kTokFinished;
+  bool empty = IsDelimiter(t, type, ',') || IsDelimiter(t, type, ')') || type == kTokEol || type == kTokFinished;
   if (type != kTokNone) PutBack(c);
   return empty;
 }
@@ -138,11 +137,6 @@ int notAName(char letter) {
   }
 }
 
-int fail(AppContext& c, int error) {
-  RaiseError(c, error);
-  return 0;
-}
-
 int unknown(AppContext& c, std::string_view name) {
   RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
   return 0;
@@ -158,10 +152,9 @@ int stringTarget(AppContext& c, Variable* v, Arg& a) {
     a.text = &val.text;
     return 1;
   }
-  if (val.type != kTypeStringArray) return fail(c, kErrStringVarExpected);
-  const char* p = t.at.prog;
-  while (*p == ' ' || *p == '\t') ++p;
-  if (*p != '(') return fail(c, 63); // "( Expected for Array Variable."
+  if (val.type != kTypeStringArray) return Fail(c, kErrStringVarExpected);
+  const char* p = SkipBlanks(t.at.prog);
+  if (*p != '(') return Fail(c, 63); // "( Expected for Array Variable."
   ElementRef ref;
   if (!ReadElement(c, val, ref)) return 0;
   a.text = ElementText(c, ref);
@@ -189,34 +182,34 @@ int readVariable(AppContext& c, char letter, Arg& a) {
   };
   switch (letter) {
     case 'a':
-      if (!dollar) return fail(c, kErrStringVarExpected);
+      if (!dollar) return Fail(c, kErrStringVarExpected);
       if (!v && !create(kTypeString)) return 0;
       break;
     case 'b': case 'c': case 'f': {
-      if (letter != 'b' && dollar) return fail(c, 59); // "Numeric Array Expected."
+      if (letter != 'b' && dollar) return Fail(c, 59); // "Numeric Array Expected."
       if (!v) return unknown(c, name);
       int want = letter == 'b' ? kTypeStringArray : letter == 'c' ? kTypeIntArray : kTypeDoubleArray;
       int have = Val(v).type;
-      if (have != want) return fail(c, letter == 'b' ? 61 : !IsArrayType(have) || letter == 'c' ? 59 : 89);
+      if (have != want) return Fail(c, letter == 'b' ? 61 : !IsArrayType(have) || letter == 'c' ? 59 : 89);
       break;
     }
     case 'd': case 'e': {
-      if (dollar) return fail(c, 59);
+      if (dollar) return Fail(c, 59);
       if (!v && letter == 'e') return unknown(c, name);
       if (!v && !create(kTypeInt)) return 0;
       int have = Val(v).type;
-      if (IsArrayType(have)) return fail(c, kErrNumericExpected);
-      if (have != kTypeInt) return fail(c, 86); // "Integer Variable Expected."
+      if (IsArrayType(have)) return Fail(c, kErrNumericExpected);
+      if (have != kTypeInt) return Fail(c, 86); // "Integer Variable Expected."
       break;
     }
     case 'g':
       if (!v) return unknown(c, name);
-      if (IsNumericType(Val(v).type)) return fail(c, kErrArrayExpected);
+      if (IsNumericType(Val(v).type)) return Fail(c, kErrArrayExpected);
       break;
     case 'h':
-      if (!dollar) return fail(c, kErrStringVarExpected);
+      if (!dollar) return Fail(c, kErrStringVarExpected);
       if (!v) return unknown(c, name);
-      if (Val(v).type != kTypeString) return fail(c, kErrStringVarExpected);
+      if (Val(v).type != kTypeString) return Fail(c, kErrStringVarExpected);
       break;
     case 'j':
       if (!v && !create(ImplicitType(c, name))) return 0;
@@ -259,8 +252,7 @@ bool loneString(AppContext& c, Arg& a) {
   TokenState& t = c.interp.tok;
   int type = GetToken(c);
   if (type == kTokStrVar && t.text[0] != '#' && t.text[0] != '@') {
-    const char* p = t.at.prog;
-    while (*p == ' ' || *p == '\t') ++p;
+    const char* p = SkipBlanks(t.at.prog);
     if (*p == ',' || *p == ')') {
       Variable* v = TokenVariable(c);
       if (v && Val(v).type == kTypeString) {
@@ -274,12 +266,11 @@ bool loneString(AppContext& c, Arg& a) {
   return false;
 }
 
-// Where a reader puts the value of a string or 'm' letter.
-using TargetFn = Value* (*)(void* ctx, int k, char letter);
-
 // The loop both readers share: one argument per letter, ',' between them, defaults for the
-// optional ones that are empty or missing. Returns the count given, or -1.
-int readArguments(AppContext& c, const Signature& s, Arg* args, TargetFn target, void* ctx, const char* who) {
+// optional ones that are empty or missing. target(k, letter) gives the Value a string or 'm'
+// letter is read into. Returns the count given, or -1.
+template <typename Target>
+int readArguments(AppContext& c, const Signature& s, Arg* args, Target target, const char* who) {
   InterpState& st = c.interp;
   int given = 0;
   bool ended = false;
@@ -308,7 +299,7 @@ int readArguments(AppContext& c, const Signature& s, Arg* args, TargetFn target,
         break;
       case 's': case 'l': case 'm': {
         if (letter == 'l' && loneString(c, a)) break;
-        Value* v = target(ctx, k, letter);
+        Value* v = target(k, letter);
         if (!v) return -1;
         if (letter == 'm') {
           ClearValue(*v);
@@ -336,8 +327,8 @@ int readArguments(AppContext& c, const Signature& s, Arg* args, TargetFn target,
   return given;
 }
 
-Value* blockTarget(void* ctx, int k, char letter) {
-  auto& p = *static_cast<ParamBlock*>(ctx);
+// Where GetYBasicParams2 reads a string: 'l' into the destination, 's' into a fresh temporary.
+Value* blockTarget(ParamBlock& p, int k, char letter) {
   if (letter == 'l') return &p.dest;
   if (letter == 'm') {
     FatalError("Unknown Parameter type in GetYBasicParams2.\n");
@@ -347,14 +338,9 @@ Value* blockTarget(void* ctx, int k, char letter) {
   return &p.temp[(size_t)k];
 }
 
-struct OutList {
-  const ParamOut* outs;
-  size_t n;
-};
-
-Value* outTarget(void* ctx, int k, char letter) {
-  auto& o = *static_cast<OutList*>(ctx);
-  Value* v = (size_t)k < o.n ? o.outs[k].v : nullptr;
+// Where GetYBasicParams reads a string or 'm' letter: the Value given for it.
+Value* outTarget(std::initializer_list<ParamOut> outs, int k, char letter) {
+  Value* v = (size_t)k < outs.size() ? outs.begin()[k].v : nullptr;
   if (!v) {
     FatalError("Unknown Parameter type in GetYBasicParams.\n");
     return nullptr;
@@ -433,7 +419,8 @@ int SetArgText(AppContext& c, const Arg& a, std::string_view text) {
 int GetYBasicParams2(AppContext& c, const KeywordRow* row, std::string_view signature, ParamBlock& p) {
   Signature parsed;
   const Signature& s = row ? rowSignature(*row) : (parsed = parseSignature(signature));
-  int n = readArguments(c, s, p.arg.data(), blockTarget, &p, "Unknown Parameter type in GetYBasicParams2.\n");
+  auto target = [&p](int k, char letter) { return blockTarget(p, k, letter); };
+  int n = readArguments(c, s, p.arg.data(), target, "Unknown Parameter type in GetYBasicParams2.\n");
   p.count = n < 0 ? 0 : n;
   return n;
 }
@@ -442,8 +429,8 @@ int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signa
                     std::initializer_list<ParamOut> outs) {
   const Signature s = row ? rowSignature(*row) : parseSignature(signature);
   Arg args[kMaxArgs];
-  OutList list{outs.begin(), outs.size()};
-  int n = readArguments(c, s, args, outTarget, &list, "Unknown Parameter type in GetYBasicParams.\n");
+  auto target = [outs](int k, char letter) { return outTarget(outs, k, letter); };
+  int n = readArguments(c, s, args, target, "Unknown Parameter type in GetYBasicParams.\n");
   if (n < 0) return n;
   for (int k = 0; k < s.count; ++k)
     if ((size_t)k >= outs.size() || !store(args[k], s.letters[k], outs.begin()[k])) {
@@ -467,7 +454,7 @@ int CallBuiltin(AppContext& c, const KeywordRow& row, Value& result, bool needPa
   if (paren) {
     t.at.prog = at + 1;
   } else if (needParen && takesArguments(row)) {
-    return fail(c, kErrOpenParenExpected);
+    return Fail(c, kErrOpenParenExpected);
   }
   ParamBlock* block = enterBlock(c);
   if (!block) return 0;
@@ -484,7 +471,7 @@ int CallBuiltin(AppContext& c, const KeywordRow& row, Value& result, bool needPa
   }
   if (ok && paren) {
     int type = GetToken(c);
-    if (!isDelimiter(t, type, ')')) ok = type == kTokNone ? 0 : fail(c, kErrCloseParenExpected);
+    if (!IsDelimiter(t, type, ')')) ok = type == kTokNone ? 0 : Fail(c, kErrCloseParenExpected);
   }
   if (ok) {
     bool stopped = c.run.quit || st.pagePending || st.abortExpr;

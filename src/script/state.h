@@ -207,6 +207,12 @@ struct InterpState {
   InterpState& operator=(const InterpState&) = delete;
 };
 
+// The current token (of `type`, just read) is the delimiter ch.
+inline bool IsDelimiter(const TokenState& t, int type, char ch) { return type == kTokDelimiter && t.text[0] == ch; }
+
+// The frame of the routine running now (frame 0: the top level).
+inline CallFrame& CurrentFrame(InterpState& st) { return st.frames[(size_t)st.frame]; }
+
 // The variable the current name token resolved to before, when the token cache knows it and no
 // routine's locals could hide it (frame 0, the top level, has none); null otherwise
 // (TokenVariable in variables.h does the rest).

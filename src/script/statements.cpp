@@ -26,11 +26,8 @@ namespace yorv::script {
 
 namespace {
 
-constexpr int kGoOn = -1; // a statement's "the run continues"
 
-inline bool isDelimiter(const TokenState& t, int type, char ch) { return type == kTokDelimiter && t.text[0] == ch; }
 
-inline CallFrame& frameOf(InterpState& st) { return st.frames[(size_t)st.frame]; }
 
 // The statement must end here: a line end, ':' or ';', or the end of the text (left for the
 // loop). Anything else is error 118.
@@ -236,8 +233,7 @@ void assignment(AppContext& c) {
     }
     ElementRef ref;
     if (!ReadElement(c, Val(v), ref)) return;
-    const char* p = t.at.prog;
-    while (*p == ' ' || *p == '\t') ++p;
+    const char* p = SkipBlanks(t.at.prog);
     if (p[0] == '=' && p[1] != '=') { // the plain assignment, without a token read
       t.at.prog = p + 1;
       assignElement(c, ref, "=");
@@ -304,7 +300,7 @@ bool expectThen(AppContext& c) {
 // next elseif (evaluated on the same level), else or endif.
 void branch(AppContext& c, bool taken, int32_t target) {
   InterpState& st = c.interp;
-  CallFrame& f = frameOf(st);
+  CallFrame& f = CurrentFrame(st);
   while (!taken) {
     int id = JumpForward(c, target, kScanIfBranch);
     if (id == kIdElseIf) {
@@ -330,7 +326,7 @@ void branch(AppContext& c, bool taken, int32_t target) {
 
 void ifStatement(AppContext& c) {
   InterpState& st = c.interp;
-  CallFrame& f = frameOf(st);
+  CallFrame& f = CurrentFrame(st);
   int32_t target = st.tok.operand;
   if (f.ifDepth >= kMaxIfDepth) return RaiseError(c, kErrTooManyIfs);
   ++f.ifDepth;
@@ -344,7 +340,7 @@ void ifStatement(AppContext& c) {
 // elseif / else met after a branch ran: skip to the matching endif.
 void elseStatement(AppContext& c, bool elseIf) {
   InterpState& st = c.interp;
-  CallFrame& f = frameOf(st);
+  CallFrame& f = CurrentFrame(st);
   int32_t target = st.tok.operand;
   if (f.ifDepth == 0) return RaiseError(c, kErrIfMismatch);
   if (f.ifTaken[(size_t)f.ifDepth]) {
@@ -363,7 +359,7 @@ void elseStatement(AppContext& c, bool elseIf) {
 }
 
 void endIf(AppContext& c) {
-  CallFrame& f = frameOf(c.interp);
+  CallFrame& f = CurrentFrame(c.interp);
   if (f.ifDepth == 0) return RaiseError(c, kErrIfMismatch);
   --f.ifDepth;
 }
@@ -387,12 +383,12 @@ bool pushLoop(AppContext& c, const LoopEntry& e) {
   InterpState& st = c.interp;
   if (st.loopTop >= kMaxLoops) return RaiseError(c, kErrTooManyFor), false;
   st.loops[(size_t)st.loopTop++] = e;
-  ++frameOf(st).loopsOwned;
+  ++CurrentFrame(st).loopsOwned;
   return true;
 }
 
 LoopEntry popLoop(InterpState& st) {
-  CallFrame& f = frameOf(st);
+  CallFrame& f = CurrentFrame(st);
   if (f.loopsOwned > 0) --f.loopsOwned;
   return st.loops[(size_t)--st.loopTop];
 }
@@ -438,7 +434,7 @@ void forStatement(AppContext& c) {
   Value& val = Val(v);
   if (val.type != kTypeInt && val.type != kTypeDouble) return RaiseError(c, kErrNotNumber);
   type = GetToken(c);
-  if (!isDelimiter(t, type, '=')) return (void)(type != kTokNone && (RaiseError(c, kErrEqualsExpected), 0));
+  if (!IsDelimiter(t, type, '=')) return (void)(type != kTokNone && (RaiseError(c, kErrEqualsExpected), 0));
 
   LoopEntry e;
   e.kind = kLoopFor;
@@ -473,7 +469,7 @@ void forStatement(AppContext& c) {
     type = GetToken(c); // the body starts after the statement's end; `next` comes back there
     if (type != kTokEol && type != kTokNone) PutBack(c);
     e.resume = t.at;
-    e.ifDepth = frameOf(st).ifDepth;
+    e.ifDepth = CurrentFrame(st).ifDepth;
     pushLoop(c, e);
     return;
   }
@@ -482,7 +478,7 @@ void forStatement(AppContext& c) {
 
 void nextStatement(AppContext& c) {
   InterpState& st = c.interp;
-  if (frameOf(st).loopsOwned == 0 || st.loopTop == 0) return RaiseError(c, kErrNextWithoutFor);
+  if (CurrentFrame(st).loopsOwned == 0 || st.loopTop == 0) return RaiseError(c, kErrNextWithoutFor);
   LoopEntry& e = st.loops[(size_t)st.loopTop - 1];
   if (e.kind != kLoopFor) return RaiseError(c, kErrLoopNotClosed);
   if (stepCounter(e)) return jumpTo(st, e.resume);
@@ -497,7 +493,7 @@ void whileCondition(AppContext& c, LoopEntry& e) {
   int32_t cond;
   if (!EvalInt(c, cond)) return;
   if (cond) {
-    e.ifDepth = frameOf(st).ifDepth;
+    e.ifDepth = CurrentFrame(st).ifDepth;
     pushLoop(c, e);
     return;
   }
@@ -527,7 +523,7 @@ void whileAgain(AppContext& c) {
     return leaveLoop(c, e);
   }
   if (st.loopTop > 0 && st.loops[(size_t)st.loopTop - 1].resume.prog == resume.prog)
-    st.loops[(size_t)st.loopTop - 1].ifDepth = frameOf(st).ifDepth;
+    st.loops[(size_t)st.loopTop - 1].ifDepth = CurrentFrame(st).ifDepth;
 }
 
 void wendStatement(AppContext& c) {
@@ -542,7 +538,7 @@ void breakStatement(AppContext& c, bool isContinue) {
   if (st.loopTop == 0) return RaiseError(c, kErrWhileWend);
   LoopEntry& top = st.loops[(size_t)st.loopTop - 1];
   if (top.kind != kLoopFor && top.kind != kLoopWhile) return RaiseError(c, kErrUnexpectedBreak);
-  frameOf(st).ifDepth = top.ifDepth;
+  CurrentFrame(st).ifDepth = top.ifDepth;
   if (isContinue && top.kind == kLoopWhile) return whileAgain(c);
   LoopEntry e = popLoop(st);
   if (isContinue) {
@@ -580,13 +576,13 @@ int endStatement(AppContext& c) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   int type = GetToken(c);
-  if (type == kTokCommand && t.id == kIdIf) return endIf(c), kGoOn;
+  if (type == kTokCommand && t.id == kIdIf) return endIf(c), kRunGoesOn;
   if (type == kTokCommand && (t.id == kIdSub || t.id == kIdFunction || t.id == kIdFunctionI ||
                               t.id == kIdFunctionF || t.id == kIdFunctionS))
     return EndRoutine(c);
   if (type != kTokNone) PutBack(c);
-  if (st.loopTop > 0) return RaiseError(c, kErrLoopNotClosed), kGoOn;
-  if (frameOf(st).ifDepth > 0) return RaiseError(c, kErrEndifExpected), kGoOn;
+  if (st.loopTop > 0) return RaiseError(c, kErrLoopNotClosed), kRunGoesOn;
+  if (CurrentFrame(st).ifDepth > 0) return RaiseError(c, kErrEndifExpected), kRunGoesOn;
   return kRunEnded;
 }
 
@@ -594,16 +590,16 @@ int endStatement(AppContext& c) {
 int exitStatement(AppContext& c) {
   TokenState& t = c.interp.tok;
   int type = GetToken(c);
-  bool paren = isDelimiter(t, type, '(');
+  bool paren = IsDelimiter(t, type, '(');
   if (!paren && type != kTokNone) PutBack(c);
   int32_t code = 0;
   type = GetToken(c);
-  bool none = type == kTokEol || type == kTokFinished || type == kTokNone || isDelimiter(t, type, ')');
+  bool none = type == kTokEol || type == kTokFinished || type == kTokNone || IsDelimiter(t, type, ')');
   if (type != kTokNone) PutBack(c);
   if (!none && !EvalInt(c, code)) return kRunStopped;
   if (paren) {
     type = GetToken(c);
-    if (!isDelimiter(t, type, ')')) return RaiseError(c, kErrCloseParenExpected), kRunStopped;
+    if (!IsDelimiter(t, type, ')')) return RaiseError(c, kErrCloseParenExpected), kRunStopped;
   }
   c.run.exitCode = code;
   c.run.quit = 1;
@@ -670,7 +666,7 @@ void printStatement(AppContext& c, int target) {
       if (type == kTokFinished) PutBack(c);
       break;
     }
-    if (type != kTokEol && !isDelimiter(t, type, ',')) { // an item
+    if (type != kTokEol && !IsDelimiter(t, type, ',')) { // an item
       PutBack(c);
       if (stringItem(c)) {
         Value s;
@@ -689,7 +685,7 @@ void printStatement(AppContext& c, int target) {
         if (type == kTokFinished) PutBack(c);
         break;
       }
-      if (type != kTokEol && !isDelimiter(t, type, ',')) return RaiseError(c, kErrSyntax);
+      if (type != kTokEol && !IsDelimiter(t, type, ',')) return RaiseError(c, kErrSyntax);
     }
     if (type == kTokEol) line.add(std::string(8 - line.column % 8, ' ')); // ';' pads to a tab stop
     trailing = true;
@@ -706,16 +702,16 @@ int execCode(AppContext& c) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   int type = GetToken(c);
-  if (!isDelimiter(t, type, '(')) return type != kTokNone ? (RaiseError(c, kErrOpenParenExpected), kGoOn) : kGoOn;
+  if (!IsDelimiter(t, type, '(')) return type != kTokNone ? (RaiseError(c, kErrOpenParenExpected), kRunGoesOn) : kRunGoesOn;
   Value text;
-  if (!EvalString(c, text)) return kGoOn;
+  if (!EvalString(c, text)) return kRunGoesOn;
   std::string code = text.str();
   if (code.empty() || code.back() != '\n') code += '\n';
   std::string buffer = PadText(code);
 
   Cursor saved = t.at;
   bool keywordsOff = t.keywordsOff;
-  int loopTop = st.loopTop, owned = frameOf(st).loopsOwned, frame = st.frame;
+  int loopTop = st.loopTop, owned = CurrentFrame(st).loopsOwned, frame = st.frame;
   t.at = Cursor{buffer.data(), buffer.data(), (int32_t)code.size()};
   t.valid = false;
   t.keywordsOff = false;
@@ -725,14 +721,14 @@ int execCode(AppContext& c) {
   t.keywordsOff = keywordsOff;
   if (st.loopTop > loopTop && st.frame == frame) { // entries into the text that goes now
     st.loopTop = loopTop;
-    frameOf(st).loopsOwned = owned;
+    CurrentFrame(st).loopsOwned = owned;
   }
   if (rc == kRunPageChange) return kRunPageChange;
   if (!c.run.quit && !st.error.number) {
     type = GetToken(c);
-    if (!isDelimiter(t, type, ')') && type != kTokNone) RaiseError(c, kErrCloseParenExpected);
+    if (!IsDelimiter(t, type, ')') && type != kTokNone) RaiseError(c, kErrCloseParenExpected);
   }
-  return kGoOn;
+  return kRunGoesOn;
 }
 
 // --- Page requests -------------------------------------------------------------------------------
@@ -756,7 +752,7 @@ int loadUrl(AppContext& c) {
   Value page, arg;
   if (!EvalString(c, page)) return kRunStopped;
   int type = GetToken(c);
-  if (isDelimiter(t, type, ',')) {
+  if (IsDelimiter(t, type, ',')) {
     if (!EvalString(c, arg)) return kRunStopped;
   } else if (type != kTokNone) {
     PutBack(c);
@@ -802,7 +798,7 @@ int finished(AppContext& c, int mode) {
   InterpState& st = c.interp;
   if (mode != 0) {
     if (st.loopTop > 0) return RaiseError(c, kErrLoopNotClosed), kRunStopped;
-    if (frameOf(st).ifDepth > 0) return RaiseError(c, kErrEndifExpected), kRunStopped;
+    if (CurrentFrame(st).ifDepth > 0) return RaiseError(c, kErrEndifExpected), kRunStopped;
     return RaiseError(c, kErrEndsubExpected), kRunStopped;
   }
   return kRunEnded;
@@ -811,33 +807,33 @@ int finished(AppContext& c, int mode) {
 // Statements that are rare or long; the loop keeps only the frequent ones inline.
 int commandStatement(AppContext& c, int id) {
   switch (id) {
-    case kIdPrint: printStatement(c, kToPage); return kGoOn;
-    case kIdPprint: printStatement(c, kToPrinter); return kGoOn;
-    case kIdFprint: printStatement(c, kToFile); return kGoOn;
-    case kIdIff: iffStatement(c); return kGoOn;
-    case kIdElseIf: elseStatement(c, true); return kGoOn;
-    case kIdElse: elseStatement(c, false); return kGoOn;
-    case kIdEndIf: endIf(c); return kGoOn;
+    case kIdPrint: printStatement(c, kToPage); return kRunGoesOn;
+    case kIdPprint: printStatement(c, kToPrinter); return kRunGoesOn;
+    case kIdFprint: printStatement(c, kToFile); return kRunGoesOn;
+    case kIdIff: iffStatement(c); return kRunGoesOn;
+    case kIdElseIf: elseStatement(c, true); return kRunGoesOn;
+    case kIdElse: elseStatement(c, false); return kRunGoesOn;
+    case kIdEndIf: endIf(c); return kRunGoesOn;
     case kIdBreak:
-    case kIdExitFor: breakStatement(c, false); return kGoOn;
-    case kIdContinue: breakStatement(c, true); return kGoOn;
-    case kIdGoto: gotoStatement(c); return kGoOn;
+    case kIdExitFor: breakStatement(c, false); return kRunGoesOn;
+    case kIdContinue: breakStatement(c, true); return kRunGoesOn;
+    case kIdGoto: gotoStatement(c); return kRunGoesOn;
     case kIdEnd: return endStatement(c);
     case kIdExit: return exitStatement(c);
-    case kIdRem: SkipLine(c); return kGoOn;
-    case kIdDim: case kIdDimI: case kIdDimF: case kIdDimS: case kIdDimO: DimStatement(c, id); return kGoOn;
-    case kIdRedim: RedimStatement(c); return kGoOn;
+    case kIdRem: SkipLine(c); return kRunGoesOn;
+    case kIdDim: case kIdDimI: case kIdDimF: case kIdDimS: case kIdDimO: DimStatement(c, id); return kRunGoesOn;
+    case kIdRedim: RedimStatement(c); return kRunGoesOn;
     case kIdExecCode: return execCode(c);
     case kIdLoadUrl: return loadUrl(c);
     case kIdSubmit: case kIdJplay: return pageRequest(c, id);
     case kIdSub: case kIdFunction: case kIdFunctionI: case kIdFunctionF: case kIdFunctionS: case kIdClass:
       SkipDefinition(c);
-      return kGoOn;
-    case kIdEndClass: return kGoOn;
-    case kIdCall: CallStatement(c); return kGoOn;
+      return kRunGoesOn;
+    case kIdEndClass: return kRunGoesOn;
+    case kIdCall: CallStatement(c); return kRunGoesOn;
     case kIdReturn: return ReturnStatement(c);
     case kIdEndSub: case kIdEndFunction: return EndRoutine(c);
-    default: keywordStatement(c); return kGoOn;
+    default: keywordStatement(c); return kRunGoesOn;
   }
 }
 
@@ -873,7 +869,7 @@ int RunStatements(AppContext& c, int mode) {
           case kIdWhile: whileStatement(c); continue;
           case kIdWend: wendStatement(c); continue;
           default:
-            if (int rc = commandStatement(c, t.id); rc != kGoOn) return rc;
+            if (int rc = commandStatement(c, t.id); rc != kRunGoesOn) return rc;
             continue;
         }
       case kTokFinished: return finished(c, mode);

@@ -15,4 +15,7 @@ namespace yorv::script {
 // change. mode 1 or 2 (routine runs) checks for open loops, ifs and frames at the end.
 int RunStatements(AppContext& c, int mode);
 
+// What a statement returns when the run goes on (else a RunResult that ends the run).
+constexpr int kRunGoesOn = -1;
+
 } // namespace yorv::script

@@ -26,15 +26,21 @@ inline int hexValue(Byte ch) {
   return (ch | 0x20) - 'a' + 10;
 }
 
-inline const Byte* skipBlanks(const Byte* p) {
-  while (*p == ' ' || *p == '\t') ++p;
-  return p;
-}
+inline const Byte* skipBlanks(const Byte* p) { return (const Byte*)SkipBlanks((const char*)p); }
 
 void setText(TokenState& t, const char* s, size_t n) {
   std::memcpy(t.text, s, n);
   t.text[n] = 0;
   t.len = (int32_t)n;
+}
+
+// The text of a number or name, cut at kNameMax characters (error 68 when it is longer).
+void setNameText(AppContext& c, const char* s, size_t n) {
+  if (n > (size_t)kNameMax) {
+    RaiseError(c, kErrLiteralTooLong);
+    n = kNameMax;
+  }
+  setText(c.interp.tok, s, n);
 }
 
 // A string literal from the opening quote at p. Escapes: \r \n \t, \xHH, any other character
@@ -350,12 +356,7 @@ inline TokenCacheEntry& cacheEntry(TokenCache& tc, const char* at) {
       }
       const Byte* s = p;
       while (!(kClasses[*p] & (kChTerminator | kChOperator)) && *p < 0x80) ++p;
-      size_t n = (size_t)(p - s);
-      if (n > (size_t)kNameMax) {
-        RaiseError(c, kErrLiteralTooLong);
-        n = kNameMax;
-      }
-      setText(t, (const char*)s, n);
+      setNameText(c, (const char*)s, (size_t)(p - s));
       textAt = t.start;
       break;
     }
@@ -376,12 +377,7 @@ inline TokenCacheEntry& cacheEntry(TokenCache& tc, const char* at) {
         if ((kClasses[d] & (kChTerminator | kChOperator)) || d >= 0x80) break;
         if (d == '[') bracket = true;
       }
-      size_t n = (size_t)(p - s);
-      if (n > (size_t)kNameMax) {
-        RaiseError(c, kErrLiteralTooLong);
-        n = kNameMax;
-      }
-      setText(t, (const char*)s, n);
+      setNameText(c, (const char*)s, (size_t)(p - s));
       textAt = t.start;
       bool computed = false;
       if ((t.text[0] == '{' || (t.text[0] == '#' && t.text[1] == '{')) && t.text[t.len - 1] == '{') {

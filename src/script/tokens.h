@@ -90,6 +90,13 @@ inline constexpr std::array<uint8_t, 256> kCharClass = MakeCharClasses();
 
 // Reads the next token into the token fields and returns its type; 0 when the quit flag or a
 // pending page load stops all reading. Errors 68, 116, 28 and 74 are raised from here.
+// Past blanks (spaces and tabs), as the tokeniser skips them; for looking at the next character
+// in place.
+inline const char* SkipBlanks(const char* p) {
+  while (*p == ' ' || *p == '\t') ++p;
+  return p;
+}
+
 int GetToken(AppContext& c);
 // The next GetToken reads the current token again.
 void PutBack(AppContext& c);

@@ -16,23 +16,10 @@ namespace yorv::script {
 
 namespace {
 
-constexpr int32_t kSlotLocal = INT32_MIN;   // bit 31: low 24 bits are a local slot
-constexpr int32_t kSlotNotVariable = 1 << 30;
-constexpr int32_t kSlotMask = 0xFFFFFF;
 
 // Names are kept and compared with at most kNameStored characters.
 std::string_view key(std::string_view name) { return name.substr(0, kNameStored); }
 
-inline unsigned char fold(unsigned char ch) { return ch >= 'A' && ch <= 'Z' ? ch + 32 : ch; }
-
-bool sameName(const char* stored, std::string_view k) {
-  size_t i = 0;
-  for (; i < k.size(); ++i) {
-    unsigned char a = (unsigned char)stored[i], b = (unsigned char)k[i];
-    if (a == 0 || fold(a) != fold(b)) return false;
-  }
-  return stored[i] == 0;
-}
 
 void setName(Variable& v, std::string_view name) {
   std::string_view k = key(name);
@@ -105,13 +92,13 @@ Variable* findLocal(InterpState& st, std::string_view k) {
   if (!f) return nullptr;
   const LabelEntry* r = f->routine >= 0 && f->routine < (int)st.script.labels.size() ? &st.script.labels[f->routine] : nullptr;
   if (r && (r->kind & 2) && f->locals->size > 0 && f->locals->slot[0] && *st.tok.at.prog != '(' &&
-      sameName(r->name, k))
+      SameName(r->name, k))
     return f->locals->slot[0];
   // Slot 0 is the return value, reached only through the function's name above.
   LocalTable* t = f->locals;
   int end = st.script.slotNumbers ? t->size : std::min(t->used, t->size);
   for (int i = 1; i < end; ++i)
-    if (Variable* v = t->slot[i]; v && sameName(v->name, k)) return v;
+    if (Variable* v = t->slot[i]; v && SameName(v->name, k)) return v;
   return nullptr;
 }
 
@@ -122,14 +109,14 @@ Variable* findPage(InterpState& st, std::string_view k) {
   uint32_t h = NameHash(k);
   if (pt.fixedSlots) { // slots were chosen by the image, not by the hash
     for (auto& s : pt.slots)
-      if (s && s->hash == h && sameName(s->name, k)) return s.get();
+      if (s && s->hash == h && SameName(s->name, k)) return s.get();
     return nullptr;
   }
   size_t start = h % size;
   for (size_t i = start;;) {
     Variable* v = pt.slots[i].get();
     if (!v) return nullptr;
-    if (v->hash == h && sameName(v->name, k)) return v;
+    if (v->hash == h && SameName(v->name, k)) return v;
     if (++i == size) i = 0;
     if (i == start) return nullptr;
   }
@@ -278,7 +265,7 @@ Variable* TokenVariable(AppContext& c) {
   std::string_view name(t.text, (size_t)t.len);
   if (e && locals && e->localRoutine == f.routine && e->localSlot < std::min(locals->used, locals->size)) {
     Variable* v = locals->slot[e->localSlot];
-    if (v && sameName(v->name, key(name))) return v;
+    if (v && SameName(v->name, key(name))) return v;
   }
   Variable* v = FindVariable(c, name, t.operand);
   if (!v || !e) return v;

@@ -19,6 +19,10 @@ struct AppContext;
 namespace yorv::script {
 
 constexpr int kNameStored = 60;                 // characters of a name kept in the records
+// Stored operands of name tokens in an image with slot numbers (-1: looked up by name).
+constexpr int32_t kSlotLocal = INT32_MIN;       // bit 31: the low 24 bits are a local slot
+constexpr int32_t kSlotNotVariable = 1 << 30;   // bit 30: the name is no variable
+constexpr int32_t kSlotMask = 0xFFFFFF;
 constexpr int kGlobalChains = 256;
 constexpr int kPageTableStart = 256;            // page table slots at first
 constexpr int kPageTableGrowth = 256;           // added when more than size - 50 are used
@@ -77,6 +81,17 @@ struct Options {
   bool explicitDecl = false;                   // unknown names raise error 14
   int32_t stringCapacity = kDefaultStringCapacity;
 };
+
+// A stored NUL-terminated name equals k, ASCII letters compared without case.
+inline bool SameName(const char* stored, std::string_view k) {
+  auto fold = [](unsigned char ch) { return ch >= 'A' && ch <= 'Z' ? ch + 32 : ch; };
+  size_t i = 0;
+  for (; i < k.size(); ++i) {
+    unsigned char a = (unsigned char)stored[i], b = (unsigned char)k[i];
+    if (a == 0 || fold(a) != fold(b)) return false;
+  }
+  return stored[i] == 0;
+}
 
 // Allocates the region and writes its sentinel.
 void InitLocalStack(LocalStack& s);

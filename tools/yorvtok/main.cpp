@@ -5,7 +5,7 @@
 //     --image     header, library table and label table before the text
 //     --slots     image whose names carry variable slots (implies --image)
 //     --scramble  image text XOR-ed with the build key; without --image the whole file scrambled
-//     --no-lines  no position markers: faster, but error reports cannot name the line
+//     --no-lines  no position markers: error reports and the debugger cannot name the line
 // An error of the label scan ends it with "error N at line L" on stderr, status 1 and no output
 // file. Usage errors give status 2.
 #include <cstdio>

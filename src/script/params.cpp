@@ -3,6 +3,7 @@
 // parameter blocks of nested built-in calls, and CallBuiltin.
 #include "script/params.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -373,7 +374,8 @@ bool store(const Arg& a, char letter, const ParamOut& out) {
 }
 
 // The parameter block of the next nesting depth; null (fatal) past the limit.
-ParamBlock* enterBlock(AppContext& c) {
+// Only the slots of the row's signature are cleared: handlers read no others.
+ParamBlock* enterBlock(AppContext& c, int slots) {
   InterpState& st = c.interp;
   if (st.builtinDepth >= kMaxBuiltinNesting) {
     FatalError("Too many Nested YBF Calls\n");
@@ -381,14 +383,14 @@ ParamBlock* enterBlock(AppContext& c) {
   }
   if ((size_t)st.builtinDepth >= st.params.size()) st.params.push_back(std::make_unique<ParamBlock>());
   ParamBlock& p = *st.params[(size_t)st.builtinDepth++];
-  p.arg.fill(Arg{});
+  std::fill_n(p.arg.begin(), slots, Arg{});
   p.count = 0;
   return &p;
 }
 
-void leaveBlock(AppContext& c, ParamBlock& p) {
-  for (Value& v : p.temp)
-    if (v.text.buf || v.type != kTypeInt) ClearValue(v);
+void leaveBlock(AppContext& c, ParamBlock& p, int slots) {
+  for (int k = 0; k < slots; ++k)
+    if (Value& v = p.temp[(size_t)k]; v.text.buf || v.type != kTypeInt) ClearValue(v);
   ClearValue(p.dest);
   --c.interp.builtinDepth;
 }
@@ -456,7 +458,8 @@ int CallBuiltin(AppContext& c, const KeywordRow& row, Value& result, bool needPa
   } else if (needParen && takesArguments(row)) {
     return Fail(c, kErrOpenParenExpected);
   }
-  ParamBlock* block = enterBlock(c);
+  int slots = rowSignature(row).count;
+  ParamBlock* block = enterBlock(c, slots);
   if (!block) return 0;
   ParamBlock& p = *block;
   p.row = &row;
@@ -483,7 +486,7 @@ int CallBuiltin(AppContext& c, const KeywordRow& row, Value& result, bool needPa
       if (row.kind & kKindReal) result.type = kTypeDouble;
     }
   }
-  leaveBlock(c, p);
+  leaveBlock(c, p, slots);
   return ok;
 }
 

@@ -1,12 +1,11 @@
 // playsound through SDL2 audio: one output device opened per sound in the WAV's own format,
 // fed by a callback from a copy of the samples; looping wraps the read position.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/sdl_loader.h"
 
 namespace yorv::platform {
 namespace {
@@ -42,58 +41,64 @@ void feed(void* user, Uint8* out, int len) {
   std::memset(out + done, p.silence, n - done);
 }
 
+// A device is only ever opened once SDL is loaded, so LoadedSdl() is safe wherever p.dev is set.
 bool playing(Player& p) {
   if (!p.dev) return false;
-  SDL_LockAudioDevice(p.dev);
+  const SdlApi& sdl = LoadedSdl();
+  sdl.LockAudioDevice(p.dev);
   bool on = p.loop || p.pos < p.samples.size();
-  SDL_UnlockAudioDevice(p.dev);
+  sdl.UnlockAudioDevice(p.dev);
   return on;
 }
 
-// SDL's audio may have been shut down under us (the display's SDL_Quit): forget the device then.
-bool ready() {
+// SDL with its audio started and an output device, else null. SDL's audio may have been shut down
+// under us (the display's SDL_Quit): forget the device then.
+const SdlApi* ready() {
+  const SdlApi* sdl = LoadSdl();
+  if (!sdl) return nullptr;
   Player& p = player();
-  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+  if (!sdl->WasInit(SDL_INIT_AUDIO)) {
     p.dev = 0;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   }
-  return SDL_GetNumAudioDevices(0) != 0;
+  return sdl->GetNumAudioDevices(0) != 0 ? sdl : nullptr;
 }
 
 } // namespace
 
 void StopSound() {
   Player& p = player();
-  if (p.dev && SDL_WasInit(SDL_INIT_AUDIO)) SDL_CloseAudioDevice(p.dev);
+  if (p.dev && LoadedSdl().WasInit(SDL_INIT_AUDIO)) LoadedSdl().CloseAudioDevice(p.dev);
   p.dev = 0;
   p.samples.clear();
   p.pos = 0;
 }
 
 bool PlaySoundImage(std::string_view wav, int flags) {
-  if (wav.empty() || !ready()) return false;
+  const SdlApi* sdl = wav.empty() ? nullptr : ready();
+  if (!sdl) return false;
   Player& p = player();
   if ((flags & kSoundNoStop) && playing(p)) return false;
   StopSound();
   SDL_AudioSpec want;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), (int)wav.size());
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &want, &buf, &len)) return false;
+  SDL_RWops* rw = sdl->RWFromConstMem(wav.data(), (int)wav.size());
+  if (!rw || !sdl->LoadWAV_RW(rw, 1, &want, &buf, &len)) return false;
   p.samples.assign(buf, buf + len);
-  SDL_FreeWAV(buf);
+  sdl->FreeWAV(buf);
   p.loop = flags & kSoundLoop;
   want.callback = feed;
   want.userdata = &p;
   p.silence = SDL_AUDIO_ISSIGNED(want.format) ? 0 : 0x80;
-  p.dev = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0); // SDL converts to the device's format
+  p.dev = sdl->OpenAudioDevice(nullptr, 0, &want, nullptr, 0); // SDL converts to the device's format
   if (!p.dev) {
     p.samples.clear();
     return false;
   }
-  SDL_PauseAudioDevice(p.dev, 0);
+  sdl->PauseAudioDevice(p.dev, 0);
   if ((flags & kSoundWait) && !p.loop)
-    while (playing(p)) SDL_Delay(kWaitStepMs);
+    while (playing(p)) sdl->Delay(kWaitStepMs);
   return true;
 }
 

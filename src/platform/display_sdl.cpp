@@ -2,14 +2,13 @@
 // surface's own 16-bit format, and SDL events turned into the queue messages of message.h (keys
 // as the handheld's virtual keys plus the characters they type, pen as mouse messages in window
 // pixels). All calls but wake() run on the UI thread, the one that opened the backend.
-#include <SDL.h>
-
 #include <atomic>
 #include <cstdio>
 #include <mutex>
 
 #include "platform/display.h"
 #include "platform/message.h"
+#include "platform/sdl_loader.h"
 
 namespace yorv::platform {
 namespace {
@@ -30,6 +29,9 @@ Sdl& sdl() {
   static Sdl* s = new Sdl; // never destroyed: workers may wake() during exit
   return *s;
 }
+
+// SDL itself is loaded by open(); every other call of the backend comes after an open that
+// succeeded, so they reach SDL through LoadedSdl().
 
 // Keys delivered as kMsgKeyDown, and the character that some of them also type (SDL sends no
 // text input for them). Enter types a line feed, as the handheld's keyboard does.
@@ -91,7 +93,7 @@ void keyDown(const SDL_KeyboardEvent& k) {
 
 // One kMsgChar per code point of the UTF-8 text; malformed bytes are dropped.
 void textInput(const char* text) {
-  intptr_t m = mods(SDL_GetModState());
+  intptr_t m = mods(LoadedSdl().GetModState());
   const unsigned char* p = (const unsigned char*)text;
   while (*p) {
     unsigned c = *p++;
@@ -110,7 +112,7 @@ void mouseButton(const SDL_MouseButtonEvent& b) {
   // Every second click of a series is the double click, as the handheld reports them.
   if (b.button == SDL_BUTTON_LEFT) id = !down ? kMsgLeftUp : b.clicks % 2 == 0 ? kMsgLeftDoubleClick : kMsgLeftDown;
   else if (b.button == SDL_BUTTON_RIGHT) id = down ? kMsgRightDown : kMsgRightUp;
-  if (id) QueueInput(id, (uintptr_t)mods(SDL_GetModState()), PackPoint(b.x, b.y));
+  if (id) QueueInput(id, (uintptr_t)mods(LoadedSdl().GetModState()), PackPoint(b.x, b.y));
 }
 
 void windowEvent(const SDL_WindowEvent& w) {
@@ -136,7 +138,7 @@ void translate(const SDL_Event& e) {
     case SDL_KEYDOWN: keyDown(e.key); break;
     case SDL_TEXTINPUT: textInput(e.text.text); break;
     case SDL_MOUSEMOTION:
-      QueueInput(kMsgMouseMove, (uintptr_t)mods(SDL_GetModState()), PackPoint(e.motion.x, e.motion.y));
+      QueueInput(kMsgMouseMove, (uintptr_t)mods(LoadedSdl().GetModState()), PackPoint(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: mouseButton(e.button); break;
@@ -147,36 +149,39 @@ void translate(const SDL_Event& e) {
 
 void close() {
   Sdl& s = sdl();
+  const SdlApi& api = LoadedSdl();
   {
     std::lock_guard lock(s.wakeLock);
     s.open = false;
   }
-  if (s.texture) SDL_DestroyTexture(s.texture);
-  if (s.renderer) SDL_DestroyRenderer(s.renderer);
-  if (s.window) SDL_DestroyWindow(s.window);
+  if (s.texture) api.DestroyTexture(s.texture);
+  if (s.renderer) api.DestroyRenderer(s.renderer);
+  if (s.window) api.DestroyWindow(s.window);
   s.texture = nullptr;
   s.renderer = nullptr;
   s.window = nullptr;
   s.texWidth = s.texHeight = 0;
   s.wakePending.store(false);
-  SDL_Quit();
+  api.Quit();
 }
 
 bool open(const DisplayConfig& cfg) {
+  const SdlApi* api = LoadSdl();
+  if (!api) return false;
   Sdl& s = sdl();
   // Ctrl+C in a terminal ends the program as usual instead of becoming an SDL_QUIT event.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-  s.window = SDL_CreateWindow(cfg.title ? cfg.title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                              cfg.width, cfg.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-  if (s.window) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
-  s.wakeEvent = SDL_RegisterEvents(1);
+  api->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (api->Init(SDL_INIT_VIDEO) != 0) return false;
+  s.window = api->CreateWindow(cfg.title ? cfg.title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               cfg.width, cfg.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  if (s.window) s.renderer = api->CreateRenderer(s.window, -1, 0);
+  s.wakeEvent = api->RegisterEvents(1);
   if (!s.window || !s.renderer || s.wakeEvent == (uint32_t)-1) {
-    std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+    std::fprintf(stderr, "SDL: %s\n", api->GetError());
     close();
     return false;
   }
-  SDL_StartTextInput();
+  api->StartTextInput();
   std::lock_guard lock(s.wakeLock);
   s.open = true;
   return true;
@@ -184,25 +189,27 @@ bool open(const DisplayConfig& cfg) {
 
 void present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat fmt) {
   Sdl& s = sdl();
+  const SdlApi& api = LoadedSdl();
   if (!KeepFrame(pixels, width, height, pitch, fmt) || !s.renderer) return;
   if (!s.texture || s.texWidth != width || s.texHeight != height || s.texFormat != fmt) {
-    if (s.texture) SDL_DestroyTexture(s.texture);
-    s.texture = SDL_CreateTexture(s.renderer, sdlFormat(fmt), SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (s.texture) api.DestroyTexture(s.texture);
+    s.texture = api.CreateTexture(s.renderer, sdlFormat(fmt), SDL_TEXTUREACCESS_STREAMING, width, height);
     s.texWidth = s.texture ? width : 0;
     s.texHeight = s.texture ? height : 0;
     s.texFormat = fmt;
     if (!s.texture) return;
   }
-  SDL_UpdateTexture(s.texture, nullptr, pixels, pitch * (int)sizeof(uint16_t));
-  SDL_RenderClear(s.renderer);
-  SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
-  SDL_RenderPresent(s.renderer);
+  api.UpdateTexture(s.texture, nullptr, pixels, pitch * (int)sizeof(uint16_t));
+  api.RenderClear(s.renderer);
+  api.RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+  api.RenderPresent(s.renderer);
 }
 
 void wait(int timeoutMs) {
+  const SdlApi& api = LoadedSdl();
   SDL_Event e;
-  if (timeoutMs != 0 && SDL_WaitEventTimeout(&e, timeoutMs < 0 ? -1 : timeoutMs)) translate(e);
-  while (SDL_PollEvent(&e)) translate(e);
+  if (timeoutMs != 0 && api.WaitEventTimeout(&e, timeoutMs < 0 ? -1 : timeoutMs)) translate(e);
+  while (api.PollEvent(&e)) translate(e);
 }
 
 void wake() {
@@ -211,51 +218,53 @@ void wake() {
   if (!s.open || s.wakePending.exchange(true)) return;
   SDL_Event e{};
   e.type = s.wakeEvent;
-  if (SDL_PushEvent(&e) != 1) s.wakePending.store(false);
+  if (LoadedSdl().PushEvent(&e) != 1) s.wakePending.store(false);
 }
 
 void setTitle(const char* title) {
-  if (sdl().window) SDL_SetWindowTitle(sdl().window, title ? title : "");
+  if (sdl().window) LoadedSdl().SetWindowTitle(sdl().window, title ? title : "");
 }
 
 void raise() {
-  if (sdl().window) SDL_RaiseWindow(sdl().window);
+  if (sdl().window) LoadedSdl().RaiseWindow(sdl().window);
 }
 
 void resize(int width, int height) {
-  if (sdl().window) SDL_SetWindowSize(sdl().window, width, height);
+  if (sdl().window) LoadedSdl().SetWindowSize(sdl().window, width, height);
 }
 
 void messageBox(const char* text, const char* title) {
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, sdl().window) != 0) {
+  if (LoadedSdl().ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, sdl().window) != 0) {
     std::fprintf(stderr, "%s: %s\n", title, text);
     std::fflush(stderr);
   }
 }
 
 void move(int x, int y) {
-  if (sdl().window) SDL_SetWindowPosition(sdl().window, x, y);
+  if (sdl().window) LoadedSdl().SetWindowPosition(sdl().window, x, y);
 }
 
 // Desktop full screen: the window covers the screen at the desktop's resolution.
 void setFullScreen(bool on) {
-  if (sdl().window) SDL_SetWindowFullscreen(sdl().window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (sdl().window) LoadedSdl().SetWindowFullscreen(sdl().window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void showState(WindowShow state) {
   SDL_Window* w = sdl().window;
   if (!w) return;
-  if (state == WindowShow::Maximize) SDL_MaximizeWindow(w);
-  else if (state == WindowShow::Minimize) SDL_MinimizeWindow(w);
-  else SDL_RestoreWindow(w);
+  const SdlApi& api = LoadedSdl();
+  if (state == WindowShow::Maximize) api.MaximizeWindow(w);
+  else if (state == WindowShow::Minimize) api.MinimizeWindow(w);
+  else api.RestoreWindow(w);
 }
 
-void setClipboard(const char* text) { SDL_SetClipboardText(text ? text : ""); }
+void setClipboard(const char* text) { LoadedSdl().SetClipboardText(text ? text : ""); }
 
 std::string getClipboard() {
-  char* text = SDL_GetClipboardText(); // never null; "" on failure
+  const SdlApi& api = LoadedSdl();
+  char* text = api.GetClipboardText(); // never null; "" on failure
   std::string out = text ? text : "";
-  SDL_free(text);
+  api.free(text);
   return out;
 }
 

@@ -659,6 +659,84 @@ inline bool endsHere(const char* p) {
   return noOperator(*p);
 }
 
+// --- Remembered simple expressions ---------------------------------------------------------------
+// quickNumber notes in the token cache entry of an expression's first token where a simple
+// expression that starts there ends: a literal or numeric scalar, alone or with an operator and a
+// second one. Its text never changes, so the next evaluation only reads the operands' current
+// values through their entries and jumps to the end. Whatever the entries cannot tell at once
+// (a variable not resolved in this routine yet, a String, a zero divisor) takes the full path.
+
+// The variable of a name token's entry when the entry alone tells it: its top-level resolution,
+// an image's slot operand, or the local slot it had in this routine (checked by name).
+inline Variable* entryVariable(InterpState& st, const TokenCacheEntry& e) {
+  if (st.frame == 0) return e.var;
+  const CallFrame& f = CurrentFrame(st);
+  const LocalTable* locals = f.locals;
+  if (!locals) return nullptr;
+  int32_t operand = e.info.operand;
+  if (operand != -1 && st.script.slotNumbers) {
+    if (operand & kSlotLocal) return (operand & kSlotMask) < locals->size ? locals->slot[operand & kSlotMask] : nullptr;
+    if (operand & kSlotNotVariable) return nullptr;
+    return (size_t)operand < st.page.slots.size() ? st.page.slots[(size_t)operand].get() : nullptr;
+  }
+  if (e.localRoutine != f.routine || e.localSlot >= std::min(locals->used, locals->size)) return nullptr;
+  Variable* v = locals->slot[e.localSlot];
+  return v && SameName(v->name, std::string_view(e.text, (size_t)std::min(e.info.len, kNameStored))) ? v : nullptr;
+}
+
+// An entry an expression may be remembered over: a number, or a plain numeric name that is no
+// element, with no position marker before it.
+inline bool rememberable(const TokenCacheEntry* e) {
+  if (!e || e->marker) return false;
+  if (e->info.type == kTokNumber) return true;
+  return e->info.type == kTokVariable && e->text[0] != '#' && e->text[0] != '@' && *e->info.end != '(';
+}
+
+// The number an operand's entry stands for now. False when the entry cannot tell.
+inline bool entryNumber(InterpState& st, const TokenCacheEntry& e, Number& n) {
+  if (e.info.type == kTokNumber) {
+    n = Number{e.hasDot, e.integer, e.real};
+    return true;
+  }
+  Variable* v = entryVariable(st, e);
+  if (!v) return false;
+  const Value& val = Val(v);
+  if (val.type == kTypeInt) return n = Number{false, val.integer, 0}, true;
+  if (val.type == kTypeDouble) return n = Number{true, 0, val.real}, true;
+  return false;
+}
+
+// The remembered expression at the program pointer, or null.
+inline const TokenCacheEntry* rememberedAt(AppContext& c) {
+  InterpState& st = c.interp;
+  const TokenState& t = st.tok;
+  if (t.at.base != st.script.text || c.run.quit || st.pagePending) return nullptr;
+  const TokenCacheEntry& e = CacheSlot(st.tokens, t.at.prog);
+  return e.at == t.at.prog && e.quickEnd ? &e : nullptr;
+}
+
+// Evaluates the remembered expression e into n and moves the program pointer past it. False (with
+// nothing read) when it must take the full path.
+inline bool rememberedNumber(InterpState& st, const TokenCacheEntry& e, Number& n) {
+  Number l;
+  if (!entryNumber(st, e, l)) return false;
+  if (e.quickRightAt) {
+    const TokenCacheEntry& re = CacheSlot(st.tokens, e.quickRightAt);
+    Number r;
+    if (re.at != e.quickRightAt || !entryNumber(st, re, r) || !numberArith(l, r, (Op)e.quickOp)) return false;
+  }
+  n = l;
+  st.tok.at.prog = e.quickEnd;
+  return true;
+}
+
+inline void remember(const TokenState& t, TokenCacheEntry* first, const TokenCacheEntry* right, Op op) {
+  if (!rememberable(first) || (right && !rememberable(right))) return;
+  first->quickEnd = t.at.prog;
+  first->quickRightAt = right ? right->at : nullptr;
+  first->quickOp = op;
+}
+
 // A whole numeric expression whose first operand is simple (see simpleNumber), for the entry
 // points. The shapes that dominate loops - `v`, `a(i)`, `j - 1`, `b(j) > v` - are computed on
 // Numbers without an accumulator Value; anything longer goes on through climb, as evalExpr
@@ -669,24 +747,29 @@ bool quickNumber(AppContext& c, int type, Number& n) {
   TokenState& t = st.tok;
   DepthGuard guard(st);
   if (guard.tooDeep()) return RaiseError(c, kErrStackOverflow), true;
+  TokenCacheEntry* first = t.cached;
   if (!simpleNumber(c, type, n)) return false;
-  if (failed(st) || fastEnd(*t.at.prog)) return true;
+  if (failed(st)) return true;
+  if (fastEnd(*t.at.prog)) return remember(t, first, nullptr, kOpNone), true;
   const char* opAt = t.at.prog;
   const char* p = SkipBlanks(opAt);
   int len = 0;
   Op op = kOpNone;
   if (kCharClass[(unsigned char)*p] & kChOperator) op = operatorAt(p, len);
-  else if (noOperator(*p)) return true;
+  else if (noOperator(*p)) return remember(t, first, nullptr, kOpNone), true;
   Number r;
   if (op != kOpNone) {
     t.at.prog = p + len;
-    if (!simpleNumber(c, GetToken(c), r)) {
+    int rightType = GetToken(c);
+    TokenCacheEntry* right = t.cached; // before an element's index reads on
+    if (!simpleNumber(c, rightType, r)) {
       op = kOpNone;
       t.at.prog = opAt; // the right operand is not simple: climb reads operator and operand again
     }
     if (failed(st)) return true;
     if (op != kOpNone && endsHere(t.at.prog)) { // nothing binds tighter to r, nothing follows
       if (!numberArith(n, r, op)) RaiseError(c, kErrDivideByZero);
+      else remember(t, first, right, op);
       return true;
     }
   }
@@ -960,6 +1043,13 @@ int evalNumber(AppContext& c, T& out, Variable** array) {
   auto store = [&out](const Number& n) { out = n.real ? (kReal ? n.d : TruncToInt(n.d)) : n.i; };
   InterpState& st = c.interp;
   TokenState& t = st.tok;
+  if (const TokenCacheEntry* e = rememberedAt(c)) {
+    Number n;
+    if (rememberedNumber(st, *e, n)) {
+      store(n);
+      return 1;
+    }
+  }
   int type = GetToken(c);
   if (type == kTokNumber && fastEnd(*t.at.prog)) {
     store(literalNumber(t));

@@ -140,11 +140,26 @@ struct TokenCacheEntry {
   int32_t localRoutine = -1;      // a local's name: the routine and slot it had there last time
   int32_t localSlot = -1;         // (checked by name before use: locals come in run order)
   const char* marker = nullptr;   // the position marker read just before the token, or null
+  // A name that resolved to no variable: the routine frame it was looked up in and the count of
+  // variables created by name then. Until that count changes, the same lookup finds nothing again.
+  int32_t missRoutine = INT32_MIN; // INT32_MIN: no miss noted
+  uint32_t missCreated = 0;
+  // A simple numeric expression that starts here (see QuickExpression in expr.cpp): one operand,
+  // or two with an operator between, and where it ends. Null when none is known.
+  const char* quickEnd = nullptr;
+  const char* quickRightAt = nullptr; // the right operand's token position, null for one operand
+  int32_t quickOp = 0;
 };
 struct TokenCache {
   std::vector<TokenCacheEntry> entries; // kTokenCacheSlots once used; emptied by marking, never shrunk
 };
 constexpr size_t kTokenCacheSlots = 8192; // power of two
+
+// The slot a token read from `at` is kept in (the cache must be in use).
+inline TokenCacheEntry& CacheSlot(TokenCache& tc, const char* at) {
+  uintptr_t h = (uintptr_t)at;
+  return tc.entries[(h ^ (h >> 13)) & (kTokenCacheSlots - 1)];
+}
 
 using TextSink = void (*)(AppContext& c, std::string_view text);
 using PageLoader = int (*)(AppContext& c, std::string_view page);
@@ -200,6 +215,7 @@ struct InterpState {
   bool sandboxed = false;             // untrusted scripts (fuzzing): no processes, libraries,
                                       // sleeps or option changes (error 37)
   uint64_t statements = 0;
+  uint32_t createdVars = 0;           // variables created by name so far (see TokenCacheEntry)
 
   InterpState();
   ~InterpState();

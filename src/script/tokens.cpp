@@ -277,11 +277,6 @@ constexpr size_t kCachedTextCopy = 16;
 // The text of a coded keyword, padded for the fixed-size copy of cached tokens.
 alignas(16) const char kCodedKeywordText[kCachedTextCopy] = "\x01";
 
-inline TokenCacheEntry& cacheEntry(TokenCache& tc, const char* at) {
-  uintptr_t h = (uintptr_t)at;
-  return tc.entries[(h ^ (h >> 13)) & (kTokenCacheSlots - 1)];
-}
-
 
 // The full read: everything that is not a re-read or a cache hit.
 [[gnu::noinline]] int readToken(AppContext& c, bool cacheable) {
@@ -414,7 +409,7 @@ inline TokenCacheEntry& cacheEntry(TokenCache& tc, const char* at) {
   t.end = t.at.prog;
   t.valid = st.error.number == 0;
   if (cacheable && textAt && t.valid) {
-    TokenCacheEntry& e = cacheEntry(st.tokens, from);
+    TokenCacheEntry& e = CacheSlot(st.tokens, from);
     e = TokenCacheEntry{from, textAt, nullptr, static_cast<const TokenInfo&>(t)};
     e.marker = markerAt;
     if (t.type == kTokNumber) {
@@ -442,7 +437,7 @@ int GetToken(AppContext& c) {
   const char* at = t.at.prog;
   bool cacheable = t.at.base == st.script.text; // the cache exists while a script is loaded
   if (cacheable) {
-    TokenCacheEntry& e = cacheEntry(st.tokens, at);
+    TokenCacheEntry& e = CacheSlot(st.tokens, at);
     if (e.at == at) {
       static_cast<TokenInfo&>(t) = e.info;
       std::memcpy(t.text, e.text, kCachedTextCopy); // texts are padded: a fixed copy is cheaper

@@ -267,8 +267,17 @@ Variable* TokenVariable(AppContext& c) {
     Variable* v = locals->slot[e->localSlot];
     if (v && SameName(v->name, key(name))) return v;
   }
+  if (e && e->missRoutine == f.routine && e->missCreated == st.createdVars) return nullptr;
   Variable* v = FindVariable(c, name, t.operand);
-  if (!v || !e) return v;
+  if (!e) return v;
+  if (!v) {
+    if (st.error.number) return v;
+    // Parameters and the function's value are in the frame from its start, so within the same
+    // routine only a variable created by name since can make this lookup succeed.
+    e->missRoutine = f.routine;
+    e->missCreated = st.createdVars;
+    return v;
+  }
   if (!locals) {
     if (v->value.scope != 1) e->var = v;
   } else if (v->value.scope == 1) {
@@ -372,6 +381,7 @@ Variable* CreateVariable(AppContext& c, std::string_view name, int32_t operand, 
     ++pt.count;
   }
   NameVariable(v, name);
+  ++st.createdVars;
   int scope = v->value.scope;
   initValue(c, v->value, type);
   v->value.scope = scope;

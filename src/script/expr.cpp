@@ -15,11 +15,13 @@
 #include <type_traits>
 
 #include "host/context.h"
+#include "script/arith.h"
 #include "script/calls.h"
 #include "script/errors.h"
 #include "script/keywords.h"
 #include "script/params.h"
 #include "script/program.h"
+#include "script/remembered.h"
 #include "script/tokens.h"
 #include "script/variables.h"
 
@@ -27,19 +29,11 @@ namespace yorv::script {
 
 namespace {
 
-enum Op : int {
-  kOpNone, kOpAnd, kOpOr,
-  kOpEq, kOpNe, kOpLt, kOpGt, kOpLe, kOpGe, kOpShl, kOpShr, kOpShl3, kOpShr3,
-  kOpAdd, kOpSub, kOpBitAnd, kOpBitOr,
-  kOpMul, kOpDiv, kOpIntDiv, kOpMod,
-  kOpPow,
-};
 constexpr int kPrec[] = {0, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5};
 constexpr const char* kOpText[] = {"",   "and", "or", "=", "<>", "<", ">", "<=", ">=", "<<", ">>",
                                    "<<<", ">>>", "+",  "-", "&",  "|", "*", "/",  "\\", "%",  "^"};
 
 constexpr std::string_view kHexPrefixMessage = "(&H,&B Depricated use 0x,0b Instead For Hex,Bin Literals).";
-constexpr double kMaxPowSteps = 1e7; // Double ^ stops multiplying after this many products
 
 inline bool failed(const InterpState& st) { return st.error.number != 0 || st.abortExpr; }
 
@@ -54,13 +48,6 @@ inline void setReal(Value& v, double d) {
   v.real = d;
 }
 inline double realOf(const Value& v) { return v.type == kTypeInt ? (double)v.integer : v.real; }
-
-// A number as the operand rules read it, without a Value around it.
-struct Number {
-  bool real = false; // Double, else Int
-  int32_t i = 0;
-  double d = 0;
-};
 
 // A number literal: Int by integer parsing unless it holds a '.'. The token cache keeps both
 // readings of a literal it has seen.
@@ -165,134 +152,12 @@ Op takeOperator(AppContext& c, int minPrec) {
   return kOpNone;
 }
 
-inline int32_t wrapAdd(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
-inline int32_t wrapSub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
-inline int32_t wrapMul(int32_t a, int32_t b) { return (int32_t)((uint32_t)a * (uint32_t)b); }
-
-inline int32_t shiftLeft(int32_t a, int32_t n) {
-  uint32_t s = (uint32_t)n & 255;
-  return s >= 32 ? 0 : (int32_t)((uint32_t)a << s);
-}
-inline int32_t shiftRight(int32_t a, int32_t n) {
-  uint32_t s = std::min((uint32_t)n & 255, 31u);
-  return a >> s;
-}
-inline int32_t shiftRightLogical(int32_t a, int32_t n) {
-  uint32_t s = (uint32_t)n & 255;
-  return s >= 32 ? 0 : (int32_t)((uint32_t)a >> s);
-}
-
-// L ^ R on Int: R = 0 gives 1, R >= 2 multiplies L by itself R - 1 times (wrapping, so squaring
-// gives the same result), R = 1 or R < 0 leaves L.
-int32_t intPow(int32_t l, int32_t r) {
-  if (r == 0) return 1;
-  if (r < 2) return l;
-  uint32_t result = 1, b = (uint32_t)l;
-  for (uint32_t e = (uint32_t)r; e; e >>= 1) {
-    if (e & 1) result *= b;
-    b *= b;
-  }
-  return (int32_t)result;
-}
-
-// L ^ R on Double: each product is truncated to a whole number; a counter from 1.0 in steps of
-// 1.0 runs while below R, so R = 2 squares and R = 2.5 cubes. Once the sequence is fixed or
-// alternates between two values the rest is known; the step limit bounds what is left.
-double realPow(double base, double r) {
-  if (r == 0) return 1.0;
-  if (!(r > 1)) return base;
-  double steps = std::ceil(r) - 1; // products the counter allows
-  double l = base, prev = NAN;
-  for (double i = 1; i <= steps && i <= kMaxPowSteps; i += 1) {
-    double next = std::trunc(l * base);
-    if (std::isnan(next) || next == l) return next;
-    if (next == prev) return std::fmod(steps - i, 2.0) == 0 ? next : l;
-    prev = l;
-    l = next;
-  }
-  return l;
-}
-
-// The Int table: a = a op r. False for a zero divisor, with a unchanged (the caller raises 91).
-bool intArith(int32_t& a, int32_t r, Op op) {
-  switch (op) {
-    case kOpAdd: a = wrapAdd(a, r); break;
-    case kOpSub: a = wrapSub(a, r); break;
-    case kOpMul: a = wrapMul(a, r); break;
-    case kOpDiv:
-    case kOpIntDiv:
-      if (r == 0) return false;
-      a = (a == INT32_MIN && r == -1) ? INT32_MIN : a / r;
-      break;
-    case kOpMod:
-      if (r == 0) return false;
-      a = (r == -1) ? 0 : a % r;
-      break;
-    case kOpPow: a = intPow(a, r); break;
-    case kOpBitAnd: a &= r; break;
-    case kOpBitOr: a |= r; break;
-    case kOpShl:
-    case kOpShl3: a = shiftLeft(a, r); break;
-    case kOpShr: a = shiftRight(a, r); break;
-    case kOpShr3: a = shiftRightLogical(a, r); break;
-    case kOpEq: a = a == r; break;
-    case kOpNe: a = a != r; break;
-    case kOpLt: a = a < r; break;
-    case kOpGt: a = a > r; break;
-    case kOpLe: a = a <= r; break;
-    case kOpGe: a = a >= r; break;
-    case kOpAnd: a = a != 0 && r != 0; break;
-    case kOpOr: a = a != 0 || r != 0; break;
-    case kOpNone: break;
-  }
-  return true;
-}
-
-// The Double table: a = a op r. False for a zero divisor: a keeps its value, except that % leaves
-// trunc(a).
-bool realArith(double& a, double r, Op op) {
-  switch (op) {
-    case kOpAdd: a += r; break;
-    case kOpSub: a -= r; break;
-    case kOpMul: a *= r; break;
-    case kOpDiv:
-      if (r == 0) return false;
-      a /= r;
-      break;
-    case kOpIntDiv:
-      if (r == 0) return false;
-      a = std::trunc(a / r);
-      break;
-    case kOpMod:
-      if (r == 0) return a = std::trunc(a), false;
-      a = std::trunc(a - r * std::trunc(a / r));
-      break;
-    case kOpPow: a = realPow(a, r); break;
-    case kOpBitAnd: a = TruncToInt(a) & TruncToInt(r); break;
-    case kOpBitOr: a = TruncToInt(a) | TruncToInt(r); break;
-    case kOpShl: a = shiftLeft(TruncToInt(a), TruncToInt(r)); break;
-    case kOpShr: a = shiftRight(TruncToInt(a), TruncToInt(r)); break;
-    case kOpShl3: a = (double)(uint32_t)shiftLeft(TruncToInt(a), TruncToInt(r)); break;
-    case kOpShr3: a = (double)(uint32_t)shiftRightLogical(TruncToInt(a), TruncToInt(r)); break;
-    case kOpEq: a = a == r; break;
-    case kOpNe: a = a != r; break;
-    case kOpLt: a = a < r; break;
-    case kOpGt: a = a > r; break;
-    case kOpLe: a = a <= r; break;
-    case kOpGe: a = a >= r; break;
-    case kOpAnd: a = (a != 0 && r != 0) ? 1.0 : 0.0; break;
-    case kOpOr: a = (a == 0 && r == 0) ? 0.0 : 1.0; break;
-    case kOpNone: break;
-  }
-  return true;
-}
-
 void intOp(AppContext& c, Value& l, int32_t r, Op op) {
-  if (!intArith(l.integer, r, op)) RaiseError(c, kErrDivideByZero);
+  if (!IntArith(l.integer, r, op)) RaiseError(c, kErrDivideByZero);
 }
 
 void realOp(AppContext& c, Value& l, double r, Op op) {
-  if (!realArith(l.real, r, op)) RaiseError(c, kErrDivideByZero);
+  if (!RealArith(l.real, r, op)) RaiseError(c, kErrDivideByZero);
 }
 
 void stringOp(AppContext& c, Value& l, Value& r, Op op) {
@@ -498,7 +363,7 @@ void evalUnary(AppContext& c, Value& acc, int type) {
   if (failed(c.interp)) return;
   if (acc.type == kTypeString) return RaiseError(c, kErrStringOperator);
   if (op == '-') {
-    if (acc.type == kTypeInt) acc.integer = wrapSub(0, acc.integer);
+    if (acc.type == kTypeInt) acc.integer = WrapSub(0, acc.integer);
     else acc.real = -acc.real;
   } else if (op == '!') {
     if (acc.type == kTypeInt) acc.integer = acc.integer == 0;
@@ -556,10 +421,10 @@ inline bool simpleOperand(AppContext& c, Value& acc, int type) {
 void applyNumber(AppContext& c, Value& l, const Number& r, Op op) {
   bool ok;
   if (l.type == kTypeInt && !r.real) {
-    ok = intArith(l.integer, r.i, op);
+    ok = IntArith(l.integer, r.i, op);
   } else {
     if (l.type == kTypeInt) setReal(l, (double)l.integer);
-    ok = realArith(l.real, r.real ? r.d : (double)r.i, op);
+    ok = RealArith(l.real, r.real ? r.d : (double)r.i, op);
   }
   if (!ok) RaiseError(c, kErrDivideByZero);
 }
@@ -616,13 +481,6 @@ inline void putNumber(Value& v, const Number& n) {
   else setInt(v, n.i);
 }
 
-// l = l op r on Numbers, with the promotion of Int to Double. False for a zero divisor.
-inline bool numberArith(Number& l, const Number& r, Op op) {
-  if (!l.real && !r.real) return intArith(l.i, r.i, op);
-  if (!l.real) l.real = true, l.d = (double)l.i;
-  return realArith(l.d, r.real ? r.d : (double)r.i, op);
-}
-
 // The rest of a quickNumber expression through climb, kept out of line so that the quick shapes
 // need no Value: n is the first operand and, unless op is kOpNone, r the right operand of op.
 [[gnu::noinline]] void climbRest(AppContext& c, Number& n, Op op, const Number& r) {
@@ -659,84 +517,6 @@ inline bool endsHere(const char* p) {
   return noOperator(*p);
 }
 
-// --- Remembered simple expressions ---------------------------------------------------------------
-// quickNumber notes in the token cache entry of an expression's first token where a simple
-// expression that starts there ends: a literal or numeric scalar, alone or with an operator and a
-// second one. Its text never changes, so the next evaluation only reads the operands' current
-// values through their entries and jumps to the end. Whatever the entries cannot tell at once
-// (a variable not resolved in this routine yet, a String, a zero divisor) takes the full path.
-
-// The variable of a name token's entry when the entry alone tells it: its top-level resolution,
-// an image's slot operand, or the local slot it had in this routine (checked by name).
-inline Variable* entryVariable(InterpState& st, const TokenCacheEntry& e) {
-  if (st.frame == 0) return e.var;
-  const CallFrame& f = CurrentFrame(st);
-  const LocalTable* locals = f.locals;
-  if (!locals) return nullptr;
-  int32_t operand = e.info.operand;
-  if (operand != -1 && st.script.slotNumbers) {
-    if (operand & kSlotLocal) return (operand & kSlotMask) < locals->size ? locals->slot[operand & kSlotMask] : nullptr;
-    if (operand & kSlotNotVariable) return nullptr;
-    return (size_t)operand < st.page.slots.size() ? st.page.slots[(size_t)operand].get() : nullptr;
-  }
-  if (e.localRoutine != f.routine || e.localSlot >= std::min(locals->used, locals->size)) return nullptr;
-  Variable* v = locals->slot[e.localSlot];
-  return v && SameName(v->name, std::string_view(e.text, (size_t)std::min(e.info.len, kNameStored))) ? v : nullptr;
-}
-
-// An entry an expression may be remembered over: a number, or a plain numeric name that is no
-// element, with no position marker before it.
-inline bool rememberable(const TokenCacheEntry* e) {
-  if (!e || e->marker) return false;
-  if (e->info.type == kTokNumber) return true;
-  return e->info.type == kTokVariable && e->text[0] != '#' && e->text[0] != '@' && *e->info.end != '(';
-}
-
-// The number an operand's entry stands for now. False when the entry cannot tell.
-inline bool entryNumber(InterpState& st, const TokenCacheEntry& e, Number& n) {
-  if (e.info.type == kTokNumber) {
-    n = Number{e.hasDot, e.integer, e.real};
-    return true;
-  }
-  Variable* v = entryVariable(st, e);
-  if (!v) return false;
-  const Value& val = Val(v);
-  if (val.type == kTypeInt) return n = Number{false, val.integer, 0}, true;
-  if (val.type == kTypeDouble) return n = Number{true, 0, val.real}, true;
-  return false;
-}
-
-// The remembered expression at the program pointer, or null.
-inline const TokenCacheEntry* rememberedAt(AppContext& c) {
-  InterpState& st = c.interp;
-  const TokenState& t = st.tok;
-  if (t.at.base != st.script.text || c.run.quit || st.pagePending) return nullptr;
-  const TokenCacheEntry& e = CacheSlot(st.tokens, t.at.prog);
-  return e.at == t.at.prog && e.quickEnd ? &e : nullptr;
-}
-
-// Evaluates the remembered expression e into n and moves the program pointer past it. False (with
-// nothing read) when it must take the full path.
-inline bool rememberedNumber(InterpState& st, const TokenCacheEntry& e, Number& n) {
-  Number l;
-  if (!entryNumber(st, e, l)) return false;
-  if (e.quickRightAt) {
-    const TokenCacheEntry& re = CacheSlot(st.tokens, e.quickRightAt);
-    Number r;
-    if (re.at != e.quickRightAt || !entryNumber(st, re, r) || !numberArith(l, r, (Op)e.quickOp)) return false;
-  }
-  n = l;
-  st.tok.at.prog = e.quickEnd;
-  return true;
-}
-
-inline void remember(const TokenState& t, TokenCacheEntry* first, const TokenCacheEntry* right, Op op) {
-  if (!rememberable(first) || (right && !rememberable(right))) return;
-  first->quickEnd = t.at.prog;
-  first->quickRightAt = right ? right->at : nullptr;
-  first->quickOp = op;
-}
-
 // A whole numeric expression whose first operand is simple (see simpleNumber), for the entry
 // points. The shapes that dominate loops - `v`, `a(i)`, `j - 1`, `b(j) > v` - are computed on
 // Numbers without an accumulator Value; anything longer goes on through climb, as evalExpr
@@ -750,13 +530,13 @@ bool quickNumber(AppContext& c, int type, Number& n) {
   TokenCacheEntry* first = t.cached;
   if (!simpleNumber(c, type, n)) return false;
   if (failed(st)) return true;
-  if (fastEnd(*t.at.prog)) return remember(t, first, nullptr, kOpNone), true;
+  if (fastEnd(*t.at.prog)) return RememberExpression(st, first, nullptr, kOpNone), true;
   const char* opAt = t.at.prog;
   const char* p = SkipBlanks(opAt);
   int len = 0;
   Op op = kOpNone;
   if (kCharClass[(unsigned char)*p] & kChOperator) op = operatorAt(p, len);
-  else if (noOperator(*p)) return remember(t, first, nullptr, kOpNone), true;
+  else if (noOperator(*p)) return RememberExpression(st, first, nullptr, kOpNone), true;
   Number r;
   if (op != kOpNone) {
     t.at.prog = p + len;
@@ -768,8 +548,8 @@ bool quickNumber(AppContext& c, int type, Number& n) {
     }
     if (failed(st)) return true;
     if (op != kOpNone && endsHere(t.at.prog)) { // nothing binds tighter to r, nothing follows
-      if (!numberArith(n, r, op)) RaiseError(c, kErrDivideByZero);
-      else remember(t, first, right, op);
+      if (!NumberArith(n, r, op)) RaiseError(c, kErrDivideByZero);
+      else RememberExpression(st, first, right, op);
       return true;
     }
   }
@@ -874,7 +654,7 @@ int CallKeywordRow(AppContext& c, const KeywordRow& row, Value& result, bool nee
       int32_t a, n;
       if (!args.open(needParen, true) || !EvalInt(c, a) || !args.comma() || !EvalInt(c, n) || !args.close())
         return 0;
-      int32_t v = row.id == kIdShl ? shiftLeft(a, n) : row.id == kIdShr ? shiftRight(a, n)
+      int32_t v = row.id == kIdShl ? ShiftLeft(a, n) : row.id == kIdShr ? ShiftRight(a, n)
                 : row.id == kIdAndB ? (a & n) : row.id == kIdOrB ? (a | n) : (a ^ n);
       PutInt(result, v);
       return 1;
@@ -1043,12 +823,9 @@ int evalNumber(AppContext& c, T& out, Variable** array) {
   auto store = [&out](const Number& n) { out = n.real ? (kReal ? n.d : TruncToInt(n.d)) : n.i; };
   InterpState& st = c.interp;
   TokenState& t = st.tok;
-  if (const TokenCacheEntry* e = rememberedAt(c)) {
-    Number n;
-    if (rememberedNumber(st, *e, n)) {
-      store(n);
-      return 1;
-    }
+  if (Number n; RememberedNumber(c, n)) {
+    store(n);
+    return 1;
   }
   int type = GetToken(c);
   if (type == kTokNumber && fastEnd(*t.at.prog)) {

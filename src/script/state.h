@@ -149,6 +149,8 @@ struct TokenCacheEntry {
   const char* quickEnd = nullptr;
   const char* quickRightAt = nullptr; // the right operand's token position, null for one operand
   int32_t quickOp = 0;
+  bool quickElement = false;          // an operand of it is an element
+  bool element = false;               // a name read as an element with a remembered index
 };
 struct TokenCache {
   std::vector<TokenCacheEntry> entries; // kTokenCacheSlots once used; emptied by marking, never shrunk
@@ -235,6 +237,13 @@ inline CallFrame& CurrentFrame(InterpState& st) { return st.frames[(size_t)st.fr
 inline Variable* CachedVariable(InterpState& st) {
   TokenCacheEntry* e = st.tok.cached;
   return e && e->var && st.frame == 0 ? e->var : nullptr;
+}
+
+// A position marker met through the token cache, so in the loaded script's text: noted for
+// PositionText without a call unless the debugger hook listens (see NoteMarker).
+inline void NoteCachedMarker(AppContext& c, InterpState& st, const char* at) {
+  if (st.lineHook && st.tok.scanMode == 2) NoteMarker(c, at);
+  else st.tok.positionAt = at;
 }
 
 } // namespace yorv::script

@@ -17,6 +17,7 @@
 #include "script/interp.h"
 #include "script/keywords.h"
 #include "script/program.h"
+#include "script/remembered.h"
 #include "script/scan.h"
 #include "script/source.h"
 #include "script/tokens.h"
@@ -856,6 +857,7 @@ int RunStatements(AppContext& c, int mode) {
   for (;;) {
     if (st.error.number | c.run.quit | st.pagePending | st.abortExpr) return st.abortExpr ? kRunPageChange : kRunStopped;
     if ((st.parent || st.statementLimit) && !mayGoOn(c)) return kRunStopped;
+    if (RememberedAssignment(c)) continue;
     switch (GetToken(c)) {
       case kTokEol:
       case kTokLabel: continue;

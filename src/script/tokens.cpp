@@ -109,10 +109,9 @@ const Byte* readPosition(AppContext& c, const Byte* p) {
   return p;
 }
 
-// A position marker's literal at `at`: read at once when the debugger hook listens (while
-// executing) or when the text is not the loaded script's (execcode text goes away), else only
-// when someone asks (PositionText), as most are never needed.
-void noteMarker(AppContext& c, const char* at) {
+} // namespace
+
+void NoteMarker(AppContext& c, const char* at) {
   InterpState& st = c.interp;
   bool hook = st.tok.scanMode == 2 && st.lineHook;
   if (!hook && st.tok.at.base == st.script.text) {
@@ -123,9 +122,11 @@ void noteMarker(AppContext& c, const char* at) {
   if (hook) st.lineHook(c, st.tok.position);
 }
 
+namespace {
+
 // A position marker read from the text: noted, and the program pointer moved past it.
 const Byte* positionMarker(AppContext& c, const Byte* p) {
-  noteMarker(c, (const char*)p);
+  NoteMarker(c, (const char*)p);
   return skipLiteral(p);
 }
 
@@ -447,7 +448,7 @@ int GetToken(AppContext& c) {
       t.at.prog = e.info.end;
       t.cached = &e;
       t.valid = true;
-      if (e.marker) noteMarker(c, e.marker);
+      if (e.marker) NoteCachedMarker(c, st, e.marker);
       return e.info.type;
     }
   }

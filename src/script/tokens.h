@@ -100,6 +100,10 @@ inline const char* SkipBlanks(const char* p) {
 int GetToken(AppContext& c);
 // The next GetToken reads the current token again.
 void PutBack(AppContext& c);
+// A position marker met at `at` (its literal): read at once when the debugger hook listens (while
+// executing) or when the text is not the loaded script's (execcode text goes away), else only
+// when someone asks (PositionText), as most are never needed.
+void NoteMarker(AppContext& c, const char* at);
 // Steps unit by unit to the next LF and past it (or to the end of the text).
 void SkipLine(AppContext& c);
 // The text of the last position marker read ("" when none). Markers are read lazily: the text is

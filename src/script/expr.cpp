@@ -501,20 +501,25 @@ inline void putNumber(Value& v, const Number& n) {
   else RaiseError(c, kErrNumericExpected);
 }
 
-// True when no operator can follow a character (blanks skipped), judged without a token read: a
-// line or list end, or a word that takeOperator would put back (then, to, step, ...). Words
-// starting with 'a' or 'o' count as and / or, and 'd' may start a position marker that hides what
-// follows; those, like everything else, are left to climb.
-inline bool noOperator(char ch) {
-  if (fastEnd(ch) || ch == 0 || ch == ';') return true;
+// True when no operator can follow at p (blanks skipped), judged without a token read: a line or
+// list end, or a word that takeOperator would put back (then, to, step, ...), spelled out or
+// coded. Words starting with 'a' or 'o' count as and / or, and 'd' may start a position marker
+// that hides what follows; those, coded names and everything else are left to climb.
+inline bool noOperator(const char* p) {
+  unsigned char ch = (unsigned char)*p;
+  if (fastEnd((char)ch) || ch == 0 || ch == ';') return true;
+  if (ch >= 0x80) {
+    if ((ch >= 0xA0 && ch < 0xC0) || ch >= 0xE0) return false;
+    int id = ((ch & 0x0F) << 8) | (unsigned char)p[1];
+    return id != kIdAnd && id != kIdOr && id != kIdDbgCmd;
+  }
   char lower = (char)(ch | 0x20);
   return lower >= 'b' && lower <= 'z' && lower != 'd' && lower != 'o';
 }
 
 inline bool endsHere(const char* p) {
   if (fastEnd(*p)) return true;
-  p = SkipBlanks(p);
-  return noOperator(*p);
+  return noOperator(SkipBlanks(p));
 }
 
 // A whole numeric expression whose first operand is simple (see simpleNumber), for the entry
@@ -536,7 +541,7 @@ bool quickNumber(AppContext& c, int type, Number& n) {
   int len = 0;
   Op op = kOpNone;
   if (kCharClass[(unsigned char)*p] & kChOperator) op = operatorAt(p, len);
-  else if (noOperator(*p)) return RememberExpression(st, first, nullptr, kOpNone), true;
+  else if (noOperator(p)) return RememberExpression(st, first, nullptr, kOpNone), true;
   Number r;
   if (op != kOpNone) {
     t.at.prog = p + len;

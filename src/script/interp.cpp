@@ -3,6 +3,8 @@
 #include "script/interp.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 #include "host/context.h"
 #include "host/log.h"
@@ -42,6 +44,8 @@ InterpState::InterpState() {
   tok.at = Cursor{EmptyText(), EmptyText(), 0};
   script.events.fill(-1);
   page.slots.resize(kPageTableStart);
+  tokens.entries.reset(static_cast<TokenCacheEntry*>(std::calloc(kTokenCacheSlots, sizeof(TokenCacheEntry))));
+  if (!tokens.entries) throw std::bad_alloc();
   printBuffer.reserve(kPrintBufferSize);
 }
 

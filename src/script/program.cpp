@@ -303,7 +303,6 @@ int LoadScriptImage(AppContext& c, std::string bytes, int form) {
     st.tok.keywordsOff = s.form == kFormFile;
     ResetPageTable(c, 0);
   }
-  if (st.tokens.entries.empty()) st.tokens.entries.resize(kTokenCacheSlots);
   st.tok.at = Cursor{s.text, s.text, s.textLen};
   InvalidateToken(c);
   if (image) return 1;

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -152,16 +153,24 @@ struct TokenCacheEntry {
   bool quickElement = false;          // an operand of it is an element
   bool element = false;               // a name read as an element with a remembered index
 };
-struct TokenCache {
-  std::vector<TokenCacheEntry> entries; // kTokenCacheSlots once used; emptied by marking, never shrunk
-};
 constexpr size_t kTokenCacheSlots = 8192; // power of two
+struct TokenCache {
+  // kTokenCacheSlots entries, zeroed when made: all-zero memory is an empty entry (`at` null), and
+  // the pages of slots never used stay untouched.
+  struct Free {
+    void operator()(TokenCacheEntry* p) const { std::free(p); }
+  };
+  std::unique_ptr<TokenCacheEntry[], Free> entries;
+  std::vector<uint16_t> used; // the slots filled since the cache was last emptied
+};
 
-// The slot a token read from `at` is kept in (the cache must be in use).
-inline TokenCacheEntry& CacheSlot(TokenCache& tc, const char* at) {
+inline size_t CacheIndex(const char* at) {
   uintptr_t h = (uintptr_t)at;
-  return tc.entries[(h ^ (h >> 13)) & (kTokenCacheSlots - 1)];
+  return (h ^ (h >> 13)) & (kTokenCacheSlots - 1);
 }
+
+// The slot a token read from `at` is kept in.
+inline TokenCacheEntry& CacheSlot(TokenCache& tc, const char* at) { return tc.entries[CacheIndex(at)]; }
 
 using TextSink = void (*)(AppContext& c, std::string_view text);
 using PageLoader = int (*)(AppContext& c, std::string_view page);

@@ -410,7 +410,9 @@ alignas(16) const char kCodedKeywordText[kCachedTextCopy] = "\x01";
   t.end = t.at.prog;
   t.valid = st.error.number == 0;
   if (cacheable && textAt && t.valid) {
-    TokenCacheEntry& e = CacheSlot(st.tokens, from);
+    size_t slot = CacheIndex(from);
+    TokenCacheEntry& e = st.tokens.entries[slot];
+    if (!e.at) st.tokens.used.push_back((uint16_t)slot);
     e = TokenCacheEntry{from, textAt, nullptr, static_cast<const TokenInfo&>(t)};
     e.marker = markerAt;
     if (t.type == kTokNumber) {
@@ -475,7 +477,9 @@ const char* PositionText(AppContext& c) {
 
 void ForgetTokens(AppContext& c) {
   PositionText(c); // a marker not read yet lies in the text that goes now
-  for (TokenCacheEntry& e : c.interp.tokens.entries) e.at = nullptr;
+  TokenCache& tc = c.interp.tokens;
+  for (uint16_t i : tc.used) tc.entries[i].at = nullptr;
+  tc.used.clear();
   c.interp.tok.cached = nullptr;
   c.interp.tok.valid = false;
 }

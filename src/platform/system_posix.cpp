@@ -1,6 +1,7 @@
-// Tick count, local time, the debug output and the process exit hook.
+// Tick count, local time, the debug output, the process exit hook, and the allocator's settings.
 #include "platform/system.h"
 
+#include <malloc.h>
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
@@ -13,6 +14,16 @@ namespace yorv::platform {
 namespace {
 DebugSink gSink = nullptr;
 ExitHook gExitHook = nullptr;
+
+// Scripts make and drop large texts all the time: a string that grows by concatenation passes
+// through a temporary as large as itself on every step. Served from fresh mappings, each such
+// block costs a system call and page faults; from the heap, which keeps freed memory (up to the
+// trim threshold) for the next one, it costs neither. Set before main runs.
+const bool gAllocatorTuned = [] {
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+  return true;
+}();
 } // namespace
 
 void StderrSink(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }

@@ -835,6 +835,7 @@ int evalNumber(AppContext& c, T& out, Variable** array) {
   int type = GetToken(c);
   if (type == kTokNumber && fastEnd(*t.at.prog)) {
     store(literalNumber(t));
+    RememberExpression(st, t.cached, nullptr, kOpNone);
     return 1;
   }
   Number n;

@@ -126,12 +126,10 @@ bool RememberedNumber(AppContext& c, Number& n) {
   return true;
 }
 
-bool RememberedAssignment(AppContext& c) {
+bool RememberedAssignment(AppContext& c, const TokenCacheEntry& e) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
-  if (t.at.base != st.script.text) return false;
-  const TokenCacheEntry& e = CacheSlot(st.tokens, t.at.prog);
-  if (e.at != t.at.prog || e.info.type != kTokVariable) return false;
+  if (e.info.type != kTokVariable) return false;
   Variable* v = entryVariable(st, e);
   if (!v) return false;
   Value& val = Val(v);

@@ -28,6 +28,7 @@ bool RememberedNumber(AppContext& c, Number& n);
 // Runs the statement at the program pointer when it is `name = expr` or `name(index) = expr` on a
 // numeric variable, with a remembered index and value, ending at a line end, ':' or ';'. The
 // program pointer moves past that end. False, with nothing read, otherwise.
-bool RememberedAssignment(AppContext& c);
+// `e` is the token cache's entry at the program pointer.
+bool RememberedAssignment(AppContext& c, const TokenCacheEntry& e);
 
 } // namespace yorv::script

@@ -248,6 +248,14 @@ inline Variable* CachedVariable(InterpState& st) {
   return e && e->var && st.frame == 0 ? e->var : nullptr;
 }
 
+// The token cache's entry of the token at the program pointer, or null when it has none.
+inline const TokenCacheEntry* CachedAt(InterpState& st) {
+  const Cursor& at = st.tok.at;
+  if (at.base != st.script.text) return nullptr;
+  const TokenCacheEntry& e = CacheSlot(st.tokens, at.prog);
+  return e.at == at.prog ? &e : nullptr;
+}
+
 // A position marker met through the token cache, so in the loaded script's text: noted for
 // PositionText without a call unless the debugger hook listens (see NoteMarker).
 inline void NoteCachedMarker(AppContext& c, InterpState& st, const char* at) {

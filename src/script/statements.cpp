@@ -487,6 +487,18 @@ void nextStatement(AppContext& c) {
   skipCounterName(c);
 }
 
+// `next` read through the token cache entry e at the program pointer, when the innermost loop is
+// a for loop of this frame; false (nothing read) otherwise, for the full path and its errors.
+bool cachedNext(AppContext& c, const TokenCacheEntry& e) {
+  InterpState& st = c.interp;
+  if (CurrentFrame(st).loopsOwned == 0 || st.loopTop == 0 || st.loops[(size_t)st.loopTop - 1].kind != kLoopFor)
+    return false;
+  if (e.marker) NoteCachedMarker(c, st, e.marker);
+  st.tok.at.prog = e.info.end;
+  nextStatement(c);
+  return true;
+}
+
 // The condition of a while loop, read at the program pointer: a true one enters the body; a
 // false one skips past the matching wend.
 void whileCondition(AppContext& c, LoopEntry& e) {
@@ -857,7 +869,11 @@ int RunStatements(AppContext& c, int mode) {
   for (;;) {
     if (st.error.number | c.run.quit | st.pagePending | st.abortExpr) return st.abortExpr ? kRunPageChange : kRunStopped;
     if ((st.parent || st.statementLimit) && !mayGoOn(c)) return kRunStopped;
-    if (RememberedAssignment(c)) continue;
+    if (const TokenCacheEntry* e = CachedAt(st)) { // the commonest statements, without a token read
+      if (e->info.type == kTokVariable ? RememberedAssignment(c, *e)
+                                       : e->info.id == kIdNext && e->info.type == kTokCommand && cachedNext(c, *e))
+        continue;
+    }
     switch (GetToken(c)) {
       case kTokEol:
       case kTokLabel: continue;

@@ -152,8 +152,7 @@ void assignScalar(AppContext& c, Variable* v) {
     }
     case kTypeString: {
       if (Variable* array = loneArray(c)) return copyArray(c, v, array);
-      Value s;
-      if (EvalString(c, s)) AssignText(c, val.text, s.str());
+      EvalString(c, val); // straight into the variable: EvalString writes it once the value is complete
       return;
     }
     default:

@@ -872,7 +872,12 @@ int evalNumber(AppContext& c, T& out, Variable** array) {
 int EvalInt(AppContext& c, int32_t& out, Variable** array) { return evalNumber(c, out, array); }
 int EvalReal(AppContext& c, double& out, Variable** array) { return evalNumber(c, out, array); }
 
-int EvalString(AppContext& c, Value& out) {
+namespace {
+
+// EvalString, and with `assign` the assignment of its value to the String variable `out`: the same
+// as evaluating into a temporary and assigning that, without the copy. `out` is written only once
+// the value is complete, as the expression may read it.
+int evalString(AppContext& c, Value& out, bool assign) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   if (out.type != kTypeString) MakeString(out, kDefaultStringCapacity);
@@ -883,7 +888,7 @@ int EvalString(AppContext& c, Value& out) {
     if (Variable* v = TokenVariable(c)) {
       Value& val = Val(v);
       if (val.type == kTypeString) {
-        if (&val == &out) return 1;
+        if (&val == &out) return assign ? AssignText(c, out.text, val.str()) : 1; // the growth rule still applies
         return AssignText(c, out.text, val.str()) ? 1 : 0;
       }
       if (val.type == kTypeInt || val.type == kTypeDouble) {
@@ -906,5 +911,10 @@ int EvalString(AppContext& c, Value& out) {
   int n = acc.type == kTypeInt ? FormatInt(buf, acc.integer) : FormatRounded(buf, acc.real);
   return AssignText(c, out.text, std::string_view(buf, (size_t)n)) ? 1 : 0;
 }
+
+} // namespace
+
+int EvalString(AppContext& c, Value& out) { return evalString(c, out, false); }
+int AssignString(AppContext& c, Value& target) { return evalString(c, target, true); }
 
 } // namespace yorv::script

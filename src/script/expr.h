@@ -25,6 +25,8 @@ struct KeywordRow;
 int EvalInt(AppContext& c, int32_t& out, Variable** array = nullptr);
 int EvalReal(AppContext& c, double& out, Variable** array = nullptr);
 int EvalString(AppContext& c, Value& out);
+// Evaluates a string expression into the String value of a variable, as assigning it does.
+int AssignString(AppContext& c, Value& target);
 
 // One element of an array, or one character of a string, addressed by an index list. It keeps
 // the value and the index rather than a pointer: evaluating a right-hand side may reallocate the

@@ -152,7 +152,7 @@ void assignScalar(AppContext& c, Variable* v) {
     }
     case kTypeString: {
       if (Variable* array = loneArray(c)) return copyArray(c, v, array);
-      EvalString(c, val); // straight into the variable: EvalString writes it once the value is complete
+      AssignString(c, val);
       return;
     }
     default:

@@ -486,18 +486,6 @@ void nextStatement(AppContext& c) {
   skipCounterName(c);
 }
 
-// `next` read through the token cache entry e at the program pointer, when the innermost loop is
-// a for loop of this frame; false (nothing read) otherwise, for the full path and its errors.
-bool cachedNext(AppContext& c, const TokenCacheEntry& e) {
-  InterpState& st = c.interp;
-  if (CurrentFrame(st).loopsOwned == 0 || st.loopTop == 0 || st.loops[(size_t)st.loopTop - 1].kind != kLoopFor)
-    return false;
-  if (e.marker) NoteCachedMarker(c, st, e.marker);
-  st.tok.at.prog = e.info.end;
-  nextStatement(c);
-  return true;
-}
-
 // The condition of a while loop, read at the program pointer: a true one enters the body; a
 // false one skips past the matching wend.
 void whileCondition(AppContext& c, LoopEntry& e) {
@@ -543,6 +531,22 @@ void wendStatement(AppContext& c) {
   if (st.loopTop == 0) return RaiseError(c, kErrWhileWend);
   if (st.loops[(size_t)st.loopTop - 1].kind != kLoopWhile) return RaiseError(c, kErrLoopNotClosed);
   whileAgain(c);
+}
+
+// `next` or `wend` read through the token cache entry e at the program pointer, when the innermost
+// loop is of its kind (and, for next, of this frame); false (nothing read) otherwise, for the full
+// path and its errors.
+bool cachedLoopEnd(AppContext& c, const TokenCacheEntry& e) {
+  InterpState& st = c.interp;
+  bool isNext = e.info.id == kIdNext;
+  if (st.loopTop == 0 || st.loops[(size_t)st.loopTop - 1].kind != (isNext ? kLoopFor : kLoopWhile) ||
+      (isNext && CurrentFrame(st).loopsOwned == 0))
+    return false;
+  if (e.marker) NoteCachedMarker(c, st, e.marker);
+  st.tok.at.prog = e.info.end;
+  if (isNext) nextStatement(c);
+  else whileAgain(c);
+  return true;
 }
 
 void breakStatement(AppContext& c, bool isContinue) {
@@ -870,7 +874,8 @@ int RunStatements(AppContext& c, int mode) {
     if ((st.parent || st.statementLimit) && !mayGoOn(c)) return kRunStopped;
     if (const TokenCacheEntry* e = CachedAt(st)) { // the commonest statements, without a token read
       if (e->info.type == kTokVariable ? RememberedAssignment(c, *e)
-                                       : e->info.id == kIdNext && e->info.type == kTokCommand && cachedNext(c, *e))
+                                       : (e->info.id == kIdNext || e->info.id == kIdWend) &&
+                                             e->info.type == kTokCommand && cachedLoopEnd(c, *e))
         continue;
     }
     switch (GetToken(c)) {

@@ -4,6 +4,7 @@
 #include "builtins/families.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "builtins/arrays.h"
 #include "builtins/format.h"
@@ -58,8 +59,13 @@ int32_t matchArray(AppContext& c, ParamBlock& p) {
   return MatchArray(c, p.Val(0), p.Str(1), p.Val(2), p.Int(3));
 }
 
+// Mid reads no further than start + count, so a long source is not measured whole for a short
+// piece (Mid gives the same for the prefix as for the whole text).
 int32_t mid(AppContext& c, ParamBlock& p) {
-  return SetResult(c, p, Mid(inPlace(p), p.Int(1), p.Int(2)));
+  int32_t start = p.Int(1), count = p.Int(2);
+  const char* s = p.CStr(0);
+  size_t reach = start >= 0 && count >= 0 ? (size_t)start + (size_t)count : SIZE_MAX;
+  return SetResult(c, p, Mid(std::string_view(s, strnlen(s, reach)), start, count));
 }
 
 // The destination grows beyond the bytes copied so a binary result keeps room behind its text.

@@ -52,10 +52,12 @@ struct ParamBlock {
   int32_t Int(int k) const { return arg[(size_t)k].i; }
   double Real(int k) const { return arg[(size_t)k].n; }
   // The text of an 's' argument, or of the string variable of a variable letter.
-  std::string_view Str(int k) const {
+  std::string_view Str(int k) const { return CStr(k); }
+  // The same NUL-terminated, not measured.
+  const char* CStr(int k) const {
     const Arg& a = arg[(size_t)k];
     if (a.text) return a.text->c_str();
-    return a.value ? std::string_view(a.value->str()) : std::string_view();
+    return a.value ? a.value->str() : "";
   }
   Value& Val(int k) const { return *arg[(size_t)k].value; }
   bool Given(int k) const { return k < count && !(arg[(size_t)k].flags & kArgDefault); }

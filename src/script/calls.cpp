@@ -8,13 +8,15 @@
 #include "script/calls.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "host/context.h"
+#include "script/arith.h"
 #include "script/errors.h"
 #include "script/expr.h"
 #include "script/interp.h"
@@ -32,6 +34,12 @@ namespace {
 
 
 
+static_assert(sizeof(Variable::name) == sizeof(LabelEntry::name) &&
+              sizeof(Variable::name) == sizeof(ParamList::names[0]));
+
+// GetToken reads nothing (kTokNone) while this holds.
+bool readingStopped(AppContext& c) { return c.run.quit || c.interp.pagePending; }
+
 // A parameter descriptor byte taken apart.
 struct Param {
   int type = 0;    // value type; array types for array parameters
@@ -48,25 +56,39 @@ Param paramOf(uint8_t d) {
   return p;
 }
 
-// One argument as read: the caller's value to alias, or a value of its own.
+// One argument as read: the caller's value to alias, a text of its own, or a number. Numbers
+// stay bare: most arguments are numbers, and a Value costs more to make and to move.
 struct Bound {
   Value* alias = nullptr;
-  Value own;
+  std::optional<Value> text;
+  Number number;
 };
 
-// The arguments of one call. Most calls pass a few, and those stay on the machine stack.
+// The arguments of one call. Most calls pass a few, and those stay on the machine stack, where
+// only the ones in use are made.
 class BoundList {
  public:
   explicit BoundList(int n) : n_((size_t)n) {
-    if (n_ > small_.size()) heap_.resize(n_);
+    if (n_ > kInline) heap_ = std::make_unique<Bound[]>(n_);
+    else
+      for (size_t i = 0; i < n_; ++i) new (&inline_[i]) Bound; // by its member initialisers: not zeroed first
   }
-  Bound& operator[](size_t i) { return heap_.empty() ? small_[i] : heap_[i]; }
+  ~BoundList() {
+    if (!heap_)
+      for (size_t i = 0; i < n_; ++i) inline_[i].~Bound();
+  }
+  BoundList(const BoundList&) = delete;
+  BoundList& operator=(const BoundList&) = delete;
+  Bound& operator[](size_t i) { return heap_ ? heap_[i] : inline_[i]; }
   size_t size() const { return n_; }
 
  private:
+  static constexpr size_t kInline = 4;
   size_t n_;
-  std::array<Bound, 4> small_;
-  std::vector<Bound> heap_;
+  std::unique_ptr<Bound[]> heap_;
+  union {
+    Bound inline_[kInline];
+  };
 };
 
 // Binds by reference: the argument must be a variable of the parameter's type.
@@ -94,11 +116,10 @@ int bindReference(AppContext& c, int number, const Param& p, std::string_view na
   return 1;
 }
 
-// The argument at the program pointer when it is a bare name: a token other than a literal, a
-// delimiter or a form object / field, followed directly by ',' or ')'. The token is consumed then.
-bool bareName(AppContext& c, std::string& name, int32_t& operand) {
+// The argument is a bare name when its first token (of `type`, just read) is no literal, delimiter
+// or form object / field, and ',' or ')' follows directly. Else that token is put back.
+bool bareName(AppContext& c, int type, std::string& name, int32_t& operand) {
   TokenState& t = c.interp.tok;
-  int type = GetToken(c);
   bool bare = (type == kTokVariable || type == kTokStrVar || type == kTokNumber || type == kTokCommand) &&
               t.text[0] != '#' && t.text[0] != '@';
   if (bare) {
@@ -114,20 +135,20 @@ bool bareName(AppContext& c, std::string& name, int32_t& operand) {
   return bare;
 }
 
-// One argument for parameter p (number counts from 1).
-int readArgument(AppContext& c, int number, const Param& p, Bound& b) {
+// One argument for parameter p (number counts from 1), from its first token (of `type`, just read).
+int readArgument(AppContext& c, int number, const Param& p, Bound& b, int type) {
   TokenState& t = c.interp.tok;
   std::string name;
   int32_t operand = -1;
   if (p.byRef || IsArrayType(p.type)) {
-    if (!bareName(c, name, operand)) {
-      int type = GetToken(c);
+    if (!bareName(c, type, name, operand)) {
+      type = GetToken(c);
       if (type == kTokNone) return 0;
       name.assign(t.text, (size_t)t.len);
     }
     return bindReference(c, number, p, name, operand, b);
   }
-  if (bareName(c, name, operand)) {
+  if (bareName(c, type, name, operand)) {
     // A String parameter takes a bare name by reference; any parameter takes a bare array name so.
     Variable* v = p.type == kTypeString ? nullptr : FindVariable(c, name, operand, false);
     if (p.type == kTypeString || (v && IsArrayType(Val(v).type)))
@@ -135,20 +156,13 @@ int readArgument(AppContext& c, int number, const Param& p, Bound& b) {
     PutBack(c); // a numeric name: read again as an expression
   }
   if (p.type == kTypeString) {
-    MakeString(b.own, kDefaultStringCapacity);
-    return EvalString(c, b.own);
+    Value& text = b.text.emplace();
+    MakeString(text, kDefaultStringCapacity);
+    return EvalString(c, text);
   }
-  if (p.type == kTypeInt) {
-    int32_t i;
-    if (!EvalInt(c, i)) return 0;
-    PutInt(b.own, i);
-    return 1;
-  }
-  double d;
-  if (!EvalReal(c, d)) return 0;
-  b.own.type = kTypeDouble;
-  PutReal(b.own, d);
-  return 1;
+  if (p.type == kTypeInt) return EvalInt(c, b.number.i);
+  b.number.real = true;
+  return EvalReal(c, b.number.d);
 }
 
 // The argument list of a call: "(a, b, ...)" or nothing. One argument per parameter.
@@ -161,8 +175,16 @@ int readArguments(AppContext& c, const LabelEntry& e, BoundList& args) {
     int type = GetToken(c);
     if (IsDelimiter(t, type, ')')) return Fail(c, kErrParamCount);
     if (type == kTokNone) return 0;
-    PutBack(c);
-    if (!readArgument(c, i + 1, paramOf(e.descriptors[i]), args[(size_t)i])) return 0;
+    if (!t.valid) { // read again, as GetToken does unless a put-back token is valid
+      PutBack(c);
+      type = GetToken(c);
+    }
+    if (!readArgument(c, i + 1, paramOf(e.descriptors[i]), args[(size_t)i], type)) return 0;
+    // The usual ')' after the last one, seen in place: no marker comes before a delimiter.
+    if (const char* close = SkipBlanks(t.at.prog); i + 1 == e.params && *close == ')' && !readingStopped(c)) {
+      t.at.prog = close + 1;
+      return 1;
+    }
     type = GetToken(c);
     if (i + 1 < e.params) {
       if (IsDelimiter(t, type, ',')) continue;
@@ -181,21 +203,48 @@ int readArguments(AppContext& c, const LabelEntry& e, BoundList& args) {
   return 0;
 }
 
-// The parameter names at the definition, each given its local in slot 1, 2, ...
-int bindParameters(AppContext& c, const LabelEntry& e, BoundList& args, bool noArgs) {
+// A parameter's local takes its argument, or without arguments the empty value of its type.
+void fillParameter(InterpState& st, Variable* v, const Param& p, Bound* b) {
+  if (!b) {
+    if (p.type == kTypeString) MakeString(v->value, st.options.stringCapacity);
+    else v->value.type = IsArrayType(p.type) ? kTypeInt : p.type;
+  } else if (b->alias) {
+    v->alias = b->alias;
+  } else if (b->text) {
+    v->value = std::move(*b->text);
+  } else if (b->number.real) {
+    v->value.type = kTypeDouble;
+    PutReal(v->value, b->number.d);
+  } else {
+    PutInt(v->value, b->number.i);
+  }
+  v->value.scope = 1;
+}
+
+// The parameter names at the definition, each given its local in slot 1, 2, ... The list is kept
+// for later calls when every token of it came from the token cache with no position marker before
+// it (a marker is noted as it is read), the first one not put back (noted before).
+int readParameterList(AppContext& c, LabelEntry& e, BoundList& args, bool noArgs) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   LocalTable* locals = CurrentFrame(st).locals;
-  int type = GetToken(c);
+  bool keep = !(t.valid && t.at.prog == t.start);
+  auto read = [&c, &t, &keep] {
+    int type = GetToken(c);
+    keep = keep && t.cached && !t.cached->marker;
+    return type;
+  };
+  ParamList list{-1, t.keywordsOff, {}};
+  int type = read();
   if (!IsDelimiter(t, type, '(')) {
     if (e.params > 0) return type == kTokNone ? 0 : Fail(c, kErrOpenParenExpected);
     if (type != kTokNone) PutBack(c);
     return 1;
   }
   for (int i = 0; i < e.params; ++i) {
-    type = GetToken(c);
-    if (type == kTokCommand && (t.id == kIdByRef || t.id == kIdByVar)) type = GetToken(c);
-    if (type == kTokCommand && (t.id == kIdDimI || t.id == kIdDimF || t.id == kIdDimS)) type = GetToken(c);
+    type = read();
+    if (type == kTokCommand && (t.id == kIdByRef || t.id == kIdByVar)) type = read();
+    if (type == kTokCommand && (t.id == kIdDimI || t.id == kIdDimF || t.id == kIdDimS)) type = read();
     if (type != kTokVariable && type != kTokStrVar) return type == kTokNone ? 0 : Fail(c, kErrParamCount);
     std::string_view name(t.text, (size_t)t.len);
     Param p = paramOf(e.descriptors[i]);
@@ -203,21 +252,14 @@ int bindParameters(AppContext& c, const LabelEntry& e, BoundList& args, bool noA
     Variable* v = NewLocal(c, locals, i + 1);
     if (!v) return 0;
     NameVariable(v, name);
-    if (noArgs) {
-      if (p.type == kTypeString) MakeString(v->value, st.options.stringCapacity);
-      else v->value.type = IsArrayType(p.type) ? kTypeInt : p.type;
-    } else if (Bound& b = args[(size_t)i]; b.alias) {
-      v->alias = b.alias;
-    } else {
-      v->value = std::move(b.own);
-    }
-    v->value.scope = 1;
-    type = GetToken(c);
+    std::memcpy(list.names.emplace_back().data(), v->name, sizeof v->name);
+    fillParameter(st, v, p, noArgs ? nullptr : &args[(size_t)i]);
+    type = read();
     if (IsDelimiter(t, type, '(')) { // array dimensions: "(", ",", ")"
-      while ((type = GetToken(c)) != kTokNone && !IsDelimiter(t, type, ')'))
+      while ((type = read()) != kTokNone && !IsDelimiter(t, type, ')'))
         if (!IsDelimiter(t, type, ',')) return Fail(c, kErrParamCount);
       if (type == kTokNone) return 0;
-      type = GetToken(c);
+      type = read();
     }
     if (IsDelimiter(t, type, ',') && i + 1 < e.params) continue;
     if (IsDelimiter(t, type, ')') && i + 1 == e.params) break;
@@ -226,10 +268,32 @@ int bindParameters(AppContext& c, const LabelEntry& e, BoundList& args, bool noA
                    : i + 1 < e.params ? kErrCommaExpected : kErrParamCount);
   }
   if (e.params == 0) {
-    type = GetToken(c);
+    type = read();
     if (!IsDelimiter(t, type, ')')) return type == kTokNone ? 0 : Fail(c, kErrParamCount);
   }
   SkipLine(c);
+  if (keep) {
+    list.body = (int32_t)(t.at.prog - st.script.text);
+    e.paramList = std::move(list);
+  }
+  return 1;
+}
+
+// The parameters' locals, named from the list the first call kept when it was read in the same
+// keyword mode; else from the text. Nothing is read unless reading would go on.
+int bindParameters(AppContext& c, LabelEntry& e, BoundList& args, bool noArgs) {
+  InterpState& st = c.interp;
+  const ParamList& list = e.paramList;
+  if (list.body < 0 || list.keywordsOff != st.tok.keywordsOff || readingStopped(c))
+    return readParameterList(c, e, args, noArgs);
+  LocalTable* locals = CurrentFrame(st).locals;
+  for (int i = 0; i < e.params; ++i) {
+    Variable* v = NewLocal(c, locals, i + 1);
+    if (!v) return 0;
+    std::memcpy(v->name, list.names[(size_t)i].data(), sizeof v->name);
+    fillParameter(st, v, paramOf(e.descriptors[i]), noArgs ? nullptr : &args[(size_t)i]);
+  }
+  st.tok.at.prog = st.script.text + list.body;
   return 1;
 }
 
@@ -244,7 +308,7 @@ int makeReturnVariable(AppContext& c, const LabelEntry& e) {
   if (type == kTypeString && (name.empty() || name.back() != '$')) return Fail(c, kErrStringName);
   Variable* v = NewLocal(c, CurrentFrame(st).locals, 0);
   if (!v) return 0;
-  NameVariable(v, name);
+  std::memcpy(v->name, e.name, sizeof v->name); // as NameVariable would: the entry's name is padded
   if (type == kTypeString) MakeString(v->value, st.options.stringCapacity);
   else v->value.type = type;
   v->value.scope = 1;
@@ -256,12 +320,13 @@ int makeReturnVariable(AppContext& c, const LabelEntry& e) {
 void popFrame(AppContext& c) {
   InterpState& st = c.interp;
   CallFrame& f = CurrentFrame(st);
-  ClearValue(st.returnValue);
-  if ((f.returnKind & 2) && f.locals && f.locals->slot[0]) std::swap(st.returnValue, f.locals->slot[0]->value);
+  Variable* value = (f.returnKind & 2) && f.locals ? f.locals->slot[0] : nullptr;
+  if (value) st.returnValue = std::move(value->value);
+  else ClearValue(st.returnValue);
   PopLocals(c, f.locals, f.localTopAtEntry);
+  f.locals = nullptr; // the frame's other fields are set again when it is entered next
   st.loopTop = f.loopIndexAtEntry;
   Cursor back = f.returnTo;
-  f = CallFrame{};
   --st.frame;
   if (st.tok.at.base != back.base) st.tok.valid = false;
   st.tok.at = back;
@@ -284,7 +349,11 @@ int callExternal(AppContext& c, int index, BoundList& args) {
   if ((int)args.size() != f->params || (int)args.size() > kMaxExternArgs) return Fail(c, kErrParamCount);
   intptr_t raw[kMaxExternArgs] = {};
   for (size_t i = 0; i < args.size(); ++i) {
-    Value& v = args[i].alias ? *args[i].alias : args[i].own;
+    if (const Bound& b = args[i]; !b.alias && !b.text) {
+      raw[i] = b.number.real ? TruncToInt(b.number.d) : b.number.i;
+      continue;
+    }
+    Value& v = args[i].alias ? *args[i].alias : *args[i].text;
     switch (v.type) {
       case kTypeInt: raw[i] = args[i].alias ? (intptr_t)&v.integer : v.integer; break;
       case kTypeDouble: raw[i] = TruncToInt(v.real); break;
@@ -326,6 +395,7 @@ int CallRoutine(AppContext& c, int index, int callMode, bool noArgs) {
                      kErrUndefinedLabel);
     return kCallFailed;
   }
+  LabelEntry& entry = st.script.labels[(size_t)index];
   BoundList args(noArgs ? 0 : e->params);
   if (!noArgs && !readArguments(c, *e, args)) return kCallFailed;
   if (e->binding) {
@@ -339,10 +409,12 @@ int CallRoutine(AppContext& c, int index, int callMode, bool noArgs) {
   LocalTable* locals = PushLocalTable(c, slots);
   if (!locals) return kCallFailed;
   CallFrame& f = st.frames[(size_t)++st.frame];
-  f = CallFrame{};
-  f.returnTo = st.tok.at;
+  f.returnTo = st.tok.at; // every field set: a popped frame keeps what it had
   f.locals = locals;
   f.callMode = callMode;
+  f.loopsOwned = 0;
+  f.ifDepth = 0;
+  f.ifTaken = {};
   f.loopIndexAtEntry = st.loopTop;
   f.returnKind = e->kind;
   f.localTopAtEntry = top;
@@ -351,7 +423,7 @@ int CallRoutine(AppContext& c, int index, int callMode, bool noArgs) {
   const Script& s = st.script;
   if (st.tok.at.base != s.text) st.tok.valid = false;
   st.tok.at = Cursor{s.text + e->offset, s.text, s.textLen};
-  if (!bindParameters(c, *e, args, noArgs)) return kCallFailed;
+  if (!bindParameters(c, entry, args, noArgs)) return kCallFailed;
   return e->kind & 2 ? kCallFunction : kCallSub;
 }
 

@@ -66,6 +66,14 @@ constexpr int kParamByVar = 6;
 constexpr int32_t kBindExtern = 0x10000000;
 constexpr int32_t kBindExternPas = 0x30000000;
 
+// A routine's parameter list as its first call read it, so that later calls bind the parameters
+// without reading it again: the text of a loaded script never changes.
+struct ParamList {
+  int32_t body = -1;        // from the text base: the first statement; -1 = not read yet
+  bool keywordsOff = false; // the tokeniser's keyword mode it was read in
+  std::vector<std::array<char, 64>> names; // each parameter's local name, as a Variable keeps it
+};
+
 struct LabelEntry {
   char name[64] = {};     // at most 60 characters; labels keep their backquote
   int32_t offset = 0;     // from the text base: the token after the name
@@ -74,6 +82,7 @@ struct LabelEntry {
   int16_t locals = 0;     // local slots the routine needs (images with slot numbers)
   uint8_t descriptors[kMaxParams] = {};
   int32_t binding = 0;    // 0 = none; library index | kBindExtern/kBindExternPas; then bound index
+  ParamList paramList;    // not in the image: filled by the first call
 };
 
 struct LibraryEntry {

@@ -174,20 +174,28 @@ bool LocalStackIntact(const LocalStack& s) {
   return mark == kLocalStackSentinel;
 }
 
-void* LocalAlloc(AppContext& c, size_t bytes) {
-  LocalStack& s = c.interp.localStack;
+namespace {
+
+[[gnu::cold, gnu::noinline]] void* localStackFull() {
+  LogPrintf("ERROR:FATAL - YBasic Local Var Stack Overflow\n");
+  return nullptr;
+}
+
+// LocalAlloc, inline for the frame tables and locals of every call.
+[[gnu::always_inline]] inline void* localAlloc(LocalStack& s, size_t bytes) {
   size_t at = (s.top + 7) & ~(size_t)7;
-  if (!s.region || bytes > kLocalStackBytes || at > kLocalStackBytes - bytes) {
-    LogPrintf("ERROR:FATAL - YBasic Local Var Stack Overflow\n");
-    return nullptr;
-  }
+  if (!s.region || bytes > kLocalStackBytes || at > kLocalStackBytes - bytes) return localStackFull();
   s.top = at + bytes;
   return s.region.get() + at;
 }
 
+} // namespace
+
+void* LocalAlloc(AppContext& c, size_t bytes) { return localAlloc(c.interp.localStack, bytes); }
+
 LocalTable* PushLocalTable(AppContext& c, int slots) {
   if (slots < 1) slots = 1;
-  void* mem = LocalAlloc(c, sizeof(LocalTable) + (size_t)slots * sizeof(Variable*));
+  void* mem = localAlloc(c.interp.localStack, sizeof(LocalTable) + (size_t)slots * sizeof(Variable*));
   if (!mem) {
     RaiseError(c, kErrStackOverflow);
     return nullptr;
@@ -196,8 +204,8 @@ LocalTable* PushLocalTable(AppContext& c, int slots) {
   t->size = slots;
   t->slot = reinterpret_cast<Variable**>(static_cast<unsigned char*>(mem) + sizeof(LocalTable));
   // By-name tables are read below `used` only; slot operands of an image may read any slot.
-  int clear = c.interp.script.slotNumbers ? slots : 1;
-  for (int i = 0; i < clear; ++i) t->slot[i] = nullptr;
+  t->slot[0] = nullptr;
+  if (c.interp.script.slotNumbers) std::fill(t->slot + 1, t->slot + slots, nullptr);
   return t;
 }
 
@@ -212,12 +220,12 @@ void PopLocals(AppContext& c, LocalTable* table, size_t top) {
 }
 
 Variable* NewLocal(AppContext& c, LocalTable* t, int slot) {
-  void* mem = LocalAlloc(c, sizeof(Variable));
+  void* mem = localAlloc(c.interp.localStack, sizeof(Variable));
   if (!mem) {
     RaiseError(c, kErrStackOverflow);
     return nullptr;
   }
-  auto* v = new (mem) Variable();
+  auto* v = new (mem) Variable; // by its member initialisers (every member has one): not zeroed first
   v->value.scope = 1;
   t->slot[slot] = v;
   t->used = std::max(t->used, slot + 1);

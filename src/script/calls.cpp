@@ -501,11 +501,10 @@ int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs) {
   return rc;
 }
 
-int ReturnStatement(AppContext& c) {
+int ReturnStatement(AppContext& c, int32_t target) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   if (st.frame == 0) return RaiseError(c, kErrReturnWithoutGosub), kRunGoesOn;
-  int32_t target = t.operand;
   CallFrame& f = CurrentFrame(st);
   // The value after return: also in plain text, so that a script behaves alike in every form.
   const char* p = SkipBlanks(t.at.prog);

@@ -42,7 +42,8 @@ int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs);
 
 // return [expr] and endsub / endfunction (also "end sub" / "end function"). Return -1 when the
 // run goes on, else the RunResult that ends the run (a routine entered by a nested run).
-int ReturnStatement(AppContext& c);
+// `target` is the stored operand of the return keyword.
+int ReturnStatement(AppContext& c, int32_t target);
 int EndRoutine(AppContext& c);
 
 } // namespace yorv::script

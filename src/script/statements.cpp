@@ -290,6 +290,12 @@ void assignment(AppContext& c) {
 // --- Block if and iff ------------------------------------------------------------------------
 
 bool expectThen(AppContext& c) {
+  InterpState& st = c.interp;
+  if (const TokenCacheEntry* e = CachedAt(st); e && e->info.type == kTokCommand && e->info.id == kIdThen &&
+                                               !e->marker && !c.run.quit && !st.pagePending) {
+    st.tok.at.prog = e->info.end; // the commonest case, without a token read
+    return true;
+  }
   int type = GetToken(c);
   if (type == kTokCommand && c.interp.tok.id == kIdThen) return true;
   if (type != kTokNone) RaiseError(c, kErrThenExpected);
@@ -324,10 +330,10 @@ void branch(AppContext& c, bool taken, int32_t target) {
   }
 }
 
-void ifStatement(AppContext& c) {
+// `target` is the stored operand of the if keyword.
+void ifStatement(AppContext& c, int32_t target) {
   InterpState& st = c.interp;
   CallFrame& f = CurrentFrame(st);
-  int32_t target = st.tok.operand;
   if (f.ifDepth >= kMaxIfDepth) return RaiseError(c, kErrTooManyIfs);
   ++f.ifDepth;
   int32_t cond;
@@ -533,20 +539,39 @@ void wendStatement(AppContext& c) {
   whileAgain(c);
 }
 
-// `next` or `wend` read through the token cache entry e at the program pointer, when the innermost
-// loop is of its kind (and, for next, of this frame); false (nothing read) otherwise, for the full
-// path and its errors.
-bool cachedLoopEnd(AppContext& c, const TokenCacheEntry& e) {
+// The statement keywords run from their token cache entry e at the program pointer, without a
+// token read: if, endif, return in a routine, and next or wend when the innermost loop is of their
+// kind (and, for next, of this frame). Returns kNotCached (nothing read) for the others and for
+// what would raise an error at once, which the full path reports; else kRunGoesOn or the result
+// that ends the run.
+constexpr int kNotCached = -2;
+int cachedKeyword(AppContext& c, const TokenCacheEntry& e) {
   InterpState& st = c.interp;
-  bool isNext = e.info.id == kIdNext;
-  if (st.loopTop == 0 || st.loops[(size_t)st.loopTop - 1].kind != (isNext ? kLoopFor : kLoopWhile) ||
-      (isNext && CurrentFrame(st).loopsOwned == 0))
-    return false;
+  CallFrame& f = CurrentFrame(st);
+  int id = e.info.id;
+  bool isNext = id == kIdNext;
+  switch (id) {
+    case kIdIf: if (f.ifDepth >= kMaxIfDepth) return kNotCached; break;
+    case kIdEndIf: if (f.ifDepth == 0) return kNotCached; break;
+    case kIdReturn: if (st.frame == 0) return kNotCached; break;
+    case kIdNext:
+    case kIdWend:
+      if (st.loopTop == 0 || st.loops[(size_t)st.loopTop - 1].kind != (isNext ? kLoopFor : kLoopWhile) ||
+          (isNext && f.loopsOwned == 0))
+        return kNotCached;
+      break;
+    default: return kNotCached;
+  }
   if (e.marker) NoteCachedMarker(c, st, e.marker);
   st.tok.at.prog = e.info.end;
-  if (isNext) nextStatement(c);
-  else whileAgain(c);
-  return true;
+  switch (id) {
+    case kIdIf: ifStatement(c, e.info.operand); break;
+    case kIdEndIf: endIf(c); break;
+    case kIdReturn: return ReturnStatement(c, e.info.operand);
+    case kIdNext: nextStatement(c); break;
+    default: whileAgain(c); break;
+  }
+  return kRunGoesOn;
 }
 
 void breakStatement(AppContext& c, bool isContinue) {
@@ -847,7 +872,7 @@ int commandStatement(AppContext& c, int id) {
       return kRunGoesOn;
     case kIdEndClass: return kRunGoesOn;
     case kIdCall: CallStatement(c); return kRunGoesOn;
-    case kIdReturn: return ReturnStatement(c);
+    case kIdReturn: return ReturnStatement(c, c.interp.tok.operand);
     case kIdEndSub: case kIdEndFunction: return EndRoutine(c);
     default: keywordStatement(c); return kRunGoesOn;
   }
@@ -873,10 +898,14 @@ int RunStatements(AppContext& c, int mode) {
     if (st.error.number | c.run.quit | st.pagePending | st.abortExpr) return st.abortExpr ? kRunPageChange : kRunStopped;
     if ((st.parent || st.statementLimit) && !mayGoOn(c)) return kRunStopped;
     if (const TokenCacheEntry* e = CachedAt(st)) { // the commonest statements, without a token read
-      if (e->info.type == kTokVariable ? RememberedAssignment(c, *e)
-                                       : (e->info.id == kIdNext || e->info.id == kIdWend) &&
-                                             e->info.type == kTokCommand && cachedLoopEnd(c, *e))
-        continue;
+      if (e->info.type == kTokVariable) {
+        if (RememberedAssignment(c, *e)) continue;
+      } else if (e->info.type == kTokCommand) {
+        if (int rc = cachedKeyword(c, *e); rc != kNotCached) {
+          if (rc != kRunGoesOn) return rc;
+          continue;
+        }
+      }
     }
     switch (GetToken(c)) {
       case kTokEol:
@@ -886,7 +915,7 @@ int RunStatements(AppContext& c, int mode) {
       case kTokCommand:
         switch (t.id) {
           case kIdNext: nextStatement(c); continue;
-          case kIdIf: ifStatement(c); continue;
+          case kIdIf: ifStatement(c, t.operand); continue;
           case kIdFor: forStatement(c); continue;
           case kIdWhile: whileStatement(c); continue;
           case kIdWend: wendStatement(c); continue;

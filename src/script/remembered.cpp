@@ -60,8 +60,8 @@ inline bool rememberedValue(InterpState& st, const TokenCacheEntry& e, Number& n
     else return !x.element && scalarNumber(st, x, v);
   };
   if (!operand(e, n)) return false;
-  if (!e.quickRightAt) return true;
-  const TokenCacheEntry& re = CacheSlot(st.tokens, e.quickRightAt);
+  if (!e.quickRight) return true;
+  const TokenCacheEntry& re = *e.quickRight;
   Number r;
   return re.at == e.quickRightAt && operand(re, r) && NumberArith(n, r, (Op)e.quickOp);
 }
@@ -111,6 +111,7 @@ inline bool statementEnd(char ch) { return ch == '\n' || ch == '\r' || ch == ':'
 void RememberExpression(InterpState& st, TokenCacheEntry* first, TokenCacheEntry* right, Op op) {
   if (!rememberable(st, first) || (right && !rememberable(st, right))) return;
   first->quickEnd = st.tok.at.prog;
+  first->quickRight = right;
   first->quickRightAt = right ? right->at : nullptr;
   first->quickOp = op;
   first->quickElement = first->element || (right && right->element);
@@ -152,16 +153,15 @@ bool RememberedAssignment(AppContext& c, const TokenCacheEntry& e) {
   const TokenCacheEntry* re = rememberedAt(st, p + 1);
   Number n;
   if (!re || !statementEnd(*re->quickEnd) || !rememberedValue<true>(st, *re, n)) return false;
-  bool intTarget = index < 0 ? val.type == kTypeInt : val.type == kTypeIntArray;
-  int32_t i = n.real ? TruncToInt(n.d) : n.i;
-  double d = n.real ? n.d : (double)n.i;
+  auto integer = [&n] { return n.real ? TruncToInt(n.d) : n.i; };
+  auto real = [&n] { return n.real ? n.d : (double)n.i; };
   if (index < 0) {
-    if (intTarget) PutInt(val, i);
-    else PutReal(val, d);
-  } else if (intTarget) {
-    val.elems->ints[(size_t)index] = i;
+    if (val.type == kTypeInt) PutInt(val, integer());
+    else PutReal(val, real());
+  } else if (val.type == kTypeIntArray) {
+    val.elems->ints[(size_t)index] = integer();
   } else {
-    val.elems->reals[(size_t)index] = d;
+    val.elems->reals[(size_t)index] = real();
   }
   if (e.marker) NoteCachedMarker(c, st, e.marker);
   t.at.prog = re->quickEnd + 1;

@@ -148,7 +148,8 @@ struct TokenCacheEntry {
   // A simple numeric expression that starts here (see QuickExpression in expr.cpp): one operand,
   // or two with an operator between, and where it ends. Null when none is known.
   const char* quickEnd = nullptr;
-  const char* quickRightAt = nullptr; // the right operand's token position, null for one operand
+  const TokenCacheEntry* quickRight = nullptr; // the right operand's entry, null for one operand,
+  const char* quickRightAt = nullptr;          // as long as it still holds the token read there
   int32_t quickOp = 0;
   bool quickElement = false;          // an operand of it is an element
   bool element = false;               // a name read as an element with a remembered index

@@ -25,7 +25,8 @@ namespace {
   }
   if (e.localRoutine != f.routine || e.localSlot >= std::min(locals->used, locals->size)) return nullptr;
   Variable* v = locals->slot[e.localSlot];
-  return v && SameName(v->name, std::string_view(e.text, (size_t)std::min(e.info.len, kNameStored))) ? v : nullptr;
+  if (!v || FixedLocalSlot(st, f.routine, e.localSlot)) return v;
+  return SameName(v->name, std::string_view(e.text, (size_t)std::min(e.info.len, kNameStored))) ? v : nullptr;
 }
 
 // The same anywhere: at the top level, the resolution the entry keeps.

@@ -249,6 +249,12 @@ inline Variable* CachedVariable(InterpState& st) {
   return e && e->var && st.frame == 0 ? e->var : nullptr;
 }
 
+// Whether a local slot of a routine holds the same name on every call: slot 0 (a function's value)
+// and 1..n (its parameters) do; later ones fill in the order the run creates them.
+inline bool FixedLocalSlot(const InterpState& st, int routine, int slot) {
+  return (size_t)routine < st.script.labels.size() && slot <= st.script.labels[(size_t)routine].params;
+}
+
 // The token cache's entry of the token at the program pointer, or null when it has none.
 inline const TokenCacheEntry* CachedAt(InterpState& st) {
   const Cursor& at = st.tok.at;

@@ -273,7 +273,7 @@ Variable* TokenVariable(AppContext& c) {
   std::string_view name(t.text, (size_t)t.len);
   if (e && locals && e->localRoutine == f.routine && e->localSlot < std::min(locals->used, locals->size)) {
     Variable* v = locals->slot[e->localSlot];
-    if (v && SameName(v->name, key(name))) return v;
+    if (v && (FixedLocalSlot(st, f.routine, e->localSlot) || SameName(v->name, key(name)))) return v;
   }
   if (e && e->missRoutine == f.routine && e->missCreated == st.createdVars) return nullptr;
   Variable* v = FindVariable(c, name, t.operand);

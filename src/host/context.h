@@ -143,6 +143,10 @@ struct AppContext {
   OsVarState osvars;                  // runtime options of setosvar / getosvar$
 };
 
+// The interpreter reads no further tokens (GetToken gives kTokNone): the application is quitting
+// or a page load is pending.
+inline bool ReadingStopped(const AppContext& c) { return c.run.quit || c.interp.pagePending; }
+
 // The running application's context; null before start-up creates it and after shutdown.
 extern AppContext* gApp;
 

@@ -8,10 +8,10 @@
 #include "script/calls.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 
@@ -37,9 +37,6 @@ namespace {
 static_assert(sizeof(Variable::name) == sizeof(LabelEntry::name) &&
               sizeof(Variable::name) == sizeof(ParamList::names[0]));
 
-// GetToken reads nothing (kTokNone) while this holds.
-bool readingStopped(AppContext& c) { return c.run.quit || c.interp.pagePending; }
-
 // A parameter descriptor byte taken apart.
 struct Param {
   int type = 0;    // value type; array types for array parameters
@@ -64,31 +61,19 @@ struct Bound {
   Number number;
 };
 
-// The arguments of one call. Most calls pass a few, and those stay on the machine stack, where
-// only the ones in use are made.
+// The arguments of one call. Most calls pass a few, and those stay on the machine stack.
 class BoundList {
  public:
   explicit BoundList(int n) : n_((size_t)n) {
-    if (n_ > kInline) heap_ = std::make_unique<Bound[]>(n_);
-    else
-      for (size_t i = 0; i < n_; ++i) new (&inline_[i]) Bound; // by its member initialisers: not zeroed first
+    if (n_ > small_.size()) heap_ = std::make_unique<Bound[]>(n_);
   }
-  ~BoundList() {
-    if (!heap_)
-      for (size_t i = 0; i < n_; ++i) inline_[i].~Bound();
-  }
-  BoundList(const BoundList&) = delete;
-  BoundList& operator=(const BoundList&) = delete;
-  Bound& operator[](size_t i) { return heap_ ? heap_[i] : inline_[i]; }
+  Bound& operator[](size_t i) { return heap_ ? heap_[i] : small_[i]; }
   size_t size() const { return n_; }
 
  private:
-  static constexpr size_t kInline = 4;
   size_t n_;
+  std::array<Bound, 4> small_;
   std::unique_ptr<Bound[]> heap_;
-  union {
-    Bound inline_[kInline];
-  };
 };
 
 // Binds by reference: the argument must be a variable of the parameter's type.
@@ -181,7 +166,7 @@ int readArguments(AppContext& c, const LabelEntry& e, BoundList& args) {
     }
     if (!readArgument(c, i + 1, paramOf(e.descriptors[i]), args[(size_t)i], type)) return 0;
     // The usual ')' after the last one, seen in place: no marker comes before a delimiter.
-    if (const char* close = SkipBlanks(t.at.prog); i + 1 == e.params && *close == ')' && !readingStopped(c)) {
+    if (const char* close = SkipBlanks(t.at.prog); i + 1 == e.params && *close == ')' && !ReadingStopped(c)) {
       t.at.prog = close + 1;
       return 1;
     }
@@ -284,7 +269,7 @@ int readParameterList(AppContext& c, LabelEntry& e, BoundList& args, bool noArgs
 int bindParameters(AppContext& c, LabelEntry& e, BoundList& args, bool noArgs) {
   InterpState& st = c.interp;
   const ParamList& list = e.paramList;
-  if (list.body < 0 || list.keywordsOff != st.tok.keywordsOff || readingStopped(c))
+  if (list.body < 0 || list.keywordsOff != st.tok.keywordsOff || ReadingStopped(c))
     return readParameterList(c, e, args, noArgs);
   LocalTable* locals = CurrentFrame(st).locals;
   for (int i = 0; i < e.params; ++i) {
@@ -324,7 +309,7 @@ void popFrame(AppContext& c) {
   if (value) st.returnValue = std::move(value->value);
   else ClearValue(st.returnValue);
   PopLocals(c, f.locals, f.localTopAtEntry);
-  f.locals = nullptr; // the frame's other fields are set again when it is entered next
+  f.locals = nullptr; // CallRoutine sets the whole frame when it is entered next
   st.loopTop = f.loopIndexAtEntry;
   Cursor back = f.returnTo;
   --st.frame;
@@ -408,17 +393,13 @@ int CallRoutine(AppContext& c, int index, int callMode, bool noArgs) {
   int slots = st.script.slotNumbers && e->locals > 0 ? std::max<int>(e->locals, e->params + 1) : kDefaultLocalSlots;
   LocalTable* locals = PushLocalTable(c, slots);
   if (!locals) return kCallFailed;
-  CallFrame& f = st.frames[(size_t)++st.frame];
-  f.returnTo = st.tok.at; // every field set: a popped frame keeps what it had
-  f.locals = locals;
-  f.callMode = callMode;
-  f.loopsOwned = 0;
-  f.ifDepth = 0;
-  f.ifTaken = {};
-  f.loopIndexAtEntry = st.loopTop;
-  f.returnKind = e->kind;
-  f.localTopAtEntry = top;
-  f.routine = index;
+  st.frames[(size_t)++st.frame] = CallFrame{.returnTo = st.tok.at,
+                                            .locals = locals,
+                                            .callMode = callMode,
+                                            .loopIndexAtEntry = st.loopTop,
+                                            .returnKind = e->kind,
+                                            .localTopAtEntry = top,
+                                            .routine = index};
   if ((e->kind & 2) && !makeReturnVariable(c, *e)) return kCallFailed;
   const Script& s = st.script;
   if (st.tok.at.base != s.text) st.tok.valid = false;

@@ -12,21 +12,10 @@ namespace yorv::script {
 namespace {
 
 // A name token's variable inside a routine when its entry alone tells it: an image's slot
-// operand, or the local slot it had in this routine before (checked by name).
+// operand, or the local slot it had in this routine before.
 [[gnu::noinline]] Variable* routineVariable(InterpState& st, const TokenCacheEntry& e) {
-  const CallFrame& f = CurrentFrame(st);
-  const LocalTable* locals = f.locals;
-  if (!locals) return nullptr;
-  int32_t operand = e.info.operand;
-  if (operand != -1 && st.script.slotNumbers) {
-    if (operand & kSlotLocal) return (operand & kSlotMask) < locals->size ? locals->slot[operand & kSlotMask] : nullptr;
-    if (operand & kSlotNotVariable) return nullptr;
-    return (size_t)operand < st.page.slots.size() ? st.page.slots[(size_t)operand].get() : nullptr;
-  }
-  if (e.localRoutine != f.routine || e.localSlot >= std::min(locals->used, locals->size)) return nullptr;
-  Variable* v = locals->slot[e.localSlot];
-  if (!v || FixedLocalSlot(st, f.routine, e.localSlot)) return v;
-  return SameName(v->name, std::string_view(e.text, (size_t)std::min(e.info.len, kNameStored))) ? v : nullptr;
+  if (e.info.operand != -1 && st.script.slotNumbers) return SlotVariable(st, e.info.operand);
+  return RememberedLocal(st, e);
 }
 
 // The same anywhere: at the top level, the resolution the entry keeps.
@@ -121,7 +110,7 @@ void RememberExpression(InterpState& st, TokenCacheEntry* first, TokenCacheEntry
 bool RememberedNumber(AppContext& c, Number& n) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
-  if (t.at.base != st.script.text || c.run.quit || st.pagePending) return false;
+  if (t.at.base != st.script.text || ReadingStopped(c)) return false;
   const TokenCacheEntry* e = rememberedAt(st, t.at.prog);
   if (!e || !rememberedValue<true>(st, *e, n)) return false;
   t.at.prog = e->quickEnd;

@@ -3,6 +3,7 @@
 // Each script thread has a context, and so an interpreter state, of its own. The constructor is
 // the state's initialisation; ResetScript (interp.h) and the destructor do the rest.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -139,14 +140,14 @@ struct TokenCacheEntry {
   bool hasDot = false;            // a number with '.': read as a Double
   int32_t routine = -1;           // a name that is no variable: the routine it names, once known
   int32_t localRoutine = -1;      // a local's name: the routine and slot it had there last time
-  int32_t localSlot = -1;         // (checked by name before use: locals come in run order)
+  int32_t localSlot = -1;         // (see RememberedLocal)
   const char* marker = nullptr;   // the position marker read just before the token, or null
   // A name that resolved to no variable: the routine frame it was looked up in and the count of
   // variables created by name then. Until that count changes, the same lookup finds nothing again.
   int32_t missRoutine = INT32_MIN; // INT32_MIN: no miss noted
   uint32_t missCreated = 0;
-  // A simple numeric expression that starts here (see QuickExpression in expr.cpp): one operand,
-  // or two with an operator between, and where it ends. Null when none is known.
+  // A simple numeric expression that starts here (see remembered.h): one operand, or two with an
+  // operator between, and where it ends. Null when none is known.
   const char* quickEnd = nullptr;
   const TokenCacheEntry* quickRight = nullptr; // the right operand's entry, null for one operand,
   const char* quickRightAt = nullptr;          // as long as it still holds the token read there
@@ -253,6 +254,29 @@ inline Variable* CachedVariable(InterpState& st) {
 // and 1..n (its parameters) do; later ones fill in the order the run creates them.
 inline bool FixedLocalSlot(const InterpState& st, int routine, int slot) {
   return (size_t)routine < st.script.labels.size() && slot <= st.script.labels[(size_t)routine].params;
+}
+
+// The variable an image's slot operand names (see kSlotLocal): a local of the routine running
+// now, or a page variable; null for a name that is no variable or a slot not filled.
+inline Variable* SlotVariable(InterpState& st, int32_t operand) {
+  if (operand & kSlotLocal) {
+    const LocalTable* locals = CurrentFrame(st).locals;
+    int slot = operand & kSlotMask;
+    return locals && slot < locals->size ? locals->slot[slot] : nullptr;
+  }
+  if (operand & kSlotNotVariable) return nullptr;
+  return (size_t)operand < st.page.slots.size() ? st.page.slots[(size_t)operand].get() : nullptr;
+}
+
+// The local a name token's cache entry resolved to the last time in the routine running now, while
+// its slot still holds that name; null otherwise.
+inline Variable* RememberedLocal(InterpState& st, const TokenCacheEntry& e) {
+  const CallFrame& f = CurrentFrame(st);
+  const LocalTable* locals = f.locals;
+  if (!locals || e.localRoutine != f.routine || e.localSlot >= std::min(locals->used, locals->size)) return nullptr;
+  Variable* v = locals->slot[e.localSlot];
+  if (!v || FixedLocalSlot(st, f.routine, e.localSlot)) return v;
+  return SameName(v->name, std::string_view(e.text, (size_t)std::min(e.info.len, kNameStored))) ? v : nullptr;
 }
 
 // The token cache's entry of the token at the program pointer, or null when it has none.

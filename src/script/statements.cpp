@@ -292,7 +292,7 @@ void assignment(AppContext& c) {
 bool expectThen(AppContext& c) {
   InterpState& st = c.interp;
   if (const TokenCacheEntry* e = CachedAt(st); e && e->info.type == kTokCommand && e->info.id == kIdThen &&
-                                               !e->marker && !c.run.quit && !st.pagePending) {
+                                               !e->marker && !ReadingStopped(c)) {
     st.tok.at.prog = e->info.end; // the commonest case, without a token read
     return true;
   }

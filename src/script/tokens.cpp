@@ -429,7 +429,7 @@ alignas(16) const char kCodedKeywordText[kCachedTextCopy] = "\x01";
 
 int GetToken(AppContext& c) {
   InterpState& st = c.interp;
-  if (c.run.quit || st.pagePending) return kTokNone;
+  if (ReadingStopped(c)) return kTokNone;
   TokenState& t = st.tok;
   // A put-back token is read again from its fields: only computed names depend on the scan mode,
   // and they are never kept valid.

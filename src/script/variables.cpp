@@ -249,15 +249,7 @@ Variable* FindVariable(AppContext& c, std::string_view name, int32_t operand, bo
     if (!v && createGlobals) v = createGlobal(c, name);
     return v;
   }
-  if (operand != -1 && st.script.slotNumbers) {
-    if (operand & kSlotLocal) {
-      CallFrame* f = routineFrame(st);
-      int slot = operand & kSlotMask;
-      return f && slot < f->locals->size ? f->locals->slot[slot] : nullptr;
-    }
-    if (operand & kSlotNotVariable) return nullptr;
-    return (size_t)operand < st.page.slots.size() ? st.page.slots[(size_t)operand].get() : nullptr;
-  }
+  if (operand != -1 && st.script.slotNumbers) return SlotVariable(st, operand);
   std::string_view k = key(name);
   if (Variable* v = findLocal(st, k)) return v;
   return findPage(st, k);
@@ -271,10 +263,8 @@ Variable* TokenVariable(AppContext& c) {
   LocalTable* locals = f.locals;
   TokenCacheEntry* e = t.cached;
   std::string_view name(t.text, (size_t)t.len);
-  if (e && locals && e->localRoutine == f.routine && e->localSlot < std::min(locals->used, locals->size)) {
-    Variable* v = locals->slot[e->localSlot];
-    if (v && (FixedLocalSlot(st, f.routine, e->localSlot) || SameName(v->name, key(name)))) return v;
-  }
+  if (e && locals)
+    if (Variable* v = RememberedLocal(st, *e)) return v;
   if (e && e->missRoutine == f.routine && e->missCreated == st.createdVars) return nullptr;
   Variable* v = FindVariable(c, name, t.operand);
   if (!e) return v;

@@ -56,18 +56,31 @@ inline bool rememberedValue(InterpState& st, const TokenCacheEntry& e, Number& n
   return re.at == e.quickRightAt && operand(re, r) && NumberArith(n, r, (Op)e.quickOp);
 }
 
+// The remembered expression at `at`, or null.
+inline const TokenCacheEntry* rememberedAt(InterpState& st, const char* at) {
+  const TokenCacheEntry& e = CacheSlot(st.tokens, at);
+  return e.at == at && e.quickEnd ? &e : nullptr;
+}
+
+// The index of an element of val when val is a one-dimensional numeric array and the index a
+// remembered scalar expression at indexAt (just after the '('), within the bounds. Returns the
+// index expression's entry, or null when the entries cannot tell.
+const TokenCacheEntry* rememberedIndex(InterpState& st, const Value& val, const char* indexAt, int32_t& i) {
+  if ((val.type != kTypeIntArray && val.type != kTypeDoubleArray) || val.dims[1] != 0 || !val.elems) return nullptr;
+  const TokenCacheEntry* ie = rememberedAt(st, indexAt);
+  Number k;
+  if (!ie || !rememberedValue<false>(st, *ie, k)) return nullptr;
+  i = k.real ? TruncToInt(k.d) : k.i;
+  return i >= 0 && i < val.dims[0] ? ie : nullptr;
+}
+
 // An element of a one-dimensional numeric array with a remembered scalar index.
 [[gnu::noinline]] bool elementNumber(InterpState& st, const TokenCacheEntry& e, Number& n) {
   Variable* v = entryVariable(st, e);
   if (!v) return false;
   const Value& val = Val(v);
-  if ((val.type != kTypeIntArray && val.type != kTypeDoubleArray) || val.dims[1] != 0 || !val.elems) return false;
-  const char* indexAt = e.info.end + 1;
-  const TokenCacheEntry& ie = CacheSlot(st.tokens, indexAt);
-  Number k;
-  if (ie.at != indexAt || !ie.quickEnd || !rememberedValue<false>(st, ie, k)) return false;
-  int32_t i = k.real ? TruncToInt(k.d) : k.i;
-  if (i < 0 || i >= val.dims[0]) return false;
+  int32_t i;
+  if (!rememberedIndex(st, val, e.info.end + 1, i)) return false;
   if (val.type == kTypeIntArray) n = Number{false, val.elems->ints[(size_t)i], 0};
   else n = Number{true, 0, val.elems->reals[(size_t)i]};
   return true;
@@ -86,12 +99,6 @@ bool rememberable(InterpState& st, TokenCacheEntry* e) {
   if (ie.at != indexAt || !ie.quickEnd || ie.quickElement || *SkipBlanks(ie.quickEnd) != ')') return false;
   e->element = true;
   return true;
-}
-
-// The remembered expression at `at`, or null.
-inline const TokenCacheEntry* rememberedAt(InterpState& st, const char* at) {
-  const TokenCacheEntry& e = CacheSlot(st.tokens, at);
-  return e.at == at && e.quickEnd ? &e : nullptr;
 }
 
 inline bool statementEnd(char ch) { return ch == '\n' || ch == '\r' || ch == ':' || ch == ';'; }
@@ -127,15 +134,11 @@ bool RememberedAssignment(AppContext& c, const TokenCacheEntry& e) {
   const char* p = e.info.end;
   int32_t index = -1;
   if (*p == '(') {
-    if ((val.type != kTypeIntArray && val.type != kTypeDoubleArray) || val.dims[1] != 0 || !val.elems) return false;
-    const TokenCacheEntry* ie = rememberedAt(st, p + 1);
-    Number k;
-    if (!ie || !rememberedValue<false>(st, *ie, k)) return false;
+    const TokenCacheEntry* ie = rememberedIndex(st, val, p + 1, index);
+    if (!ie) return false;
     p = SkipBlanks(ie->quickEnd);
     if (*p != ')') return false;
     p = SkipBlanks(p + 1);
-    index = k.real ? TruncToInt(k.d) : k.i;
-    if (index < 0 || index >= val.dims[0]) return false;
   } else if (val.type != kTypeInt && val.type != kTypeDouble) {
     return false;
   }

@@ -1,6 +1,6 @@
 // Forward scans and stored targets. A scan reads tokens in scan mode 1 (computed names are not
 // evaluated, the debugger hears nothing), skips rem lines, and counts nested blocks of its own
-// kind. Results over the page script are cached by start position: the text never changes while
+// kind. Jumps over the page script are remembered by start position: the text never changes while
 // it is loaded, and the cache is emptied with it.
 #include "script/scan.h"
 
@@ -20,6 +20,21 @@ JumpCache::Slot& slotFor(InterpState& st, const char* from, int kind) {
   if (st.jumps.slots.empty()) st.jumps.slots.resize(kCacheSlots);
   uintptr_t h = ((uintptr_t)from * 0x9E3779B97F4A7C15ull) >> 20;
   return st.jumps.slots[(h ^ (uintptr_t)kind) & (kCacheSlots - 1)];
+}
+
+// The jump itself: the chain of stored targets or, when it breaks, a scan.
+int jump(AppContext& c, int32_t offset, int kind) {
+  if (kind == kScanEndIf) { // from keyword to keyword of the same if, up to its endif
+    while (offset >= 0) {
+      int id = FollowStored(c, offset, kScanEndIf);
+      if (!id) break;
+      if (id == kIdEndIf) return id;
+      offset = c.interp.tok.operand;
+    }
+    return ScanForward(c, kScanEndIf);
+  }
+  if (int id = FollowStored(c, offset, kind)) return id;
+  return ScanForward(c, kind);
 }
 
 // The keywords a scan or a stored target of this kind may end at.
@@ -63,15 +78,6 @@ int ReadBlockKeyword(AppContext& c) {
 int ScanForward(AppContext& c, int kind) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
-  const char* from = t.at.prog;
-  bool cache = cacheable(st);
-  if (cache) {
-    JumpCache::Slot& s = slotFor(st, from, kind);
-    if (s.from == from && s.kind == kind) {
-      t.at.prog = s.to;
-      return s.id;
-    }
-  }
   int savedMode = t.scanMode;
   t.scanMode = 1;
   int depth = 0, found = 0;
@@ -106,9 +112,7 @@ int ScanForward(AppContext& c, int kind) {
     if (id == kIdRem) SkipLine(c);
   }
   t.scanMode = savedMode;
-  if (st.error.number) return 0;
-  if (found && cache) slotFor(st, from, kind) = JumpCache::Slot{from, kind, found, t.at.prog};
-  return found;
+  return st.error.number ? 0 : found;
 }
 
 int FollowStored(AppContext& c, int32_t offset, int kind) {
@@ -126,17 +130,25 @@ int FollowStored(AppContext& c, int32_t offset, int kind) {
 }
 
 int JumpForward(AppContext& c, int32_t offset, int kind) {
-  if (kind == kScanEndIf) { // from keyword to keyword of the same if, up to its endif
-    while (offset >= 0) {
-      int id = FollowStored(c, offset, kScanEndIf);
-      if (!id) break;
-      if (id == kIdEndIf) return id;
-      offset = c.interp.tok.operand;
-    }
-    return ScanForward(c, kScanEndIf);
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  const char* from = t.at.prog;
+  if (!cacheable(st)) return jump(c, offset, kind);
+  JumpCache::Slot& s = slotFor(st, from, kind);
+  if (s.from == from && s.kind == kind && s.offset == offset) {
+    // As the jump left it: after the keyword, with its operand, and the marker passed noted.
+    t.at.prog = s.to;
+    t.operand = s.operand;
+    t.valid = false;
+    if (s.marker) t.positionAt = s.marker;
+    return s.id;
   }
-  if (int id = FollowStored(c, offset, kind)) return id;
-  return ScanForward(c, kind);
+  const char* markerBefore = t.positionAt;
+  int id = jump(c, offset, kind);
+  if (id && !st.error.number)
+    s = JumpCache::Slot{from, offset, kind, id, t.operand, t.at.prog,
+                        t.positionAt != markerBefore ? t.positionAt : nullptr};
+  return id;
 }
 
 } // namespace yorv::script

@@ -113,14 +113,18 @@ struct ErrorState {
   std::string handler;     // error-handler page ("!name"), one-shot; empty = none
 };
 
-// Results of forward scans over the main script, keyed by start position and kind: plain text
-// has no stored targets, and a loop that skips the same block each time would rescan it.
+// Forward jumps over the main script, keyed by start position, kind and stored target: plain text
+// has no stored targets, and a loop that skips the same block each time would scan it again; a
+// stored target still has its keyword to read and check.
 struct JumpCache {
   struct Slot {
-    const char* from = nullptr; // program pointer where the scan started
-    int kind = 0;               // ScanKind
-    int id = 0;                 // keyword that ended it
-    const char* to = nullptr;   // program pointer after that keyword
+    const char* from = nullptr;   // program pointer where the jump started
+    int32_t offset = 0;           // its stored target, -1 for none
+    int kind = 0;                 // ScanKind
+    int id = 0;                   // keyword it ended at
+    int32_t operand = 0;          // that keyword's stored operand
+    const char* to = nullptr;     // program pointer after that keyword
+    const char* marker = nullptr; // the last position marker passed on the way, or null
   };
   std::vector<Slot> slots; // power of two; empty until first used
 };

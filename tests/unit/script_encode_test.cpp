@@ -8,6 +8,7 @@
 
 #include "host/context.h"
 #include "script/encode.h"
+#include "script/errors.h"
 #include "script/interp.h"
 #include "script/keywords.h"
 #include "script/program.h"
@@ -166,6 +167,19 @@ TEST_F(EncodeTest, AnImageAskingForTooFewLocalsStillBindsItsParameters) {
   RunLoadedScript(*c);
   EXPECT_EQ(c->interp.error.number, 0);
   EXPECT_EQ(output(), "6\n");
+}
+
+TEST_F(EncodeTest, AJumpTakenAgainStillNotesTheLineItLandsOn) {
+  // The second pass skips the if block through the remembered jump: the error after the endif
+  // must still name line 4, in coded text and in images.
+  const std::string source = "for i = 1 to 2\n  if i > 5 then\n    print 0\n  endif : print 10 / (2 - i)\nnext\n";
+  for (bool image : {false, true}) {
+    ASSERT_EQ(LoadScriptBytes(*c, encode(source, image, image), kFormFile), 1);
+    RunLoadedScript(*c);
+    EXPECT_EQ(c->interp.error.number, kErrDivideByZero);
+    EXPECT_STREQ(PositionText(*c), "t.bas$$4") << image;
+    ClearError(*c);
+  }
 }
 
 TEST_F(EncodeTest, ScanErrorsNameTheirLine) {

@@ -8,10 +8,10 @@
 #include "script/calls.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -22,6 +22,7 @@
 #include "script/interp.h"
 #include "script/libraries.h"
 #include "script/program.h"
+#include "script/remembered.h"
 #include "script/scan.h"
 #include "script/source.h"
 #include "script/statements.h"
@@ -61,18 +62,27 @@ struct Bound {
   Number number;
 };
 
-// The arguments of one call. Most calls pass a few, and those stay on the machine stack.
+// The arguments of one call. Most calls pass a few: those stay on the machine stack, and only as
+// many as there are get made.
 class BoundList {
  public:
   explicit BoundList(int n) : n_((size_t)n) {
-    if (n_ > small_.size()) heap_ = std::make_unique<Bound[]>(n_);
+    if (n_ > kSmall) heap_ = std::make_unique<Bound[]>(n_);
+    else std::uninitialized_default_construct_n(small(), n_);
   }
-  Bound& operator[](size_t i) { return heap_ ? heap_[i] : small_[i]; }
+  ~BoundList() {
+    if (!heap_) std::destroy_n(small(), n_);
+  }
+  BoundList(const BoundList&) = delete;
+  BoundList& operator=(const BoundList&) = delete;
+  Bound& operator[](size_t i) { return heap_ ? heap_[i] : small()[i]; }
   size_t size() const { return n_; }
 
  private:
+  static constexpr size_t kSmall = 4;
+  Bound* small() { return std::launder(reinterpret_cast<Bound*>(small_)); }
   size_t n_;
-  std::array<Bound, 4> small_;
+  alignas(Bound) unsigned char small_[kSmall * sizeof(Bound)];
   std::unique_ptr<Bound[]> heap_;
 };
 
@@ -150,6 +160,21 @@ int readArgument(AppContext& c, int number, const Param& p, Bound& b, int type) 
   return EvalReal(c, b.number.d);
 }
 
+// A numeric argument by value that the token cache remembers whole: read without a token, as
+// readArgument would read it (a bare numeric name is an expression there too).
+bool rememberedArgument(AppContext& c, const Param& p, Bound& b) {
+  if (p.byRef || IsArrayType(p.type) || p.type == kTypeString) return false;
+  Number n;
+  if (!RememberedNumber(c, n)) return false;
+  if (p.type == kTypeInt) {
+    b.number.i = n.real ? TruncToInt(n.d) : n.i;
+  } else {
+    b.number.real = true;
+    b.number.d = n.real ? n.d : (double)n.i;
+  }
+  return true;
+}
+
 // The argument list of a call: "(a, b, ...)" or nothing. One argument per parameter.
 int readArguments(AppContext& c, const LabelEntry& e, BoundList& args) {
   TokenState& t = c.interp.tok;
@@ -157,20 +182,23 @@ int readArguments(AppContext& c, const LabelEntry& e, BoundList& args) {
   if (*p != '(') return e.params == 0 ? 1 : Fail(c, kErrParamCount);
   t.at.prog = p + 1;
   for (int i = 0; i < e.params; ++i) {
-    int type = GetToken(c);
-    if (IsDelimiter(t, type, ')')) return Fail(c, kErrParamCount);
-    if (type == kTokNone) return 0;
-    if (!t.valid) { // read again, as GetToken does unless a put-back token is valid
-      PutBack(c);
-      type = GetToken(c);
+    Param param = paramOf(e.descriptors[i]);
+    if (!rememberedArgument(c, param, args[(size_t)i])) {
+      int type = GetToken(c);
+      if (IsDelimiter(t, type, ')')) return Fail(c, kErrParamCount);
+      if (type == kTokNone) return 0;
+      if (!t.valid) { // read again, as GetToken does unless a put-back token is valid
+        PutBack(c);
+        type = GetToken(c);
+      }
+      if (!readArgument(c, i + 1, param, args[(size_t)i], type)) return 0;
     }
-    if (!readArgument(c, i + 1, paramOf(e.descriptors[i]), args[(size_t)i], type)) return 0;
     // The usual ')' after the last one, seen in place: no marker comes before a delimiter.
     if (const char* close = SkipBlanks(t.at.prog); i + 1 == e.params && *close == ')' && !ReadingStopped(c)) {
       t.at.prog = close + 1;
       return 1;
     }
-    type = GetToken(c);
+    int type = GetToken(c);
     if (i + 1 < e.params) {
       if (IsDelimiter(t, type, ',')) continue;
       if (IsDelimiter(t, type, ')')) return Fail(c, kErrParamCount);
@@ -422,24 +450,22 @@ void CallStatement(AppContext& c) {
   CallRoutine(c, index, 0, false);
 }
 
-int CallFunction(AppContext& c, int index, Value& result) {
+const Value* CallFunction(AppContext& c, int index) {
   InterpState& st = c.interp;
   const LabelEntry* e = RoutineAt(c, index);
-  if (!e || !(e->kind & 2)) return Fail(c, kErrVariableNotFound);
+  if (!e || !(e->kind & 2)) return RaiseError(c, kErrVariableNotFound), nullptr;
   if (e->kind == kRoutineFunction) {
     const char* p = SkipBlanks(st.tok.at.prog);
-    if (*p != '(') return Fail(c, kErrOpenParenExpected);
+    if (*p != '(') return RaiseError(c, kErrOpenParenExpected), nullptr;
   }
   int frame = st.frame;
   int rc = RunScript(c, nullptr, 1, index, false);
-  if (st.error.number) return 0;
+  if (st.error.number) return nullptr;
   if (rc != kRunEnded || st.frame != frame) { // a page change, exit, or end inside the function
     st.abortExpr = true;
-    return 0;
+    return nullptr;
   }
-  result = std::move(st.returnValue);
-  st.returnValue = Value{};
-  return 1;
+  return &st.returnValue;
 }
 
 int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs) {

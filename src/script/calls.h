@@ -32,9 +32,10 @@ int CallRoutine(AppContext& c, int index, int callMode, bool noArgs);
 void CallStatement(AppContext& c);
 
 // A function named in an expression (its name token just read, known not to be a variable):
-// runs it as a nested run and leaves its value in result. Returns 1, or 0 with an error raised
-// (or the run stopped, or the page changed: then the abort-expression flag is set).
-int CallFunction(AppContext& c, int index, Value& result);
+// runs it as a nested run. Returns its value, which stays valid until the next routine returns,
+// or null with an error raised (or the run stopped, or the page changed: then the
+// abort-expression flag is set).
+const Value* CallFunction(AppContext& c, int index);
 
 // Runs a routine for an event: by index (>= 0), by name, or by "Name(args)" with its arguments
 // in the text (withArgs). Returns a RunResult.

@@ -265,8 +265,7 @@ void nameOperand(AppContext& c, Value& acc) {
     const LabelEntry* e = RoutineAt(c, r);
     if (!e || !(e->kind & 2)) return RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
     if (cached) cached->routine = r;
-    Value result;
-    if (CallFunction(c, r, result)) contributeScalar(c, acc, result);
+    if (const Value* result = CallFunction(c, r)) contributeScalar(c, acc, *result);
     return;
   }
   Value& val = Val(v);

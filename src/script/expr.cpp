@@ -8,6 +8,7 @@
 // ^ (5, right-associative); prefix - + ! (one per operand, applied after it); ( ); operand.
 #include "script/expr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -873,6 +874,90 @@ int EvalReal(AppContext& c, double& out, Variable** array) { return evalNumber(c
 
 namespace {
 
+// Built-ins that only read their arguments and return a value, whatever they are given.
+constexpr std::string_view kReadOnlyBuiltins[] = {"asc",    "chr$",  "find",  "format$", "lcase$", "left$",
+                                                  "len",    "mid$",  "right$", "space$", "trim$", "ucase$"};
+
+// The token just read can write no variable when read as part of an operand: a literal, a
+// delimiter, a name that is a variable (no function of the script), and, or a read-only built-in.
+bool readsOnly(AppContext& c, int type) {
+  TokenState& t = c.interp.tok;
+  switch (type) {
+    case kTokNumber:
+    case kTokQuote:
+    case kTokDelimiter: return true;
+    case kTokVariable:
+    case kTokStrVar: // computed names run an expression when read for real
+      return t.text[0] != '#' && t.text[0] != '@' && !std::memchr(t.text, '{', (size_t)t.len) &&
+             TokenVariable(c) != nullptr;
+    case kTokCommand:
+      return t.id == kIdAnd || t.id == kIdOr ||
+             (t.row && std::find(std::begin(kReadOnlyBuiltins), std::end(kReadOnlyBuiltins), t.row->name) !=
+                           std::end(kReadOnlyBuiltins));
+    default: return false;
+  }
+}
+
+// True when the text at the program pointer is one operand up to the end of the statement, and
+// reading it can write no variable (see readsOnly). Read in scan mode; the pointer is left where
+// it was.
+bool readOnlyOperand(AppContext& c) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  const char* from = t.at.prog;
+  int savedMode = t.scanMode;
+  t.scanMode = 1;
+  int type = GetToken(c);
+  bool ok = type != kTokDelimiter && readsOnly(c, type);
+  if (ok && *SkipBlanks(t.at.prog) == '(') { // its arguments or index, to the matching ')'
+    int depth = 0;
+    do {
+      type = GetToken(c);
+      if (IsDelimiter(t, type, '(')) ++depth;
+      else if (IsDelimiter(t, type, ')')) --depth;
+      ok = readsOnly(c, type);
+    } while (ok && depth > 0);
+  }
+  if (ok) ok = GetToken(c) == kTokEol;
+  t.scanMode = savedMode;
+  t.at.prog = from;
+  t.valid = false;
+  return ok && !st.error.number;
+}
+
+// `t$ = t$ + operand` on a long t$, the usual way to build a text: the operand's text is appended
+// in place instead of copying t$ into a temporary and back. The full reading takes t$ before the
+// operand runs, so this is done only when the operand can change no variable (see
+// readOnlyOperand). Returns -1, with nothing read, when the statement is not of that shape.
+int appendInPlace(AppContext& c, Value& out) {
+  if (out.type != kTypeString || out.text.cap <= kDefaultStringCapacity) return -1;
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  const char* from = t.at.prog;
+  int type = GetToken(c);
+  const char* plus = SkipBlanks(t.at.prog);
+  bool shape = (type == kTokVariable || type == kTokStrVar) && t.text[0] != '#' && t.text[0] != '@' &&
+               *plus == '+' && plus[1] != '+';
+  if (shape) {
+    Variable* v = TokenVariable(c);
+    shape = v && &Val(v) == &out;
+  }
+  if (shape) {
+    t.at.prog = plus + 1;
+    shape = readOnlyOperand(c);
+  }
+  if (!shape) {
+    t.at.prog = from;
+    t.valid = false;
+    return -1;
+  }
+  Value r;
+  startLike(r, out);
+  evalUnary(c, r, GetToken(c));
+  if (failed(st)) return 0;
+  return AppendText(c, out.text, r.str()) ? 1 : 0;
+}
+
 // EvalString, and with `assign` the assignment of its value to the String variable `out`: the same
 // as evaluating into a temporary and assigning that, without the copy. `out` is written only once
 // the value is complete, as the expression may read it.
@@ -880,6 +965,8 @@ int evalString(AppContext& c, Value& out, bool assign) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   if (out.type != kTypeString) MakeString(out, kDefaultStringCapacity);
+  if (assign)
+    if (int rc = appendInPlace(c, out); rc >= 0) return rc;
   int type = GetToken(c);
   if (type == kTokQuote && fastEnd(*t.at.prog))
     return AssignText(c, out.text, std::string_view(t.text, (size_t)t.len)) ? 1 : 0;

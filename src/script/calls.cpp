@@ -262,8 +262,7 @@ int readParameterList(AppContext& c, LabelEntry& e, BoundList& args, bool noArgs
     std::string_view name(t.text, (size_t)t.len);
     Param p = paramOf(e.descriptors[i]);
     if (p.type != kTypeString && p.type != kTypeStringArray && name.back() == '$') return Fail(c, kErrParamCount);
-    Variable* v = NewLocal(c, locals, i + 1);
-    if (!v) return 0;
+    Variable* v = locals->slot[i + 1];
     NameVariable(v, name);
     std::memcpy(list.names.emplace_back().data(), v->name, sizeof v->name);
     fillParameter(st, v, p, noArgs ? nullptr : &args[(size_t)i]);
@@ -301,8 +300,7 @@ int bindParameters(AppContext& c, LabelEntry& e, BoundList& args, bool noArgs) {
     return readParameterList(c, e, args, noArgs);
   LocalTable* locals = CurrentFrame(st).locals;
   for (int i = 0; i < e.params; ++i) {
-    Variable* v = NewLocal(c, locals, i + 1);
-    if (!v) return 0;
+    Variable* v = locals->slot[i + 1];
     std::memcpy(v->name, list.names[(size_t)i].data(), sizeof v->name);
     fillParameter(st, v, paramOf(e.descriptors[i]), noArgs ? nullptr : &args[(size_t)i]);
   }
@@ -310,7 +308,7 @@ int bindParameters(AppContext& c, LabelEntry& e, BoundList& args, bool noArgs) {
   return 1;
 }
 
-// The return-value variable of a function in slot 0, named like the function.
+// The return-value variable of a function, slot 0: named like the function, of its type.
 int makeReturnVariable(AppContext& c, const LabelEntry& e) {
   InterpState& st = c.interp;
   int type = e.kind == kRoutineFunctionInt      ? kTypeInt
@@ -319,12 +317,10 @@ int makeReturnVariable(AppContext& c, const LabelEntry& e) {
                                                 : st.options.numericType;
   std::string_view name(e.name);
   if (type == kTypeString && (name.empty() || name.back() != '$')) return Fail(c, kErrStringName);
-  Variable* v = NewLocal(c, CurrentFrame(st).locals, 0);
-  if (!v) return 0;
+  Variable* v = CurrentFrame(st).locals->slot[0];
   std::memcpy(v->name, e.name, sizeof v->name); // as NameVariable would: the entry's name is padded
   if (type == kTypeString) MakeString(v->value, st.options.stringCapacity);
   else v->value.type = type;
-  v->value.scope = 1;
   return 1;
 }
 
@@ -419,7 +415,9 @@ int CallRoutine(AppContext& c, int index, int callMode, bool noArgs) {
   size_t top = st.localStack.top;
   // An image's count, but never fewer than the value and the parameters bindParameters fills.
   int slots = st.script.slotNumbers && e->locals > 0 ? std::max<int>(e->locals, e->params + 1) : kDefaultLocalSlots;
-  LocalTable* locals = PushLocalTable(c, slots);
+  // The function's value in slot 0 and the parameters from slot 1 on exist from the start.
+  bool function = e->kind & 2;
+  LocalTable* locals = PushLocalTable(c, slots, function ? 0 : 1, e->params + (function ? 1 : 0));
   if (!locals) return kCallFailed;
   st.frames[(size_t)++st.frame] = CallFrame{.returnTo = st.tok.at,
                                             .locals = locals,
@@ -428,12 +426,12 @@ int CallRoutine(AppContext& c, int index, int callMode, bool noArgs) {
                                             .returnKind = e->kind,
                                             .localTopAtEntry = top,
                                             .routine = index};
-  if ((e->kind & 2) && !makeReturnVariable(c, *e)) return kCallFailed;
+  if (function && !makeReturnVariable(c, *e)) return kCallFailed;
   const Script& s = st.script;
   if (st.tok.at.base != s.text) st.tok.valid = false;
   st.tok.at = Cursor{s.text + e->offset, s.text, s.textLen};
   if (!bindParameters(c, entry, args, noArgs)) return kCallFailed;
-  return e->kind & 2 ? kCallFunction : kCallSub;
+  return function ? kCallFunction : kCallSub;
 }
 
 void CallStatement(AppContext& c) {

@@ -378,17 +378,32 @@ struct DepthGuard {
   bool tooDeep() const { return st.evalDepth > kMaxEvalDepth; }
 };
 
-// Precedence climbing: operators of at least minPrec are applied left to right, '^' to the right.
+// A call of a numeric function that this name token named before (see nameOperand), its value in
+// n; true with an error pending when the call failed. False, with nothing read, otherwise.
+[[gnu::noinline]] bool functionNumber(AppContext& c, Number& n) {
+  const TokenCacheEntry* e = c.interp.tok.cached;
+  int index = e ? e->routine : -1;
+  const LabelEntry* r = RoutineAt(c, index);
+  if (!r || !(r->kind & 2) || r->kind == kRoutineFunctionString) return false;
+  const Value* v = CallFunction(c, index);
+  if (!v) return true;
+  if (v->type == kTypeInt) n = Number{false, v->integer, 0};
+  else if (v->type == kTypeDouble) n = Number{true, 0, v->real};
+  else RaiseError(c, kErrNumericExpected);
+  return true;
+}
+
 // The common operands of a numeric accumulator, without the general operand path (which gives the
-// same result): a number, a numeric scalar variable, an element of a numeric array. False when the
-// token (of `type`, just read) is none of these; nothing more has been read then. True with an
-// error pending when the element could not be read.
+// same result): a number, a numeric scalar variable, an element of a numeric array, a call of a
+// numeric function. False when the token (of `type`, just read) is none of these; nothing more has
+// been read then. True with an error pending when the element or the call failed.
 inline bool simpleNumber(AppContext& c, int type, Number& n) {
   TokenState& t = c.interp.tok;
   if (type == kTokVariable) {
     Variable* v = CachedVariable(c.interp); // never a '#' or '@' name: those are not resolved here
     if (!v) {
-      if (t.text[0] == '#' || t.text[0] == '@' || !(v = TokenVariable(c))) return false;
+      if (t.text[0] == '#' || t.text[0] == '@') return false;
+      if (!(v = TokenVariable(c))) return !c.interp.error.number && functionNumber(c, n);
     }
     Value& val = Val(v);
     if (*t.at.prog == '(') {

@@ -87,12 +87,12 @@ const TokenCacheEntry* rememberedIndex(InterpState& st, const Value& val, const 
 }
 
 // An operand an expression may be remembered over, as just read: a number, a plain numeric name,
-// or such a name with a remembered index of those in parentheses (noted as an element then). No
-// position marker may come before it.
+// or such a name with a remembered index of those in parentheses (noted as an element then); never
+// a name that was called as a function. No position marker may come before it.
 bool rememberable(InterpState& st, TokenCacheEntry* e) {
   if (!e || e->marker) return false;
   if (e->info.type == kTokNumber) return true;
-  if (e->info.type != kTokVariable || e->text[0] == '#' || e->text[0] == '@') return false;
+  if (e->info.type != kTokVariable || e->text[0] == '#' || e->text[0] == '@' || e->routine >= 0) return false;
   if (*e->info.end != '(') return true;
   const char* indexAt = e->info.end + 1;
   const TokenCacheEntry& ie = CacheSlot(st.tokens, indexAt);

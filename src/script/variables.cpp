@@ -193,9 +193,12 @@ namespace {
 
 void* LocalAlloc(AppContext& c, size_t bytes) { return localAlloc(c.interp.localStack, bytes); }
 
-LocalTable* PushLocalTable(AppContext& c, int slots) {
-  if (slots < 1) slots = 1;
-  void* mem = localAlloc(c.interp.localStack, sizeof(LocalTable) + (size_t)slots * sizeof(Variable*));
+static_assert(alignof(Variable) <= 8, "locals follow their table on the 8-aligned local stack");
+
+LocalTable* PushLocalTable(AppContext& c, int slots, int first, int count) {
+  slots = std::max({slots, first + count, 1});
+  size_t table = (sizeof(LocalTable) + (size_t)slots * sizeof(Variable*) + 7) & ~(size_t)7;
+  void* mem = localAlloc(c.interp.localStack, table + (size_t)count * sizeof(Variable));
   if (!mem) {
     RaiseError(c, kErrStackOverflow);
     return nullptr;
@@ -206,6 +209,13 @@ LocalTable* PushLocalTable(AppContext& c, int slots) {
   // By-name tables are read below `used` only; slot operands of an image may read any slot.
   t->slot[0] = nullptr;
   if (c.interp.script.slotNumbers) std::fill(t->slot + 1, t->slot + slots, nullptr);
+  auto* locals = reinterpret_cast<Variable*>(static_cast<unsigned char*>(mem) + table);
+  for (int i = 0; i < count; ++i) {
+    Variable* v = new (locals + i) Variable; // by its member initialisers: not zeroed first
+    v->value.scope = 1;
+    t->slot[first + i] = v;
+  }
+  if (count > 0) t->used = first + count;
   return t;
 }
 

@@ -97,8 +97,9 @@ inline bool SameName(const char* stored, std::string_view k) {
 void InitLocalStack(LocalStack& s);
 // Bytes from the local stack, 8-aligned; null (after logging the overflow) when it is full.
 void* LocalAlloc(AppContext& c, size_t bytes);
-// A slot table for a new frame; null with error 92 when the stack is full.
-LocalTable* PushLocalTable(AppContext& c, int slots);
+// A slot table for a new frame, with `count` fresh locals (Int 0, unnamed) in the slots from
+// `first` on, all from one allocation; null with error 92 when the stack is full.
+LocalTable* PushLocalTable(AppContext& c, int slots, int first, int count);
 // A local variable (Int 0, unnamed) in slot of table, made on the local stack; null with error 92
 // when the stack is full.
 Variable* NewLocal(AppContext& c, LocalTable* t, int slot);

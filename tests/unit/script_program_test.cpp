@@ -258,7 +258,7 @@ TEST_F(ProgramTest, LocalsLiveOnTheLocalStackAndHidePageVariables) {
   InterpState& st = c->interp;
   size_t top = st.localStack.top;
   st.frame = 1;
-  st.frames[1].locals = PushLocalTable(*c, kDefaultLocalSlots);
+  st.frames[1].locals = PushLocalTable(*c, kDefaultLocalSlots, 0, 0);
   ASSERT_NE(st.frames[1].locals, nullptr);
   Variable* local = CreateVariable(*c, "x", -1, kTypeInt, true);
   ASSERT_NE(local, nullptr);

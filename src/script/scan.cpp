@@ -145,7 +145,9 @@ int JumpForward(AppContext& c, int32_t offset, int kind) {
   }
   const char* markerBefore = t.positionAt;
   int id = jump(c, offset, kind);
-  if (id && !st.error.number)
+  // A bare end or an endclass ends the jump only for the caller to raise an error, which names
+  // the token just read: those are always read.
+  if (id && id != kIdEnd && id != kIdEndClass && !st.error.number)
     s = JumpCache::Slot{from, offset, kind, id, t.operand, t.at.prog,
                         t.positionAt != markerBefore ? t.positionAt : nullptr};
   return id;

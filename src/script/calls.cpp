@@ -330,8 +330,16 @@ void popFrame(AppContext& c) {
   InterpState& st = c.interp;
   CallFrame& f = CurrentFrame(st);
   Variable* value = (f.returnKind & 2) && f.locals ? f.locals->slot[0] : nullptr;
-  if (value) st.returnValue = std::move(value->value);
-  else ClearValue(st.returnValue);
+  Value& kept = st.returnValue;
+  if (value && IsNumericType(value->value.type) && !kept.text.buf && !kept.elems) { // most are numbers
+    kept.type = value->value.type;
+    kept.real = value->value.real;
+    kept.integer = value->value.integer;
+  } else if (value) {
+    kept = std::move(value->value);
+  } else {
+    ClearValue(kept);
+  }
   PopLocals(c, f.locals, f.localTopAtEntry);
   f.locals = nullptr; // CallRoutine sets the whole frame when it is entered next
   st.loopTop = f.loopIndexAtEntry;

@@ -222,10 +222,7 @@ LocalTable* PushLocalTable(AppContext& c, int slots, int first, int count) {
 void PopLocals(AppContext& c, LocalTable* table, size_t top) {
   if (table)
     for (int i = 0, end = std::min(table->used, table->size); i < end; ++i) // slots above used were never filled
-      if (table->slot[i]) {
-        table->slot[i]->~Variable();
-        table->slot[i] = nullptr;
-      }
+      if (table->slot[i]) table->slot[i]->~Variable(); // the table goes with them
   c.interp.localStack.top = top;
 }
 

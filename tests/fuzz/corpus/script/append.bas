@@ -2,11 +2,9 @@ functions grow$()
   s$ = "x"
   return "y"
 endfunction
-function fib(n)
-  if n < 2 then
-    return n
-  endif
-  return fib(n - 1) + fib(n - 2)
+function tri(k)
+  iff k <= 1 then return k
+  return k + tri(k - 1)
 endfunction
 s$ = ""
 for i = 1 to 1100
@@ -18,4 +16,4 @@ next i
 s$ = s$ + s$
 s$ = s$ + grow$()
 s$ = s$ + {"s"}$
-print len(s$), fib(8)
+print len(s$), tri(8)

@@ -12,7 +12,7 @@ struct FontImage {
   int rows = 0;
 
   FontImage(const char* magic, int count, int flags, int nominal, int rowsIn) : rows(rowsIn) {
-    bytes.insert(bytes.end(), magic, magic + 4);
+    bytes.assign(magic, magic + 4);
     u16(count);
     u16(flags);
     bytes.push_back((uint8_t)nominal);

@@ -315,12 +315,15 @@ int makeReturnVariable(AppContext& c, const LabelEntry& e) {
              : e.kind == kRoutineFunctionReal   ? kTypeDouble
              : e.kind == kRoutineFunctionString ? kTypeString
                                                 : st.options.numericType;
-  std::string_view name(e.name);
-  if (type == kTypeString && (name.empty() || name.back() != '$')) return Fail(c, kErrStringName);
   Variable* v = CurrentFrame(st).locals->slot[0];
   std::memcpy(v->name, e.name, sizeof v->name); // as NameVariable would: the entry's name is padded
-  if (type == kTypeString) MakeString(v->value, st.options.stringCapacity);
-  else v->value.type = type;
+  if (type != kTypeString) {
+    v->value.type = type;
+    return 1;
+  }
+  std::string_view name(e.name);
+  if (name.empty() || name.back() != '$') return Fail(c, kErrStringName);
+  MakeString(v->value, st.options.stringCapacity);
   return 1;
 }
 
@@ -406,7 +409,7 @@ const LabelEntry* calledRoutine(AppContext& c, std::string_view name, int& index
 
 int CallRoutine(AppContext& c, int index, int callMode, bool noArgs) {
   InterpState& st = c.interp;
-  const LabelEntry* e = RoutineAt(c, index);
+  const LabelEntry* e = RoutineAt(st.script, index);
   if (!e || e->kind == kRoutineLabel) {
     RaiseErrorDetail(c, ErrorText(kErrUndefinedLabel), e ? std::string_view(e->name) : "undefined label",
                      kErrUndefinedLabel);
@@ -427,13 +430,17 @@ int CallRoutine(AppContext& c, int index, int callMode, bool noArgs) {
   bool function = e->kind & 2;
   LocalTable* locals = PushLocalTable(c, slots, function ? 0 : 1, e->params + (function ? 1 : 0));
   if (!locals) return kCallFailed;
-  st.frames[(size_t)++st.frame] = CallFrame{.returnTo = st.tok.at,
-                                            .locals = locals,
-                                            .callMode = callMode,
-                                            .loopIndexAtEntry = st.loopTop,
-                                            .returnKind = e->kind,
-                                            .localTopAtEntry = top,
-                                            .routine = index};
+  // Every field but ifTaken, which each if level writes before it is read.
+  CallFrame& f = st.frames[(size_t)++st.frame];
+  f.returnTo = st.tok.at;
+  f.locals = locals;
+  f.callMode = callMode;
+  f.loopsOwned = 0;
+  f.ifDepth = 0;
+  f.loopIndexAtEntry = st.loopTop;
+  f.returnKind = e->kind;
+  f.localTopAtEntry = top;
+  f.routine = index;
   if (function && !makeReturnVariable(c, *e)) return kCallFailed;
   const Script& s = st.script;
   if (st.tok.at.base != s.text) st.tok.valid = false;
@@ -458,7 +465,7 @@ void CallStatement(AppContext& c) {
 
 const Value* CallFunction(AppContext& c, int index) {
   InterpState& st = c.interp;
-  const LabelEntry* e = RoutineAt(c, index);
+  const LabelEntry* e = RoutineAt(st.script, index);
   if (!e || !(e->kind & 2)) return RaiseError(c, kErrVariableNotFound), nullptr;
   if (e->kind == kRoutineFunction) {
     const char* p = SkipBlanks(st.tok.at.prog);

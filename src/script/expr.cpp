@@ -383,7 +383,7 @@ struct DepthGuard {
 [[gnu::noinline]] bool functionNumber(AppContext& c, Number& n) {
   const TokenCacheEntry* e = c.interp.tok.cached;
   int index = e ? e->routine : -1;
-  const LabelEntry* r = RoutineAt(c, index);
+  const LabelEntry* r = RoutineAt(c.interp.script, index);
   if (!r || !(r->kind & 2) || r->kind == kRoutineFunctionString) return false;
   const Value* v = CallFunction(c, index);
   if (!v) return true;

@@ -361,10 +361,7 @@ int FindRoutine(AppContext& c, std::string_view name) {
   return -1;
 }
 
-const LabelEntry* RoutineAt(AppContext& c, int index) {
-  const Script& s = c.interp.script;
-  return index >= 0 && (size_t)index < s.labels.size() ? &s.labels[(size_t)index] : nullptr;
-}
+const LabelEntry* RoutineAt(AppContext& c, int index) { return RoutineAt(c.interp.script, index); }
 
 void SkipDefinition(AppContext& c) { JumpForward(c, c.interp.tok.operand, kScanDefinition); }
 

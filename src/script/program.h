@@ -134,6 +134,9 @@ int ScanLabels(AppContext& c);
 // are searched in order, image tables by binary search.
 int FindRoutine(AppContext& c, std::string_view name);
 // The entry of a label index, or null.
+inline const LabelEntry* RoutineAt(const Script& s, int index) {
+  return index >= 0 && (size_t)index < s.labels.size() ? &s.labels[(size_t)index] : nullptr;
+}
 const LabelEntry* RoutineAt(AppContext& c, int index);
 
 // Jumps past the definition whose keyword (sub, function*, class) was just read: to its stored

@@ -897,10 +897,8 @@ int RunStatements(AppContext& c, int mode) {
   for (;;) {
     if (st.error.number | c.run.quit | st.pagePending | st.abortExpr) return st.abortExpr ? kRunPageChange : kRunStopped;
     if ((st.parent || st.statementLimit) && !mayGoOn(c)) return kRunStopped;
-    if (char ch = *t.at.prog; ch == '\n' || ch == ':') { // the end of the last statement, seen in place
-      ++t.at.prog;
-      continue;
-    }
+    // The ends of the last statements, passed over in place: nothing stops on them.
+    while (*t.at.prog == '\n' || *t.at.prog == ':') ++t.at.prog;
     if (const TokenCacheEntry* e = CachedAt(st)) { // the commonest statements, without a token read
       if (e->info.type == kTokVariable) {
         if (RememberedAssignment(c, *e)) continue;

@@ -206,15 +206,15 @@ LocalTable* PushLocalTable(AppContext& c, int slots, int first, int count) {
   auto* t = new (mem) LocalTable();
   t->size = slots;
   t->slot = reinterpret_cast<Variable**>(static_cast<unsigned char*>(mem) + sizeof(LocalTable));
-  // By-name tables are read below `used` only; slot operands of an image may read any slot.
-  t->slot[0] = nullptr;
-  if (c.interp.script.slotNumbers) std::fill(t->slot + 1, t->slot + slots, nullptr);
+  for (int i = 0; i < first; ++i) t->slot[i] = nullptr;
   auto* locals = reinterpret_cast<Variable*>(static_cast<unsigned char*>(mem) + table);
   for (int i = 0; i < count; ++i) {
     Variable* v = new (locals + i) Variable; // by its member initialisers: not zeroed first
     v->value.scope = 1;
     t->slot[first + i] = v;
   }
+  // By-name tables are read below `used` only; slot operands of an image may read any slot.
+  if (c.interp.script.slotNumbers && first + count < slots) std::fill(t->slot + first + count, t->slot + slots, nullptr);
   if (count > 0) t->used = first + count;
   return t;
 }

@@ -482,14 +482,20 @@ void forStatement(AppContext& c) {
   leaveLoop(c, e);
 }
 
+// next on the innermost loop, a for loop of this frame.
+void nextOf(AppContext& c, LoopEntry& e) {
+  InterpState& st = c.interp;
+  if (stepCounter(e)) return jumpTo(st, e.resume);
+  popLoop(st);
+  skipCounterName(c);
+}
+
 void nextStatement(AppContext& c) {
   InterpState& st = c.interp;
   if (CurrentFrame(st).loopsOwned == 0 || st.loopTop == 0) return RaiseError(c, kErrNextWithoutFor);
   LoopEntry& e = st.loops[(size_t)st.loopTop - 1];
   if (e.kind != kLoopFor) return RaiseError(c, kErrLoopNotClosed);
-  if (stepCounter(e)) return jumpTo(st, e.resume);
-  popLoop(st);
-  skipCounterName(c);
+  nextOf(c, e);
 }
 
 // The condition of a while loop, read at the program pointer: a true one enters the body; a
@@ -568,7 +574,7 @@ int cachedKeyword(AppContext& c, const TokenCacheEntry& e) {
     case kIdIf: ifStatement(c, e.info.operand); break;
     case kIdEndIf: endIf(c); break;
     case kIdReturn: return ReturnStatement(c, e.info.operand);
-    case kIdNext: nextStatement(c); break;
+    case kIdNext: nextOf(c, st.loops[(size_t)st.loopTop - 1]); break; // checked above
     default: whileAgain(c); break;
   }
   return kRunGoesOn;

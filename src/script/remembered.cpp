@@ -44,7 +44,7 @@ bool elementNumber(InterpState& st, const TokenCacheEntry& e, Number& n);
 // The value of the remembered expression e, nothing read; with kElements false, only when its
 // operands are scalars. False when the entries cannot tell.
 template <bool kElements>
-inline bool rememberedValue(InterpState& st, const TokenCacheEntry& e, Number& n) {
+[[gnu::always_inline]] inline bool rememberedValue(InterpState& st, const TokenCacheEntry& e, Number& n) {
   auto operand = [&st](const TokenCacheEntry& x, Number& v) {
     if constexpr (kElements) return entryNumber(st, x, v);
     else return !x.element && scalarNumber(st, x, v);

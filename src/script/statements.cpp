@@ -900,9 +900,10 @@ bool mayGoOn(AppContext& c) {
 int RunStatements(AppContext& c, int mode) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
+  const bool watched = st.parent || st.statementLimit; // neither changes while a script runs
   for (;;) {
     if (st.error.number | c.run.quit | st.pagePending | st.abortExpr) return st.abortExpr ? kRunPageChange : kRunStopped;
-    if ((st.parent || st.statementLimit) && !mayGoOn(c)) return kRunStopped;
+    if (watched && !mayGoOn(c)) return kRunStopped;
     // The ends of the last statements, passed over in place: nothing stops on them.
     while (*t.at.prog == '\n' || *t.at.prog == ':') ++t.at.prog;
     if (const TokenCacheEntry* e = CachedAt(st)) { // the commonest statements, without a token read

@@ -206,7 +206,8 @@ LocalTable* PushLocalTable(AppContext& c, int slots, int first, int count) {
   auto* t = new (mem) LocalTable();
   t->size = slots;
   t->slot = reinterpret_cast<Variable**>(static_cast<unsigned char*>(mem) + sizeof(LocalTable));
-  for (int i = 0; i < first; ++i) t->slot[i] = nullptr;
+  // Slot 0 and those below `first` start empty: by-name locals fill from slot 1 on.
+  for (int i = 0; i < std::max(first, 1); ++i) t->slot[i] = nullptr;
   auto* locals = reinterpret_cast<Variable*>(static_cast<unsigned char*>(mem) + table);
   for (int i = 0; i < count; ++i) {
     Variable* v = new (locals + i) Variable; // by its member initialisers: not zeroed first
@@ -214,7 +215,8 @@ LocalTable* PushLocalTable(AppContext& c, int slots, int first, int count) {
     t->slot[first + i] = v;
   }
   // By-name tables are read below `used` only; slot operands of an image may read any slot.
-  if (c.interp.script.slotNumbers && first + count < slots) std::fill(t->slot + first + count, t->slot + slots, nullptr);
+  if (int made = std::max(first + count, 1); c.interp.script.slotNumbers && made < slots)
+    std::fill(t->slot + made, t->slot + slots, nullptr);
   if (count > 0) t->used = first + count;
   return t;
 }

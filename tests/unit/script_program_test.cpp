@@ -257,9 +257,11 @@ TEST_F(ProgramTest, LocalsLiveOnTheLocalStackAndHidePageVariables) {
   ASSERT_EQ(run("x = 1\n", kFormInline), kRunEnded);
   InterpState& st = c->interp;
   size_t top = st.localStack.top;
+  PopLocals(*c, PushLocalTable(*c, kDefaultLocalSlots, 0, 2), top); // leaves its pointers behind
   st.frame = 1;
   st.frames[1].locals = PushLocalTable(*c, kDefaultLocalSlots, 0, 0);
   ASSERT_NE(st.frames[1].locals, nullptr);
+  EXPECT_EQ(st.frames[1].locals->slot[0], nullptr);
   Variable* local = CreateVariable(*c, "x", -1, kTypeInt, true);
   ASSERT_NE(local, nullptr);
   EXPECT_EQ(local->value.scope, 1);

@@ -122,7 +122,9 @@ void findTargets(AppContext& c, Source& src) {
                 : kind == kScanNext     ? id == kIdNext
                 : kind == kScanWend     ? id == kIdWend
                                         : id == kIdEndSub || id == kIdEndFunction || id == kIdEndClass;
-    int j = usable ? byEnd[(size_t)(t.at.prog - base)] : -1;
+    // A coded unit at the end of the source may reach into the padding: its token ends at the
+    // text's end, as readTokens keeps it.
+    int j = usable ? byEnd[(size_t)std::min<ptrdiff_t>(t.at.prog - base, (ptrdiff_t)src.text.size())] : -1;
     if (j > 0 && src.tokens[(size_t)j].id != id) --j; // the end of "end if" / "end sub"
     k.target = j;
   }

@@ -182,6 +182,15 @@ TEST_F(EncodeTest, AJumpTakenAgainStillNotesTheLineItLandsOn) {
   }
 }
 
+// A coded unit cut off by the end of the source reaches into the padding; the scan that stops
+// at it must not look its end up beyond the text.
+TEST_F(EncodeTest, ACodedUnitCutOffByTheEndStaysInTheText) {
+  std::string out;
+  EncodeFailure why;
+  EncodeScript(*c, std::string_view("\x81\x00i\xc0" "F", 5), EncodeOptions{}, out, why);
+  ClearError(*c);
+}
+
 TEST_F(EncodeTest, ScanErrorsNameTheirLine) {
   struct Case {
     const char* source;

@@ -127,7 +127,13 @@ inline bool RealArith(double& a, double r, Op op) {
 inline bool NumberArith(Number& l, const Number& r, Op op) {
   if (!l.real && !r.real) return IntArith(l.i, r.i, op);
   if (!l.real) l.real = true, l.d = (double)l.i;
-  return RealArith(l.d, r.real ? r.d : (double)r.i, op);
+  double rd = r.real ? r.d : (double)r.i;
+  // The operators of counters and loop conditions, without the call into the table.
+  if (op == kOpAdd) return l.d += rd, true;
+  if (op == kOpSub) return l.d -= rd, true;
+  if (op == kOpLt) return l.d = l.d < rd, true;
+  if (op == kOpGt) return l.d = l.d > rd, true;
+  return RealArith(l.d, rd, op);
 }
 
 } // namespace yorv::script

@@ -100,6 +100,7 @@ File FileOpen(const std::string& path, unsigned flags) {
   if (fd >= 0 && IsDirectory(path)) { // a folder is never a file of ours
     gFileCalls.close(fd);
     fd = -1;
+    errno = EISDIR;
   }
   return File(fd);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "host/filetype.h"
 #include "host/scanner_hook.h"
@@ -60,6 +61,59 @@ TEST_F(PlatformTest, RegistrySkipsDamagedLines) {
   EXPECT_EQ(RegGetString("K", "a"), "1");
   EXPECT_FALSE(RegGetString("K", "b"));
   EXPECT_EQ(RegGetString("K", ""), "d");
+}
+
+// Each case: the file before, one change, the file after. Lines the store did not write stay
+// byte for byte and in their place; only the changed value's line is written anew.
+TEST_F(PlatformTest, RegistryRewriteKeepsLinesItDoesNotOwn) {
+  const auto set = [](const char* key, const char* name, const char* value) {
+    return [=] { return RegSetString(key, name, value); };
+  };
+  const struct {
+    const char* what;
+    const char* before;
+    std::function<bool()> change;
+    const char* after;
+  } kCases[] = {
+      {"other types, comments and a preamble",
+       "REGEDIT4\n\n[K]\n; note\n\"n\"=dword:00000001\n\"s\"=\"old\"\n\"h\"=hex:01,\\\n  02\n\n[L]\n@=\"x\"\n",
+       set("K", "s", "new"),
+       "REGEDIT4\n\n[K]\n; note\n\"n\"=dword:00000001\n\"s\"=\"new\"\n\"h\"=hex:01,\\\n  02\n\n[L]\n@=\"x\"\n"},
+      {"CRLF line ends", "[K]\r\n\"a\"=\"1\"\r\nodd line\r\n", set("K", "a", "2"),
+       "[K]\r\n\"a\"=\"2\"\r\nodd line\r\n"},
+      {"a new value before the blank line ending its key", "[K]\n\"a\"=\"1\"\n\n[L]\n", set("K", "b", "2"),
+       "[K]\n\"a\"=\"1\"\n\"b\"=\"2\"\n\n[L]\n"},
+      {"a value of another type replaced whole", "[K]\n\"h\"=hex:01,\\\n  02\n\"z\"=\"1\"\n", set("K", "H", "s"),
+       "[K]\n\"h\"=\"s\"\n\"z\"=\"1\"\n"},
+      {"escapes the store does not write", "[K]\n\"p\"=\"a\\tb\"\n\"q\"=\"1\"\n", set("K", "q", "2"),
+       "[K]\n\"p\"=\"a\\tb\"\n\"q\"=\"2\"\n"},
+      {"a new key at the end, no line end before", "[K]\n;c", set("K\\S", "", "v"), "[K]\n;c\n[K\\S]\n@=\"v\"\n"},
+      {"a deleted key takes its lines and sub-keys", "x\n[K]\n;c\n[K\\S]\n;d\n[L]\n;e\n", [] { return RegDeleteKey("K"); },
+       "x\n[L]\n;e\n"},
+  };
+  for (const auto& k : kCases) {
+    ASSERT_TRUE(WriteFileAtomic(RegistryPath(), k.before));
+    EXPECT_TRUE(k.change()) << k.what;
+    std::string got;
+    ASSERT_TRUE(ReadFile(RegistryPath(), got));
+    EXPECT_EQ(got, k.after) << k.what;
+  }
+}
+
+TEST_F(PlatformTest, RegistryReadsCrlfAndOnlyStringValues) {
+  ASSERT_TRUE(WriteFileAtomic(RegistryPath(), "[K]\r\n\"a\"=\"1\"\r\n\"n\"=dword:00000001\r\n@=\"d\" \r\n[L]\r\n"));
+  EXPECT_EQ(RegGetString("K", "a"), "1");
+  EXPECT_FALSE(RegGetString("K", "n")) << "not a string";
+  EXPECT_EQ(RegGetString("K", ""), "d");
+  EXPECT_TRUE(RegKeyExists("L"));
+}
+
+TEST_F(PlatformTest, RegistryThatCannotBeReadIsNotWrittenOver) {
+  ASSERT_TRUE(MakeDirs(RegistryPath()));
+  EXPECT_FALSE(RegSetString("K", "a", "1"));
+  EXPECT_FALSE(RegCreateKey("K"));
+  EXPECT_FALSE(RegDeleteKey("K"));
+  EXPECT_TRUE(IsDirectory(RegistryPath()));
 }
 
 TEST_F(PlatformTest, FileTypeRegistration) {

@@ -46,9 +46,10 @@ void connectDebugger(AppContext& c) {
 }
 
 bool writeScreenshot(AppContext& c, const std::string& path) {
+  std::string error;
   bool ok = WritePng(path, c.display.frame.data(), c.display.width, c.display.height, c.display.width,
-                     gfx::Packing(c.display.bitsPerPixel).format);
-  if (!ok) std::fprintf(stderr, "yorvrun: cannot write %s\n", path.c_str());
+                     gfx::Packing(c.display.bitsPerPixel).format, error);
+  if (!ok) std::fprintf(stderr, "yorvrun: %s\n", error.c_str());
   return ok;
 }
 

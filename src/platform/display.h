@@ -65,8 +65,9 @@ bool KeepFrame(const uint16_t* pixels, int width, int height, int pitch, PixelFo
 // A message box: the display library's own box in a window, a log line on stderr when headless.
 void MessageBox(const char* text, const char* title);
 
-// Writes 16-bit pixels as an RGB PNG file (host path). False on any failure; no partial file stays.
-bool WritePng(const std::string& path, const uint16_t* pixels, int width, int height, int pitch,
-              PixelFormat fmt);
+// Writes 16-bit pixels as an RGB PNG file (host path, written as WriteOutputFile writes). False on
+// any failure, with "cannot write PATH: REASON" in error; no partial file stays.
+bool WritePng(const std::string& path, const uint16_t* pixels, int width, int height, int pitch, PixelFormat fmt,
+              std::string& error);
 
 } // namespace yorv::platform

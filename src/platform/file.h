@@ -50,7 +50,7 @@ class File {
 
   bool IsOpen() const { return fd_ >= 0; }
   int Fd() const { return fd_; }
-  void Close();
+  bool Close(); // false when closing reported an error (a delayed write error)
   long Read(void* buf, size_t n);        // bytes read, 0 at end, -1 on error (retries EINTR)
   bool ReadAll(void* buf, size_t n);     // exactly n bytes
   bool WriteAll(const void* buf, size_t n);
@@ -74,8 +74,27 @@ int64_t FileSizeOf(const std::string& path); // -1 when missing
 bool MakeDirs(const std::string& path);     // like mkdir -p
 bool ReadFile(const std::string& path, std::string& out);
 // Writes through a temporary file in the same folder and renames it over the target, so a crash
-// or a full disk never leaves a half-written file behind.
+// or a full disk never leaves a half-written file behind. The data reaches the disk (fsync)
+// before the rename; the file gets mode 0644. A symbolic link at path is replaced, not followed.
 bool WriteFileAtomic(const std::string& path, std::string_view data);
+
+// Writes an output file that the user named (a tool's OUT argument). By what path is:
+// - a regular file, or nothing yet: data goes into a new file in the same folder, which is then
+//   renamed over path, so a failed write leaves the old file whole and no temporary behind. A
+//   replaced file keeps its permission bits; a new one gets 0666 less the umask. No fsync.
+// - a symbolic link: followed (links to links too) to its final target, which is handled as
+//   above; the link itself stays. A dangling link creates its target.
+// - a character device or a FIFO (/dev/null, /dev/stdout on a terminal, a named pipe): opened
+//   and written directly, never replaced; a FIFO waits for its reader.
+// - anything else (a folder, a socket, a block device): refused, nothing written.
+// False on any failure, with error = "cannot write PATH: REASON" (PATH as given, REASON the
+// system's text for the errno, e.g. "No space left on device").
+bool WriteOutputFile(const std::string& path, std::string_view data, std::string& error);
+
+// Flushes standard output at the end of a tool's run. False, with error = "cannot write standard
+// output: REASON", when any write to it failed (a full disk, a closed pipe): the tool must then
+// end with a non-zero status.
+bool FinishStdout(std::string& error);
 
 // Names of the regular files in a folder, in the order the folder lists them (not sorted).
 std::vector<std::string> ListFiles(const std::string& dir);

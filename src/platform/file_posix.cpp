@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace yorv::platform {
 
@@ -23,6 +26,68 @@ constexpr FileCalls kRealCalls = {sysOpen, ::close, sysRead, sysWrite, sysSeek, 
 
 std::string gRoot; // device root, no trailing '/'
 
+constexpr int kAtomicFileMode = 0644;
+constexpr int kModeAsCreated = -1;  // replaceWith: keep the mode open() gave (0666 less the umask)
+constexpr int kMaxLinkHops = 40;     // the kernel's own limit on links in one lookup
+constexpr int kTempNameTries = 100;  // names taken by others (a crashed run's leftovers) skipped
+
+std::string writeError(const std::string& path) { return "cannot write " + path + ": " + std::strerror(errno); }
+
+// Writes data into a new file beside target and renames it over target; on failure the new file
+// is removed and errno tells why. mode: the new file's permission bits, or kModeAsCreated.
+bool replaceWith(const std::string& target, std::string_view data, int mode, bool sync) {
+  static std::atomic<unsigned> serial{0};
+  std::string tmp;
+  int fd = -1;
+  for (int i = 0; i < kTempNameTries && fd < 0; ++i) {
+    tmp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    fd = gFileCalls.open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && errno != EEXIST && errno != EINTR) return false;
+  }
+  if (fd < 0) return false;
+  File f(fd);
+  bool ok = f.WriteAll(data.data(), data.size()) && (mode == kModeAsCreated || ::fchmod(fd, (mode_t)mode) == 0) &&
+            (!sync || f.Sync());
+  int saved = errno;
+  if (!f.Close() && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (ok && ::rename(tmp.c_str(), target.c_str()) == 0) return true;
+  if (ok) saved = errno;
+  ::unlink(tmp.c_str());
+  errno = saved;
+  return false;
+}
+
+// Follows symbolic links from path to the final target. exists: the target is there, st its
+// lstat. False with errno set on a failed lookup (a missing target is not a failure).
+bool resolveLinks(const std::string& path, std::string& target, struct stat& st, bool& exists) {
+  target = path;
+  for (int hops = 0;; ++hops) {
+    if (::lstat(target.c_str(), &st) != 0) {
+      exists = false;
+      return errno == ENOENT;
+    }
+    exists = true;
+    if (!S_ISLNK(st.st_mode)) return true;
+    if (hops == kMaxLinkHops) {
+      errno = ELOOP;
+      return false;
+    }
+    char buf[4096];
+    long n = ::readlink(target.c_str(), buf, sizeof buf);
+    if (n < 0) return false;
+    if (n == (long)sizeof buf) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    std::string link(buf, (size_t)n);
+    size_t slash = target.find_last_of('/');
+    target = link[0] == '/' || slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
+  }
+}
+
 } // namespace
 
 FileCalls gFileCalls = kRealCalls;
@@ -37,9 +102,10 @@ File& File::operator=(File&& o) noexcept {
   return *this;
 }
 
-void File::Close() {
-  if (fd_ >= 0) gFileCalls.close(fd_);
+bool File::Close() {
+  bool ok = fd_ < 0 || gFileCalls.close(fd_) == 0;
   fd_ = -1;
+  return ok;
 }
 
 long File::Read(void* buf, size_t n) {
@@ -65,6 +131,7 @@ bool File::WriteAll(const void* buf, size_t n) {
   while (n > 0) {
     long r = gFileCalls.write(fd_, p, n);
     if (r < 0 && errno == EINTR) continue;
+    if (r == 0) errno = EIO; // a device that takes nothing and says no more
     if (r <= 0) return false;
     p += r;
     n -= (size_t)r;
@@ -147,18 +214,42 @@ bool ReadFile(const std::string& path, std::string& out) {
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view data) {
-  std::string tmp = path + ".tmp-XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
-  File f(fd);
-  bool ok = f.WriteAll(data.data(), data.size()) && f.Sync();
-  f.Close();
-  if (ok) ::chmod(tmp.c_str(), 0644);
-  if (!ok || !FileRename(tmp, path)) {
-    ::unlink(tmp.c_str());
+  return replaceWith(path, data, kAtomicFileMode, true);
+}
+
+bool WriteOutputFile(const std::string& path, std::string_view data, std::string& error) {
+  std::string target;
+  struct stat st;
+  bool exists = false;
+  if (!resolveLinks(path, target, st, exists)) {
+    error = writeError(path);
     return false;
   }
-  return true;
+  bool ok;
+  if (!exists || S_ISREG(st.st_mode)) {
+    ok = replaceWith(target, data, exists ? (int)(st.st_mode & 07777) : kModeAsCreated, false);
+  } else if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+    File f = FileOpen(target, kFileWrite);
+    ok = f.IsOpen() && f.WriteAll(data.data(), data.size());
+    int saved = errno;
+    if (!f.Close() && ok) ok = false;
+    else errno = saved;
+  } else if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    ok = false;
+  } else {
+    error = "cannot write " + path + ": not a regular file, character device or FIFO";
+    return false;
+  }
+  if (!ok) error = writeError(path);
+  return ok;
+}
+
+bool FinishStdout(std::string& error) {
+  // A write that failed earlier left its errno behind; only the flush here can replace it.
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  error = std::string("cannot write standard output: ") + std::strerror(errno ? errno : EIO);
+  return false;
 }
 
 std::vector<std::string> ListFiles(const std::string& dir) {

@@ -1,15 +1,13 @@
 // WritePng: 16-bit surface pixels to an 8-bit RGB PNG file through libpng, for screenshots. The
-// file is written under a temporary name beside the target and renamed over it only when
-// complete, so a failure leaves neither a partial file nor a damaged old one.
+// image is encoded in memory and written whole by WriteOutputFile, so a failure leaves neither a
+// partial file nor a damaged old one.
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <csetjmp>
-#include <cstdio>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/file.h"
 
 namespace yorv::platform {
 namespace {
@@ -40,10 +38,15 @@ void toRgb(const uint16_t* src, int width, PixelFormat fmt, uint8_t* out) {
 void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quietWarning(png_structp, png_const_charp) {}
 
+void append(png_structp png, png_bytep data, png_size_t n) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), n);
+}
+void noFlush(png_structp) {}
+
 // libpng reports errors by longjmp back into this frame. Everything it owns is trivially
 // destructible and nothing set after setjmp is read after the jump, so the jump is safe; row is
 // the caller's buffer of width * 3 bytes.
-bool encode(FILE* f, const uint16_t* pixels, int width, int height, int pitch, PixelFormat fmt, uint8_t* row) {
+bool encode(std::string& out, const uint16_t* pixels, int width, int height, int pitch, PixelFormat fmt, uint8_t* row) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -55,7 +58,7 @@ bool encode(FILE* f, const uint16_t* pixels, int width, int height, int pitch, P
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, f);
+  png_set_write_fn(png, &out, append, noFlush);
   png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -70,26 +73,19 @@ bool encode(FILE* f, const uint16_t* pixels, int width, int height, int pitch, P
 
 } // namespace
 
-bool WritePng(const std::string& path, const uint16_t* pixels, int width, int height, int pitch,
-              PixelFormat fmt) {
-  if (path.empty() || !pixels || width < 1 || height < 1 || pitch < width) return false;
-  std::vector<uint8_t> row((size_t)width * 3);
-  std::string tmp = path + ".XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) return false;
-  fchmod(fd, 0644); // mkstemp's 0600 would hide a screenshot from other users
-  FILE* f = fdopen(fd, "wb");
-  if (!f) {
-    ::close(fd);
-    unlink(tmp.c_str());
+bool WritePng(const std::string& path, const uint16_t* pixels, int width, int height, int pitch, PixelFormat fmt,
+              std::string& error) {
+  if (path.empty() || !pixels || width < 1 || height < 1 || pitch < width) {
+    error = "cannot write " + path + ": no image";
     return false;
   }
-  bool ok = encode(f, pixels, width, height, pitch, fmt, row.data());
-  ok = std::fflush(f) == 0 && ok && !std::ferror(f);
-  ok = std::fclose(f) == 0 && ok;
-  if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
-  unlink(tmp.c_str());
-  return false;
+  std::vector<uint8_t> row((size_t)width * 3);
+  std::string png;
+  if (!encode(png, pixels, width, height, pitch, fmt, row.data())) {
+    error = "cannot write " + path + ": the PNG encoder refused the image";
+    return false;
+  }
+  return WriteOutputFile(path, png, error);
 }
 
 } // namespace yorv::platform

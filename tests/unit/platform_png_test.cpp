@@ -69,7 +69,8 @@ TEST(WritePng, EachFormatReadsBackExpandedToEightBits) {
     std::vector<uint16_t> px((size_t)pitch * 2, 0xAAAA);
     for (int x = 0; x < w; ++x) px[x] = cases[x].pixel, px[pitch + x] = cases[w - 1 - x].pixel;
     std::string file = (dir.path / "shot.png").string();
-    ASSERT_TRUE(WritePng(file, px.data(), w, 2, pitch, fmt));
+    std::string error;
+    ASSERT_TRUE(WritePng(file, px.data(), w, 2, pitch, fmt, error)) << error;
 
     int rw = 0, rh = 0;
     std::vector<Rgb> got = readPng(file, rw, rh);
@@ -92,12 +93,15 @@ TEST(WritePng, FailureKeepsOldFileAndLeavesNoTemporary) {
   Dir dir;
   std::string file = (dir.path / "shot.png").string();
   std::ofstream(file) << "old";
-  // libpng refuses this width only after the temporary file exists.
+  // libpng refuses this width part way through the encoding.
   const int wide = 2000000;
   std::vector<uint16_t> px(wide, 0);
-  EXPECT_FALSE(WritePng(file, px.data(), wide, 1, wide, PixelFormat::Rgb565));
-  EXPECT_FALSE(WritePng(file, px.data(), 4, 1, 3, PixelFormat::Rgb565)); // pitch below width
-  EXPECT_FALSE(WritePng((dir.path / "missing" / "x.png").string(), px.data(), 1, 1, 1, PixelFormat::Rgb565));
+  std::string error;
+  EXPECT_FALSE(WritePng(file, px.data(), wide, 1, wide, PixelFormat::Rgb565, error));
+  EXPECT_FALSE(WritePng(file, px.data(), 4, 1, 3, PixelFormat::Rgb565, error)); // pitch below width
+  std::string missing = (dir.path / "missing" / "x.png").string();
+  EXPECT_FALSE(WritePng(missing, px.data(), 1, 1, 1, PixelFormat::Rgb565, error));
+  EXPECT_EQ(error, "cannot write " + missing + ": No such file or directory");
 
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
   std::ifstream in(file);

@@ -1,8 +1,14 @@
-// Device paths, atomic writes under injected faults, the registry store, libraries by ".dll" name,
-// the scanner hook and the single-instance claim.
+// Device paths, atomic writes under injected faults, output files by the kind of path, the
+// registry store, libraries by ".dll" name, the scanner hook and the single-instance claim.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "host/filetype.h"
@@ -42,6 +48,92 @@ TEST_F(PlatformTest, AtomicWriteKeepsOldContentWhenTheWriteFails) {
   ASSERT_TRUE(ReadFile(path, got));
   EXPECT_EQ(got, "old");
   EXPECT_EQ(ListFiles(root), std::vector<std::string>{"data.txt"}) << "no temporary file left";
+}
+
+// Links are followed to the file they name, which is replaced whole; the links stay links.
+TEST_F(PlatformTest, OutputFileReplacesTheFileALinkLeadsTo) {
+  const std::string file = root + "/out.bin";
+  ASSERT_TRUE(WriteFileAtomic(file, "old"));
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("out.bin", (root + "/rel.lnk").c_str()), 0);
+  ASSERT_EQ(::symlink((root + "/rel.lnk").c_str(), (root + "/abs.lnk").c_str()), 0);
+  ASSERT_EQ(::symlink("temp/made.bin", (root + "/dangling.lnk").c_str()), 0);
+  const struct {
+    std::string path, written;
+  } kCases[] = {
+      {file, file}, {root + "/abs.lnk", file}, {root + "/dangling.lnk", root + "/temp/made.bin"}, {root + "/new.bin", root + "/new.bin"}};
+  for (const auto& k : kCases) {
+    std::string error, got;
+    EXPECT_TRUE(WriteOutputFile(k.path, "data of " + k.path, error)) << error;
+    ASSERT_TRUE(ReadFile(k.written, got)) << k.path;
+    EXPECT_EQ(got, "data of " + k.path);
+  }
+  struct stat st;
+  for (const char* link : {"/rel.lnk", "/abs.lnk", "/dangling.lnk"}) {
+    ASSERT_EQ(::lstat((root + link).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+  }
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u) << "a replaced file keeps its mode";
+  for (const std::string& name : ListFiles(root)) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+}
+
+TEST_F(PlatformTest, OutputFileRefusalsNameThePathAndTheReason) {
+  const std::string file = root + "/keep.bin";
+  ASSERT_TRUE(WriteFileAtomic(file, "old"));
+  ASSERT_EQ(::symlink("loop", (root + "/loop").c_str()), 0);
+  int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::string sockPath = root + "/sock";
+  ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+  memcpy(addr.sun_path, sockPath.c_str(), sockPath.size());
+  ASSERT_EQ(::bind(sock, (sockaddr*)&addr, sizeof addr), 0);
+  const struct {
+    std::string path, reason;
+  } kCases[] = {
+      {root + "/temp", "Is a directory"},
+      {"/dev/full", "No space left on device"},
+      {root + "/loop", "Too many levels of symbolic links"},
+      {root + "/none/x.bin", "No such file or directory"},
+      {sockPath, "not a regular file, character device or FIFO"},
+  };
+  for (const auto& k : kCases) {
+    std::string error;
+    EXPECT_FALSE(WriteOutputFile(k.path, "new", error));
+    EXPECT_EQ(error, "cannot write " + k.path + ": " + k.reason);
+  }
+  ::close(sock);
+
+  gFileCalls.write = [](int, const void*, size_t) -> long {
+    errno = ENOSPC;
+    return -1;
+  };
+  std::string error, got;
+  EXPECT_FALSE(WriteOutputFile(file, "new", error));
+  ResetFileCalls();
+  EXPECT_EQ(error, "cannot write " + file + ": No space left on device");
+  ASSERT_TRUE(ReadFile(file, got));
+  EXPECT_EQ(got, "old");
+  EXPECT_EQ(ListFiles(root), std::vector<std::string>{"keep.bin"}) << "no temporary file left";
+}
+
+// A FIFO is written through and stays a FIFO; a reader waits on it first so the open returns.
+TEST_F(PlatformTest, OutputFileWritesIntoDevicesAndPipes) {
+  std::string error;
+  EXPECT_TRUE(WriteOutputFile("/dev/null", "gone", error)) << error;
+  const std::string fifo = root + "/pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(WriteOutputFile(fifo, "through", error)) << error;
+  char buf[16] = {};
+  EXPECT_EQ(::read(reader, buf, sizeof buf), 7);
+  EXPECT_STREQ(buf, "through");
+  ::close(reader);
+  struct stat st;
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(PlatformTest, RegistryStoresEscapedValuesCaseInsensitively) {

@@ -66,6 +66,15 @@ int formOf(std::string& bytes) {
   return script::LooksPreTokenised(bytes) ? script::kFormFile : script::kFormInline;
 }
 
+// The status to end with once standard output is flushed: a failed write to it (a full disk)
+// is reported and never ends with 0.
+int finishStdout(int status) {
+  std::string error;
+  if (platform::FinishStdout(error)) return status;
+  std::fprintf(stderr, "ybasic: %s\n", error.c_str());
+  return status ? status : 2;
+}
+
 int listBuiltins() {
   int built = 0, pending = 0;
   for (const script::KeywordRow& r : script::KeywordTable()) {
@@ -78,7 +87,7 @@ int listBuiltins() {
                 (int)r.signature.size(), r.signature.data());
   }
   std::printf("%d of %d built-ins have a body\n", built, built + pending);
-  return 0;
+  return finishStdout(0);
 }
 
 } // namespace
@@ -131,8 +140,8 @@ int main(int argc, char** argv) {
 
   int form = formOf(text);
   if (script::LoadScriptBytes(c, std::move(text), form)) script::RunLoadedScript(c);
-  std::fflush(stdout);
 
+  int outStatus = finishStdout(0); // before "error N", so the two streams stay in order
   int status = 0;
   if (st.error.number) {
     std::fprintf(stderr, "error %d\n", st.error.number);
@@ -140,10 +149,12 @@ int main(int argc, char** argv) {
   } else if (c.run.quit) {
     status = c.run.exitCode;
   }
+  if (status == 0) status = outStatus;
   const DisplayState& d = c.display;
-  if (!screenshot.empty() &&
-      !platform::WritePng(screenshot, d.frame.data(), d.width, d.height, d.width, gfx::Packing(d.bitsPerPixel).format)) {
-    std::fprintf(stderr, "ybasic: cannot write %s\n", screenshot.c_str());
+  std::string error;
+  if (!screenshot.empty() && !platform::WritePng(screenshot, d.frame.data(), d.width, d.height, d.width,
+                                                 gfx::Packing(d.bitsPerPixel).format, error)) {
+    std::fprintf(stderr, "ybasic: %s\n", error.c_str());
     if (status == 0) status = 2;
   }
   if (!bundlePath.empty()) bundle::BundleClose(c);

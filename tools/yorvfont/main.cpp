@@ -10,10 +10,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bdf.h"
 #include "gfx/font_file.h"
+#include "platform/file.h"
 #include "writer.h"
 
 namespace {
@@ -27,11 +29,13 @@ int usage() {
   return 2;
 }
 
-bool writeFile(const std::string& path, const std::vector<uint8_t>& data) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  return std::fclose(f) == 0 && ok;
+// The status to end with once standard output is flushed: a failed write to it (a full disk)
+// is reported and never ends with 0.
+int finishStdout(int status) {
+  std::string error;
+  if (yorv::platform::FinishStdout(error)) return status;
+  std::fprintf(stderr, "yorvfont: %s\n", error.c_str());
+  return status ? status : 1;
 }
 
 int info(const std::string& path) {
@@ -58,9 +62,9 @@ int info(const std::string& path) {
               fi.trailer ? "yes" : "no", stored);
   if (!ok) {
     std::fprintf(stderr, "yorvfont: %s: cut short after %d glyph records\n", path.c_str(), fi.glyphsRead);
-    return 1;
+    return finishStdout(1);
   }
-  return 0;
+  return finishStdout(0);
 }
 
 } // namespace
@@ -81,7 +85,7 @@ int main(int argc, char** argv) {
     const char* base = std::strrchr(argv[2], '/');
     std::fputs(yorvfont::MakeBuiltinTable(font, std::atoi(argv[3]), std::atoi(argv[4]), base ? base + 1 : argv[2]).c_str(),
                stdout);
-    return 0;
+    return finishStdout(0);
   }
   if ((cmd != "yfnt" && cmd != "yfns") || argc < 4) return usage();
   yorvfont::WriteOptions opt;
@@ -100,8 +104,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto data = cmd == "yfnt" ? yorvfont::MakeYfnt(font, opt) : yorvfont::MakeYfns(font, opt);
-  if (!writeFile(argv[3], data)) {
-    std::fprintf(stderr, "yorvfont: cannot write %s\n", argv[3]);
+  if (!yorv::platform::WriteOutputFile(argv[3], std::string_view((const char*)data.data(), data.size()), err)) {
+    std::fprintf(stderr, "yorvfont: %s\n", err.c_str());
     return 1;
   }
   return 0;

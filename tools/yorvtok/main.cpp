@@ -62,8 +62,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "error %d at line %d\n", why.number, why.line);
     return 1;
   }
-  if (!yorv::platform::WriteFileAtomic(outPath, out)) {
-    std::fprintf(stderr, "yorvtok: cannot write %s\n", outPath.c_str());
+  std::string error;
+  if (!yorv::platform::WriteOutputFile(outPath, out, error)) {
+    std::fprintf(stderr, "yorvtok: %s\n", error.c_str());
     return 2;
   }
   return 0;

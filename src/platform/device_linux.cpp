@@ -18,6 +18,15 @@ namespace yorv::platform {
 namespace {
 
 const std::string kPowerDir = "/sys/class/power_supply/";
+constexpr size_t kKernelFileMax = 64 * 1024; // far more than meminfo or a power-supply value holds
+
+// Reads a /proc or /sys file whole. They state a size of 0 or a page whatever they hold, so the
+// read goes to their end (ReadFile would stop at the stated size), bounded all the same.
+bool readKernelFile(const std::string& path, std::string& out) {
+  out.clear();
+  File f = FileOpen(path, kFileRead);
+  return f.IsOpen() && f.ReadUpTo(out, kKernelFileMax);
+}
 
 // The number after "key:" in /proc/meminfo text, in bytes (the file gives kB).
 std::optional<int64_t> meminfo(std::string_view text, std::string_view key) {
@@ -32,7 +41,7 @@ std::optional<int64_t> meminfo(std::string_view text, std::string_view key) {
 
 std::optional<std::string> readLine(const std::string& path) {
   std::string s;
-  if (!ReadFile(path, s)) return std::nullopt;
+  if (!readKernelFile(path, s)) return std::nullopt;
   while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
   return s;
 }
@@ -69,7 +78,7 @@ std::vector<std::string> supplies() {
 MemoryStatus ReadMemoryStatus() {
   MemoryStatus m;
   std::string text;
-  if (!ReadFile("/proc/meminfo", text)) return m;
+  if (!readKernelFile("/proc/meminfo", text)) return m;
   m.totalPhys = meminfo(text, "MemTotal");
   m.availPhys = meminfo(text, "MemAvailable");
   m.totalPage = meminfo(text, "SwapTotal");

@@ -53,6 +53,9 @@ class File {
   bool Close(); // false when closing reported an error (a delayed write error)
   long Read(void* buf, size_t n);        // bytes read, 0 at end, -1 on error (retries EINTR)
   bool ReadAll(void* buf, size_t n);     // exactly n bytes
+  // Appends what is left of the file to out, at most limit bytes; stops early at the end. False
+  // on a read error (errno says why; what was read stays in out).
+  bool ReadUpTo(std::string& out, size_t limit);
   bool WriteAll(const void* buf, size_t n);
   int64_t Seek(int64_t offset, SeekOrigin origin); // new position or -1
   int64_t Size();                         // -1 on error
@@ -72,7 +75,14 @@ bool FileDelete(const std::string& path);   // true when gone afterwards
 bool FileRename(const std::string& from, const std::string& to);
 int64_t FileSizeOf(const std::string& path); // -1 when missing
 bool MakeDirs(const std::string& path);     // like mkdir -p
-bool ReadFile(const std::string& path, std::string& out);
+// The largest file ReadFile takes: larger ones are refused rather than held in memory.
+constexpr int64_t kMaxReadFileSize = int64_t{256} << 20;
+// Reads a regular file whole: as many bytes as its size when it was opened (a file that grows
+// meanwhile is cut there, one that shrinks ends early). Refuses, without reading or waiting, a
+// folder, a device, a FIFO or a socket, and files larger than kMaxReadFileSize. False on any
+// failure, with error = "cannot read PATH: REASON" and errno set (ENOENT for a missing file).
+bool ReadFile(const std::string& path, std::string& out, std::string& error);
+bool ReadFile(const std::string& path, std::string& out); // the same without the message
 // Writes through a temporary file in the same folder and renames it over the target, so a crash
 // or a full disk never leaves a half-written file behind. The data reaches the disk (fsync)
 // before the rename; the file gets mode 0644. A symbolic link at path is replaced, not followed.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -126,6 +127,18 @@ bool File::ReadAll(void* buf, size_t n) {
   return true;
 }
 
+bool File::ReadUpTo(std::string& out, size_t limit) {
+  char buf[65536];
+  while (limit > 0) {
+    long r = Read(buf, std::min(limit, sizeof buf));
+    if (r < 0) return false;
+    if (r == 0) return true;
+    out.append(buf, (size_t)r);
+    limit -= (size_t)r;
+  }
+  return true;
+}
+
 bool File::WriteAll(const void* buf, size_t n) {
   auto* p = static_cast<const char*>(buf);
   while (n > 0) {
@@ -200,17 +213,41 @@ bool MakeDirs(const std::string& path) {
   return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-  File f = FileOpen(path, kFileRead);
-  if (!f.IsOpen()) return false;
+bool ReadFile(const std::string& path, std::string& out, std::string& error) {
   out.clear();
-  char buf[65536];
-  for (;;) {
-    long r = f.Read(buf, sizeof buf);
-    if (r < 0) return false;
-    if (r == 0) return true;
-    out.append(buf, (size_t)r);
+  // Non-blocking, so that a FIFO is refused instead of waiting for a writer; O_NOCTTY, so that a
+  // terminal named here does not become ours.
+  int fd;
+  do fd = gFileCalls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  while (fd < 0 && errno == EINTR);
+  File f(fd);
+  struct stat st;
+  if (!f.IsOpen() || ::fstat(f.Fd(), &st) != 0) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
   }
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    error = "cannot read " + path + ": " + (S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    return false;
+  }
+  if (st.st_size > kMaxReadFileSize) {
+    errno = EFBIG;
+    error = "cannot read " + path + ": larger than " + std::to_string(kMaxReadFileSize) + " bytes";
+    return false;
+  }
+  out.reserve((size_t)st.st_size);
+  if (!f.ReadUpTo(out, (size_t)st.st_size)) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::string error;
+  return ReadFile(path, out, error);
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view data) {

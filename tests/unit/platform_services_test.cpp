@@ -50,6 +50,52 @@ TEST_F(PlatformTest, AtomicWriteKeepsOldContentWhenTheWriteFails) {
   EXPECT_EQ(ListFiles(root), std::vector<std::string>{"data.txt"}) << "no temporary file left";
 }
 
+// Only regular files are read, never past the size they had when opened, and never one beyond
+// the limit: a FIFO must not wait for a writer, /dev/zero must not fill the memory.
+TEST_F(PlatformTest, ReadFileTakesRegularFilesUpToTheirStatedSize) {
+  const std::string fifo = root + "/pipe", big = root + "/big";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  {
+    File f = FileOpen(big, kFileWrite | kFileCreate);
+    ASSERT_TRUE(f.Truncate(kMaxReadFileSize + 1)); // sparse: no disk space taken
+  }
+  const struct {
+    std::string path, reason;
+    int err;
+  } kCases[] = {
+      {fifo, "not a regular file", EINVAL},
+      {"/dev/zero", "not a regular file", EINVAL},
+      {root + "/temp", "Is a directory", EISDIR},
+      {root + "/missing", "No such file or directory", ENOENT},
+      {big, "larger than " + std::to_string(kMaxReadFileSize) + " bytes", EFBIG},
+  };
+  for (const auto& k : kCases) {
+    std::string out = "stale", error;
+    EXPECT_FALSE(ReadFile(k.path, out, error));
+    EXPECT_EQ(errno, k.err) << k.path;
+    EXPECT_EQ(error, "cannot read " + k.path + ": " + k.reason);
+    EXPECT_EQ(out, "");
+  }
+
+  // The file grows at every read: what was there at the open is what comes back.
+  static std::string growing;
+  static int reads;
+  growing = root + "/grows.txt";
+  reads = 0;
+  ASSERT_TRUE(WriteFileAtomic(growing, "abc"));
+  gFileCalls.read = [](int fd, void* buf, size_t n) -> long {
+    if (++reads < 100) {
+      File more = FileOpen(growing, kFileWrite | kFileAppend);
+      more.WriteAll("more", 4);
+    }
+    return ::read(fd, buf, n < 2 ? n : 2);
+  };
+  std::string out;
+  EXPECT_TRUE(ReadFile(growing, out));
+  ResetFileCalls();
+  EXPECT_EQ(out, "abc");
+}
+
 // Links are followed to the file they name, which is replaced whole; the links stay links.
 TEST_F(PlatformTest, OutputFileReplacesTheFileALinkLeadsTo) {
   const std::string file = root + "/out.bin";

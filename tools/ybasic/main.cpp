@@ -110,8 +110,9 @@ int main(int argc, char** argv) {
     else return usage();
   }
   if (file.empty() && !inlineText) return usage();
-  if (!inlineText && !platform::ReadFile(file, text)) {
-    std::fprintf(stderr, "ybasic: cannot read %s\n", file.c_str());
+  std::string error;
+  if (!inlineText && !platform::ReadFile(file, text, error)) {
+    std::fprintf(stderr, "ybasic: %s\n", error.c_str());
     return 2;
   }
 
@@ -151,7 +152,6 @@ int main(int argc, char** argv) {
   }
   if (status == 0) status = outStatus;
   const DisplayState& d = c.display;
-  std::string error;
   if (!screenshot.empty() && !platform::WritePng(screenshot, d.frame.data(), d.width, d.height, d.width,
                                                  gfx::Packing(d.bitsPerPixel).format, error)) {
     std::fprintf(stderr, "ybasic: %s\n", error.c_str());

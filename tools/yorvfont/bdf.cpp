@@ -1,8 +1,9 @@
 // BDF reading: a line scanner over the file, one glyph record per STARTCHAR ... ENDCHAR.
 #include "bdf.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "platform/file.h"
 
 namespace yorvfont {
 
@@ -26,11 +27,9 @@ bool hexRow(const std::string& hex, int width, std::vector<bool>& row) {
 } // namespace
 
 bool ReadBdf(const std::string& path, BdfFont& font, std::string& err) {
-  std::ifstream in(path);
-  if (!in) {
-    err = "cannot open " + path;
-    return false;
-  }
+  std::string text;
+  if (!yorv::platform::ReadFile(path, text, err)) return false;
+  std::istringstream in(text);
   std::string line;
   BdfGlyph g;
   bool inChar = false;

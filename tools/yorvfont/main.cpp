@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,15 +38,14 @@ int finishStdout(int status) {
 }
 
 int info(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "yorvfont: cannot open %s\n", path.c_str());
+  std::string bytes, error;
+  if (!yorv::platform::ReadFile(path, bytes, error)) {
+    std::fprintf(stderr, "yorvfont: %s\n", error.c_str());
     return 1;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   yorv::gfx::FontSlot slot;
   yorv::gfx::FontFileInfo fi;
-  int ok = yorv::gfx::ReadFontFile(slot, bytes, &fi);
+  int ok = yorv::gfx::ReadFontFile(slot, std::span((const uint8_t*)bytes.data(), bytes.size()), &fi);
   if (fi.kind == 0) {
     std::fprintf(stderr, "yorvfont: %s: not a font file (YFNT or YFNS)\n", path.c_str());
     return 1;

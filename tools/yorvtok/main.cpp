@@ -45,9 +45,9 @@ int main(int argc, char** argv) {
     else return usage();
   }
   if (in.empty() || outPath.empty()) return usage();
-  std::string source;
-  if (!yorv::platform::ReadFile(in, source)) {
-    std::fprintf(stderr, "yorvtok: cannot read %s\n", in.c_str());
+  std::string source, error;
+  if (!yorv::platform::ReadFile(in, source, error)) {
+    std::fprintf(stderr, "yorvtok: %s\n", error.c_str());
     return 2;
   }
   o.file = baseName(in);
@@ -62,7 +62,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "error %d at line %d\n", why.number, why.line);
     return 1;
   }
-  std::string error;
   if (!yorv::platform::WriteOutputFile(outPath, out, error)) {
     std::fprintf(stderr, "yorvtok: %s\n", error.c_str());
     return 2;

@@ -66,6 +66,12 @@ class YorvfontTest : public ::testing::Test {
     std::string cmd = kTool + " " + args + " 2>/dev/null";
     return test::RunCommand(cmd, out);
   }
+  // Runs the tool; its exit status, standard error in err.
+  int runWithErrors(const std::string& args, std::string& err) {
+    int status = test::RunCommand(kTool + " " + args + " 2>" + dir + "/err");
+    platform::ReadFile(dir + "/err", err);
+    return status;
+  }
   gfx::FontSlot read(const std::string& file, int& ok) {
     std::string data;
     platform::ReadFile(file, data);
@@ -136,6 +142,69 @@ TEST_F(YorvfontTest, InfoRefusesForeignAndCutFiles) {
   EXPECT_NE(info.find("glyphs stored 1"), std::string::npos);
   EXPECT_EQ(run("yfnt " + dir + "/missing.bdf " + dir + "/x.fnt"), 1);
   EXPECT_EQ(run("frobnicate a b"), 2);
+}
+
+// Each case is one glyph body in a font of 8 rows; bad input ends with status 1 and a message
+// naming the line, never with a crash (a BBX after BITMAP once sized the glyph past its rows)
+// or an overflowed sum (absurd numbers reached the writers' arithmetic).
+TEST_F(YorvfontTest, BadGlyphsAndAbsurdNumbersAreRefusedWithTheirLine) {
+  const struct {
+    const char* glyph; // the lines between STARTCHAR (line 4) and ENDCHAR
+    const char* message; // "" = accepted
+  } kCases[] = {
+      {"BBX 1 1 0 0\nBITMAP\n80\nBBX 4 200 0 0", "line 8: BBX after BITMAP"},
+      {"BBX 1 1 0 0\nBITMAP\n80\nBITMAP\n80", "line 8: BITMAP after BITMAP"},
+      {"BBX 4 4 0 0", "line 6: glyph without BITMAP"},
+      {"BITMAP\n80", "line 5: BITMAP before BBX"},
+      {"BBX 1 1 0 0\nBBX 1 1 0 0", "line 6: second BBX"},
+      {"BBX 4 2 0 0\nBITMAP\nF0", "line 8: bitmap row is not hexadecimal"}, // ENDCHAR read as a row
+      {"BBX 9 1 0 0\nBITMAP\nFF", "line 7: bitmap row too short"},
+      {"BBX 4 1 0 0\nBITMAP\nF0F0F0F0F0F0", ""}, // digits past the width are padding
+      {"BBX 4 1 0 2147483647\nBITMAP\nF0", "line 5: BBX: \"2147483647\" is not a number in -4096..4096"},
+      {"BBX 257 1 0 0", "line 5: BBX: \"257\" is not a number in 0..256"},
+      {"BBX 1 1 0", "line 5: BBX: a number is missing"},
+      {"DWIDTH 99999999999 0\nBBX 1 1 0 0\nBITMAP\n80", "line 5: DWIDTH: \"99999999999\" is not a number in -4096..4096"},
+      {"ENCODING 99999999999\nBBX 1 1 0 0\nBITMAP\n80", "line 5: ENCODING: \"99999999999\" is not a number in -2147483648..2147483647"},
+      {"STARTCHAR B", "line 5: STARTCHAR before the glyph's ENDCHAR"},
+  };
+  for (const auto& k : kCases) {
+    std::string bdf = std::string("FONT_ASCENT 6\nFONT_DESCENT 2\nFONTBOUNDINGBOX 6 8 0 -2\nSTARTCHAR A\n") + k.glyph +
+                      "\nENDCHAR\n";
+    ASSERT_TRUE(platform::WriteFileAtomic(dir + "/bad.bdf", bdf));
+    std::string err;
+    int status = runWithErrors("yfns " + dir + "/bad.bdf " + dir + "/bad.fnt", err);
+    if (*k.message) {
+      EXPECT_EQ(status, 1) << k.glyph;
+      EXPECT_EQ(err, "yorvfont: " + dir + "/bad.bdf: " + k.message + "\n");
+    } else {
+      EXPECT_EQ(status, 0) << k.glyph << err;
+    }
+  }
+}
+
+TEST_F(YorvfontTest, AbsurdFontMetricsAndArgumentsAreRefused) {
+  const struct {
+    std::string args;
+    const char* header; // replaces the font's first three lines
+    int status;
+  } kCases[] = {
+      {"yfnt", "FONT_ASCENT 2147483647\nFONT_DESCENT 1\nFONTBOUNDINGBOX 6 8 0 -2", 1},
+      {"yfnt", "FONT_ASCENT 200\nFONT_DESCENT 100\nFONTBOUNDINGBOX 6 8 0 -2", 1}, // 300 rows
+      {"yfns", "FONT_ASCENT 6\nFONT_DESCENT 2\nFONTBOUNDINGBOX 2147483647 8 0 -2", 1},
+      {"yfns", "FONT_ASCENT 6\nFONT_DESCENT 2\nFONTBOUNDINGBOX 6 8 0 -2", 0},
+  };
+  for (const auto& k : kCases) {
+    std::string bdf = std::string(k.header) + "\nSTARTCHAR A\nENCODING 65\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n";
+    ASSERT_TRUE(platform::WriteFileAtomic(dir + "/m.bdf", bdf));
+    std::string err;
+    EXPECT_EQ(runWithErrors(k.args + " " + dir + "/m.bdf " + dir + "/m.fnt", err), k.status) << k.header << err;
+  }
+  const std::string in = dir + "/t.bdf ";
+  for (std::string args : {"yfns " + in + dir + "/o.fnt --scale 99999999999", "yfns " + in + dir + "/o.fnt --scale 17",
+                           "inc " + in + "99999999999 0", "inc " + in + "14 -99999999999", "inc " + in + "17 0",
+                           "inc " + in + "14x 0"})
+    EXPECT_EQ(run(args), 2) << args;
+  EXPECT_EQ(run("inc " + in + "14 -3"), 0);
 }
 
 } // namespace

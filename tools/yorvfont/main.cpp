@@ -5,7 +5,6 @@
 //   yorvfont info FILE.fnt                            header and glyph count
 //   yorvfont inc IN.bdf ROWS SKIP                     compiled-in table (stdout)
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string>
@@ -18,6 +17,9 @@
 #include "writer.h"
 
 namespace {
+
+constexpr int kBuiltinRows = 16; // a compiled-in glyph holds 16 rows
+constexpr int kMaxScale = 16;    // yfns: source pixels per output pixel along each axis
 
 int usage() {
   std::fprintf(stderr,
@@ -75,14 +77,16 @@ int main(int argc, char** argv) {
   yorvfont::BdfFont font;
   std::string err;
   if (cmd == "inc") {
-    if (argc != 5) return usage();
+    int rows = 0, skip = 0;
+    if (argc != 5 || !yorvfont::ParseInt(argv[3], 1, kBuiltinRows, rows) ||
+        !yorvfont::ParseInt(argv[4], -yorvfont::kMaxRows, yorvfont::kMaxRows, skip))
+      return usage();
     if (!yorvfont::ReadBdf(argv[2], font, err)) {
       std::fprintf(stderr, "yorvfont: %s\n", err.c_str());
       return 1;
     }
     const char* base = std::strrchr(argv[2], '/');
-    std::fputs(yorvfont::MakeBuiltinTable(font, std::atoi(argv[3]), std::atoi(argv[4]), base ? base + 1 : argv[2]).c_str(),
-               stdout);
+    std::fputs(yorvfont::MakeBuiltinTable(font, rows, skip, base ? base + 1 : argv[2]).c_str(), stdout);
     return finishStdout(0);
   }
   if ((cmd != "yfnt" && cmd != "yfns") || argc < 4) return usage();
@@ -91,8 +95,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--control") == 0) {
       opt.controlGlyphs = true;
     } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
-      opt.scale = std::atoi(argv[++i]);
-      if (opt.scale < 1 || opt.scale > 16) return usage();
+      if (!yorvfont::ParseInt(argv[++i], 1, kMaxScale, opt.scale)) return usage();
     } else {
       return usage();
     }

@@ -109,11 +109,13 @@ void FreeAllFonts(AppContext& c);
 // At shutdown: fonts, icons and the shaping library.
 void ReleaseFonts(AppContext& c);
 
-// Loads a font file into a slot: the name is looked up in the bundle, then on the device. 1 on
-// success, 0 on failure (a missing file leaves the slot as it was).
+// Loads a font file into a slot: the name is looked up in the bundle, then where
+// platform::ProgramFilePath puts it (a relative name: the program's folder, never the current
+// directory). 1 on success, 0 on failure (a missing file leaves the slot as it was).
 int LoadFont(AppContext& c, std::string_view name, int slot);
 int LoadFontBytes(AppContext& c, std::span<const uint8_t> bytes, int slot);
-// Reads a named font or icon file whole: the bundle first, then the device. False when missing.
+// Reads a named font or icon file whole: the bundle first, then platform::ProgramFilePath(name).
+// False when missing.
 bool ReadFontResource(AppContext& c, std::string_view name, std::string& out);
 // The seam the application opening uses for "f%d.fnt".
 int LoadBundleFont(AppContext& c, int slot, std::string_view fileName);

@@ -43,7 +43,7 @@ const Icon* IconFor(const AppContext& c, int slot, int code, int bits);
 
 // Reads an icon file image into slot, code. 1 on success, 0 when skipped.
 int LoadIconBytes(AppContext& c, std::span<const uint8_t> bytes, int slot, int code);
-// loadicon "sii": file (bundle, then device), slot, code. 1 on success, 0 when skipped.
+// loadicon "sii": file (bundle, then as ReadFontResource), slot, code. 1 on success, 0 when skipped.
 int LoadIcon(AppContext& c, std::string_view name, int slot, int code);
 // Every bundle file matching "CIC*.bin" whose name is well-formed; returns how many loaded.
 int LoadBundleIcons(AppContext& c);

@@ -111,6 +111,10 @@ std::vector<std::string> ListFiles(const std::string& dir);
 
 // The folder that holds the running program, with a trailing '/'.
 std::string ProgramDir();
+// Where a file that comes with the runtime (a font, an icon) is looked for when the application
+// does not carry it: a device path maps as DevicePath maps it, an absolute host path stays, and
+// any other name is taken from the program's folder, never from the current directory.
+std::string ProgramFilePath(std::string_view name);
 
 // Device paths. A path starting with '\' is a device path: it maps to the device root with '\'
 // turned into '/' ("\temp\x" -> ROOT/temp/x). Any other path is a host path and stays as it is.

@@ -309,6 +309,11 @@ std::string ProgramDir() {
   return p.substr(0, p.find_last_of('/') + 1);
 }
 
+std::string ProgramFilePath(std::string_view name) {
+  if (name.starts_with('\\') || name.starts_with('/')) return DevicePath(name);
+  return ProgramDir() + std::string(name);
+}
+
 void SetDeviceRoot(const std::string& root) {
   gRoot = root;
   while (gRoot.size() > 1 && gRoot.back() == '/') gRoot.pop_back();

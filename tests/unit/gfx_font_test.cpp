@@ -1,6 +1,8 @@
 // Font files and slots: the reader's acceptance and failure rules, the compiled-in fonts, slot
-// selection and metrics, loadfont and the loading done when an application opens, icon files.
+// selection and metrics, loadfont and the loading done when an application opens (from the
+// bundle or the program's folder, never the working folder), icon files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "bundle/bundle_file.h"
 #include "bundle/container.h"
@@ -10,6 +12,7 @@
 #include "gfx/icons.h"
 #include "gfx_font_builder.h"
 #include "host/app.h"
+#include "platform/file.h"
 #include "test_support.h"
 
 namespace yorv::gfx {
@@ -224,6 +227,36 @@ TEST_F(GfxFonts, OpeningAnApplicationLoadsBundleFontsAndIcons) {
   EXPECT_TRUE(c->fonts.icons[3][14]);
   EXPECT_TRUE(c->fonts.icons[2][21]);
   EXPECT_FALSE(c->fonts.icons[3][10]); // code 10 takes no icon
+  Shutdown(*c);
+}
+
+// A relative font or icon name that the bundle lacks is taken from the program's folder: the
+// folder the user started in is never read, whatever it holds.
+TEST_F(GfxFonts, FilesOutsideTheBundleComeFromTheProgramFolderNotTheWorkingFolder) {
+  std::string path = root + "/app.bdb";
+  ASSERT_EQ(bundle::BundleOpen(*c, path, 1, 20, 0), 1); // an application without fonts or icons
+  bundle::BundleClose(*c);
+  auto img = twoGlyphs();
+  std::string font((const char*)img.bytes.data(), img.bytes.size());
+  auto icon = iconFile(7, 7, 0);
+  std::string work = yorv::test::MakeTempDir();
+  ASSERT_TRUE(platform::WriteFileAtomic(work + "/f1.fnt", font));
+  ASSERT_TRUE(platform::WriteFileAtomic(work + "/CIC309.bin", std::string((const char*)icon.data(), icon.size())));
+  const std::string own = "yorv-test-" + std::to_string(::getpid()) + ".fnt";
+  ASSERT_TRUE(platform::WriteFileAtomic(platform::ProgramDir() + own, font));
+  char was[4096];
+  ASSERT_TRUE(::getcwd(was, sizeof was));
+  ASSERT_EQ(::chdir(work.c_str()), 0);
+
+  EXPECT_EQ(OpenApplication(*c, path, 0), 1);
+  EXPECT_EQ(c->fonts.slots[1].kind, kFontEmpty);
+  EXPECT_EQ(LoadFont(*c, "f1.fnt", 8), 0);
+  EXPECT_EQ(LoadIcon(*c, "CIC309.bin", 3, 9), 0);
+  EXPECT_EQ(LoadFont(*c, own, 8), 1);
+
+  EXPECT_EQ(::chdir(was), 0);
+  platform::FileDelete(platform::ProgramDir() + own);
+  yorv::test::RemoveTree(work);
   Shutdown(*c);
 }
 

@@ -1,9 +1,18 @@
 // The compiled-in font tables and their installation into slots.
 #include "gfx/font_builtin.h"
 
+#include <span>
+
 namespace yorv::gfx {
 
 namespace {
+
+struct BuiltinFont {
+  int slot;
+  int nominalWidth;
+  int rows;
+  std::span<const BuiltinGlyph, kBuiltinGlyphs> glyphs;
+};
 
 // misc-fixed 8x13 in a 14-row cell: the 13 rows, then one row of leading.
 constexpr BuiltinGlyph kFont8x14[kBuiltinGlyphs] = {
@@ -25,8 +34,6 @@ constexpr BuiltinFont kFonts[] = {
 };
 
 } // namespace
-
-std::span<const BuiltinFont> BuiltinFonts() { return kFonts; }
 
 bool InstallBuiltinFont(FontSlot& f, int slot) {
   for (const BuiltinFont& b : kFonts) {

@@ -5,23 +5,12 @@
 //   yorvfont inc 8x13.bdf 14 0 > font_8x14.inc; yorvfont inc 8x13.bdf 12 1 > font_8x12.inc
 //   (6x10 likewise) yorvfont inc 6x10.bdf 10 0 > font_6x10.inc
 #pragma once
-#include <span>
-
 #include "gfx/fonts.h"
 
 namespace yorv::gfx {
 
 constexpr int kBuiltinGlyphs = 256;
 
-struct BuiltinFont {
-  int slot;
-  int nominalWidth;
-  int rows;
-  std::span<const BuiltinGlyph, kBuiltinGlyphs> glyphs;
-};
-
-// The compiled-in fonts in slot order.
-std::span<const BuiltinFont> BuiltinFonts();
 // Installs the compiled-in font of a slot into f; false when the slot has none.
 bool InstallBuiltinFont(FontSlot& f, int slot);
 

@@ -2,14 +2,12 @@
 #include "host/context.h"
 
 #include "gfx/surface.h"
-#include "platform/thread.h"
 
 namespace yorv {
 
 AppContext* gApp = nullptr;
 
 AppContext* CreateContext() {
-  platform::CreateLockPool();
   auto* c = new AppContext(); // field initialisers hold the start values
   c->display.bitsPerPixel = gfx::DepthSetting();
   c->config.text.reserve(kConfigUsable + 8);

@@ -1,7 +1,6 @@
-// Events, joinable-with-time-out threads and the process-wide pool of locks.
+// Events and joinable-with-time-out threads.
 #include "platform/thread.h"
 
-#include <array>
 #include <chrono>
 
 namespace yorv::platform {
@@ -54,24 +53,6 @@ bool Thread::Join(uint32_t timeoutMs) {
   if (!done_->Wait(timeoutMs)) return false;
   t_.join();
   return true;
-}
-
-namespace {
-std::array<Lock, kLockPoolSize>* gPool = nullptr;
-} // namespace
-
-void CreateLockPool() {
-  if (!gPool) gPool = new std::array<Lock, kLockPoolSize>();
-}
-
-void DeleteLockPool() {
-  delete gPool;
-  gPool = nullptr;
-}
-
-Lock& PoolLock(int index) {
-  CreateLockPool();
-  return (*gPool)[(size_t)index % kLockPoolSize];
 }
 
 } // namespace yorv::platform

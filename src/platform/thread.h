@@ -48,11 +48,4 @@ class Thread {
   std::shared_ptr<Event> done_;
 };
 
-// The pool of ten critical sections shared by the subsystems that talk to workers. Created once
-// per process; a second CreateLockPool does nothing.
-constexpr int kLockPoolSize = 10;
-void CreateLockPool();
-void DeleteLockPool();
-Lock& PoolLock(int index); // 0..kLockPoolSize-1
-
 } // namespace yorv::platform

@@ -159,7 +159,6 @@ int stringTarget(AppContext& c, Variable* v, Arg& a) {
   ElementRef ref;
   if (!ReadElement(c, val, ref)) return 0;
   a.text = ElementText(c, ref);
-  a.element = true;
   return a.text ? 1 : 0;
 }
 
@@ -411,11 +410,6 @@ bool takesArguments(const KeywordRow& row) { return !row.signature.empty() || ro
 int SetResult(AppContext& c, ParamBlock& p, std::string_view text) {
   if (p.dest.type != kTypeString) MakeString(p.dest, kDefaultStringCapacity);
   return AssignText(c, p.dest.text, text) ? 1 : 0;
-}
-
-int SetArgText(AppContext& c, const Arg& a, std::string_view text) {
-  if (!a.text) return 0;
-  return (a.element ? AssignElementText(c, *a.text, text) : AssignText(c, *a.text, text)) ? 1 : 0;
 }
 
 int GetYBasicParams2(AppContext& c, const KeywordRow* row, std::string_view signature, ParamBlock& p) {

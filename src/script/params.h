@@ -38,7 +38,6 @@ struct Arg {
   Value* value = nullptr;   // s: the temporary; variable letters: the variable's value
   Variable* var = nullptr;  // variable letters: the variable
   Text* text = nullptr;     // v x: the text to write, a String variable's or an element's
-  bool element = false;     // v x: text is an array element (grows by the element rule)
   uint32_t flags = 0;       // kArgDefault
 };
 
@@ -65,8 +64,6 @@ struct ParamBlock {
 
 // A string-valued body's result: copied into the destination. Returns 1, or 0 on error 69.
 int SetResult(AppContext& c, ParamBlock& p, std::string_view text);
-// Stores text into a 'v'/'x' argument by the rule of its kind (variable or element).
-int SetArgText(AppContext& c, const Arg& a, std::string_view text);
 
 // Reads the arguments of signature from the program pointer into p. With a row, the row's
 // defaults (read once at start-up) are used; with row null they are parsed from the signature.

@@ -82,11 +82,12 @@ int RunYorv(const RunOptions& opt) {
   SetDeviceRoot(opt.root.empty() ? DefaultDeviceRoot() : opt.root);
   if (opt.debugOutput) SetDebugSink(StderrSink);
 
-  switch (ClaimInstance(kInstanceMark, kInstanceAttempts, kInstanceWaitMs)) {
+  std::string why;
+  switch (ClaimInstance(kInstanceMark, kInstanceAttempts, kInstanceWaitMs, why)) {
     case InstanceClaim::First: break;
     case InstanceClaim::Notified: return 0; // the running copy came to the front
     case InstanceClaim::Failed:
-      std::fprintf(stderr, "yorvrun: another copy is running and does not answer\n");
+      std::fprintf(stderr, "yorvrun: %s\n", why.c_str());
       return 1;
   }
   FileDelete(DevicePath("\\temp\\http.log"));

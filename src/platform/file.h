@@ -118,7 +118,7 @@ std::string ProgramFilePath(std::string_view name);
 
 // Device paths. A path starting with '\' is a device path: it maps to the device root with '\'
 // turned into '/' ("\temp\x" -> ROOT/temp/x). Any other path is a host path and stays as it is.
-void SetDeviceRoot(const std::string& root); // creates ROOT and ROOT/temp
+void SetDeviceRoot(const std::string& root); // creates ROOT and ROOT/temp; keeps its real path
 const std::string& DeviceRoot();
 std::string DefaultDeviceRoot();             // $XDG_DATA_HOME/yorvrun, else ~/.local/share/yorvrun
 std::string DevicePath(std::string_view path);

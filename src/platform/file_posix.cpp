@@ -318,6 +318,12 @@ void SetDeviceRoot(const std::string& root) {
   gRoot = root;
   while (gRoot.size() > 1 && gRoot.back() == '/') gRoot.pop_back();
   MakeDirs(gRoot + "/temp");
+  // One spelling per folder ("a//b/", a link to a/b and a/b are one root), so that everything
+  // keyed by the root agrees. A root that could not be made stays as given.
+  if (char* real = ::realpath(gRoot.c_str(), nullptr)) {
+    gRoot = real;
+    std::free(real);
+  }
 }
 
 const std::string& DeviceRoot() { return gRoot; }

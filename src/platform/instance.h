@@ -2,6 +2,7 @@
 // socket; a later start finds the lock taken, asks the running copy to come to the front through
 // the socket and ends. The running copy receives that as kMsgBringToFront in its queue.
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace yorv::platform {
@@ -13,8 +14,10 @@ enum class InstanceClaim {
 };
 
 // name: the instance mark ("YMICORBROW"); tries to reach a running copy up to `attempts` times,
-// waitMs apart.
-InstanceClaim ClaimInstance(std::string_view name, int attempts, int waitMs);
+// waitMs apart. The root is the device root, created when missing; every spelling of one folder
+// is one root. On Failed, error names the file and the system's reason ("cannot open the
+// instance lock ROOT/NAME.lock: Permission denied").
+InstanceClaim ClaimInstance(std::string_view name, int attempts, int waitMs, std::string& error);
 void ReleaseInstance();
 
 } // namespace yorv::platform

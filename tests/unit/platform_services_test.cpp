@@ -2,6 +2,7 @@
 // registry store, libraries by ".dll" name, the scanner hook and the single-instance claim.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -307,10 +308,11 @@ TEST_F(PlatformTest, MissingScannerLibraryIsSkipped) {
 }
 
 TEST_F(PlatformTest, SecondClaimOfTheSameRootFails) {
-  ASSERT_EQ(ClaimInstance("YMICORBROW-test", 1, 0), InstanceClaim::First);
+  std::string why;
+  ASSERT_EQ(ClaimInstance("YMICORBROW-test", 1, 0, why), InstanceClaim::First);
   ClearMessages();
   // Same process, second lock: the lock is taken, the running copy is told to come forward.
-  EXPECT_EQ(ClaimInstance("YMICORBROW-test", 2, 10), InstanceClaim::Notified);
+  EXPECT_EQ(ClaimInstance("YMICORBROW-test", 2, 10, why), InstanceClaim::Notified);
   Message m;
   bool raised = false;
   for (int i = 0; i < 200 && !raised; ++i) {
@@ -319,8 +321,49 @@ TEST_F(PlatformTest, SecondClaimOfTheSameRootFails) {
   }
   EXPECT_TRUE(raised);
   ReleaseInstance();
-  EXPECT_EQ(ClaimInstance("YMICORBROW-test", 1, 0), InstanceClaim::First);
+  EXPECT_EQ(ClaimInstance("YMICORBROW-test", 1, 0, why), InstanceClaim::First);
   ReleaseInstance();
+}
+
+TEST_F(PlatformTest, OneRootSpelledAnyWayIsOneInstance) {
+  ASSERT_TRUE(MakeDirs(root + "/dev"));
+  ASSERT_EQ(::symlink((root + "/dev").c_str(), (root + "/link").c_str()), 0);
+  SetDeviceRoot(root + "/dev");
+  const std::string real = DeviceRoot();
+  std::string why;
+  ASSERT_EQ(ClaimInstance("YMICORBROW-test", 1, 0, why), InstanceClaim::First) << why;
+  for (const std::string& spelling : {root + "//dev/", root + "/link", root + "/./link//"}) {
+    SetDeviceRoot(spelling);
+    EXPECT_EQ(DeviceRoot(), real) << spelling;
+    EXPECT_EQ(ClaimInstance("YMICORBROW-test", 2, 10, why), InstanceClaim::Notified) << spelling << ": " << why;
+  }
+  ReleaseInstance();
+  ClearMessages();
+}
+
+// Each failure names the file and the system's reason, not a guess at another copy.
+TEST_F(PlatformTest, FailedClaimsSayWhatFailedAndWhy) {
+  const std::string base = DeviceRoot(); // the root as SetDeviceRoot spells it
+  ASSERT_TRUE(WriteFileAtomic(root + "/file", ""));
+  ASSERT_TRUE(MakeDirs(root + "/dirlock/YMICORBROW-test.lock"));
+  ASSERT_TRUE(MakeDirs(root + "/held"));
+  File held = FileOpen(root + "/held/YMICORBROW-test.lock", kFileRead | kFileWrite | kFileCreate);
+  ASSERT_EQ(::flock(held.Fd(), LOCK_EX | LOCK_NB), 0); // a holder that does not listen
+  const struct {
+    std::string root, why;
+  } kCases[] = {
+      {base + "/file/dev", "cannot create the device root " + base + "/file/dev: Not a directory"},
+      {base + "/dirlock",
+       "cannot open the instance lock " + base + "/dirlock/YMICORBROW-test.lock: Is a directory"},
+      {base + "/held",
+       "another copy holds " + base + "/held/YMICORBROW-test.lock and does not answer: Connection refused"},
+  };
+  for (const auto& k : kCases) {
+    SetDeviceRoot(k.root);
+    std::string why;
+    EXPECT_EQ(ClaimInstance("YMICORBROW-test", 2, 1, why), InstanceClaim::Failed) << k.root;
+    EXPECT_EQ(why, k.why);
+  }
 }
 
 } // namespace

@@ -89,9 +89,10 @@ bool ReadFile(const std::string& path, std::string& out); // the same without th
 bool WriteFileAtomic(const std::string& path, std::string_view data);
 
 // Writes an output file that the user named (a tool's OUT argument). By what path is:
-// - a regular file, or nothing yet: data goes into a new file in the same folder, which is then
-//   renamed over path, so a failed write leaves the old file whole and no temporary behind. A
-//   replaced file keeps its permission bits; a new one gets 0666 less the umask. No fsync.
+// - a regular file, or nothing yet: data goes into a new file in the same folder (PATH.tmp-PID-N),
+//   which is then renamed over path, so a failed write leaves the old file whole and no temporary
+//   behind. A replaced file keeps its permission bits (not its owner, nor its other hard links);
+//   a new one gets 0666 less the umask. No fsync. Needs write access to the folder.
 // - a symbolic link: followed (links to links too) to its final target, which is handled as
 //   above; the link itself stays. A dangling link creates its target.
 // - a character device or a FIFO (/dev/null, /dev/stdout on a terminal, a named pipe): opened

@@ -1,78 +1,111 @@
-// Bundle files over the directory and block layer (container.h): the open-file table, reading,
-// writing and the write buffer, seeking, truncation, revisions, deletion, copying, whole files.
-// The packed variant is served by packed.cpp; the functions here only dispatch to it.
+// Bundle files over the directory and block layers: the open-file table, reading, writing in
+// place and the write buffer, seeking, truncation, revisions, deletion, copying, whole files.
+// Every change writes the entry last (container.h says why). The packed variant is served by
+// packed.cpp; the functions here only dispatch to it.
 #include "bundle/bundle_file.h"
 
 #include <algorithm>
 
+#include "bundle/blocks.h"
 #include "bundle/container.h"
-#include "host/context.h"
-#include "host/log.h"
+#include "bundle/directory.h"
+#include "bundle/draft.h"
 
 namespace yorv::bundle {
 
 namespace {
 
-constexpr uint8_t kZeros[kBlockSize] = {};
 constexpr size_t kCopyChunkMax = 1 << 20;
 
-OpenFile* record(AppContext& c, int h) {
-  BundleState& s = c.bundle;
+OpenFile* record(BundleState& s, int h) {
   if (!s.open || s.packed || h < 0 || h >= (int)s.files.size() || !s.files[(size_t)h].used) return nullptr;
   return &s.files[(size_t)h];
 }
 
 // The header entry opens as an empty file that nothing may change.
-bool writable(AppContext& c, const OpenFile& f) { return !c.bundle.readOnly && f.entry != 0; }
+bool writable(const BundleState& s, const OpenFile& f) { return !s.readOnly && f.entry != 0; }
 
-// Writes count bytes (zeros for null data) at f.pos and moves the position. Stops at the first
-// block that cannot be allocated; what was written by then is recorded in the entry.
-bool writeAt(AppContext& c, OpenFile& f, const uint8_t* data, size_t count) {
-  if (f.pos > f.size) return false; // writable records keep pos <= size; blocks[i] relies on it
-  size_t firstNew = f.blocks.size();
-  bool grew = false;
-  bool ok = true;
-  while (count > 0) {
-    size_t i = (size_t)(f.pos / kBlockSize);
-    size_t at = (size_t)(f.pos % kBlockSize);
-    std::span<const uint8_t> piece(data ? data : kZeros, std::min(count, (size_t)kBlockSize - at));
-    bool stored;
-    if (i == f.blocks.size()) { // pos == size at a block boundary: at is 0
-      int b = AllocateBlock(c, piece);
-      stored = b >= 0;
-      if (stored) f.blocks.push_back((int16_t)b);
-    } else {
-      stored = WriteBytes(c, (int64_t)f.blocks[i] * kBlockSize + (int64_t)at, piece);
-    }
-    if (!stored) {
-      ok = false;
-      break;
-    }
-    f.pos += (int64_t)piece.size();
-    if (data) data += piece.size();
-    count -= piece.size();
-    if (f.pos > f.size) {
-      f.size = (uint32_t)f.pos;
-      grew = true;
-    }
+// Makes f's size, chain and revision visible in one entry write; the other records of the same
+// file follow it.
+bool publish(BundleState& s, OpenFile& f) {
+  Entry e{f.name, f.size, f.blocks.empty() ? (int16_t)-1 : f.blocks[0], f.revision};
+  if (!WriteEntry(s, f.entry, e)) return false;
+  for (OpenFile& g : s.files) {
+    if (&g == &f || !g.used || g.entry != f.entry) continue;
+    g.blocks = f.blocks;
+    g.size = f.size;
+    g.revision = f.revision;
+    g.pos = std::min<int64_t>(g.pos, g.size);
   }
-  if (grew || f.blocks.size() > firstNew) ok = WriteEntry(c, f, firstNew) && ok;
+  return true;
+}
+
+// Overwrites bytes inside f's blocks from f.pos on; count must stay within them.
+bool writeInPlace(BundleState& s, OpenFile& f, const uint8_t* data, size_t count) {
+  static constexpr uint8_t kZeros[kBlockSize] = {};
+  while (count > 0) {
+    size_t at = (size_t)(f.pos % kBlockSize);
+    size_t n = std::min(count, (size_t)kBlockSize - at);
+    int64_t where = (int64_t)f.blocks[(size_t)(f.pos / kBlockSize)] * kBlockSize + (int64_t)at;
+    if (!WriteBytes(s, where, std::span(data ? data : kZeros, n))) return false;
+    f.pos += (int64_t)n;
+    if (data) data += n;
+    count -= n;
+  }
+  return true;
+}
+
+// Appends count bytes (zeros for null data) in new blocks after f's last block: data, then the
+// links among them, then the link that hangs them on the file (the chain is then longer than
+// the size until the entry is written). Stops at the first block that cannot be allocated.
+bool writeNew(BundleState& s, OpenFile& f, const uint8_t* data, size_t count) {
+  std::vector<int16_t> fresh;
+  bool ok = true;
+  for (int64_t need = BlocksFor((int64_t)count); ok && (int64_t)fresh.size() < need;) {
+    int b = AllocateBlock(s);
+    if (b < 0) ok = false;
+    else fresh.push_back((int16_t)b);
+  }
+  size_t n = std::min(count, fresh.size() * kBlockSize);
+  bool linked = WriteNewBlocks(s, fresh, data, n) && WriteChainLinks(s, fresh, -1) &&
+                (f.blocks.empty() || fresh.empty() || WriteLink(s, f.blocks.back(), fresh[0]));
+  if (!linked) {
+    ReleaseBlocks(s, fresh); // no entry reaches them
+    return false;
+  }
+  f.blocks.insert(f.blocks.end(), fresh.begin(), fresh.end());
+  f.pos += (int64_t)n;
+  return ok;
+}
+
+// Writes count bytes (zeros for null data) at f.pos and moves the position; the entry follows.
+// What was written before a failure (a full container) is recorded.
+bool writeAt(BundleState& s, OpenFile& f, const uint8_t* data, size_t count) {
+  if (f.pos > f.size) return false; // writable records keep pos <= size; blocks[i] relies on it
+  size_t inPlace = std::min<size_t>(count, (size_t)((int64_t)f.blocks.size() * kBlockSize - f.pos));
+  size_t oldBlocks = f.blocks.size();
+  uint32_t oldSize = f.size;
+  bool ok = writeInPlace(s, f, data, inPlace);
+  if (ok && count > inPlace) ok = writeNew(s, f, data ? data + inPlace : nullptr, count - inPlace);
+  f.size = (uint32_t)std::max<int64_t>(f.size, f.pos);
+  if (f.blocks.size() > oldBlocks) ok = Barrier(s) && ok; // the new blocks are durable before the entry names them
+  if (f.size != oldSize || f.blocks.size() != oldBlocks) ok = publish(s, f) && ok;
   return ok;
 }
 
 // Stores the buffered bytes; they are dropped when that fails, so a full container does not
 // fail every later call.
-bool flush(AppContext& c, OpenFile& f) {
+bool flush(BundleState& s, OpenFile& f) {
   if (f.pending.empty()) return true;
   std::vector<uint8_t> bytes = std::move(f.pending);
   f.pending.clear();
-  return writeAt(c, f, bytes.data(), bytes.size());
+  return writeAt(s, f, bytes.data(), bytes.size());
 }
 
 // A record with its buffered bytes stored, for every call that looks at position or size.
-OpenFile* use(AppContext& c, int h) {
-  OpenFile* f = record(c, h);
-  if (f) flush(c, *f);
+OpenFile* use(BundleState& s, int h) {
+  OpenFile* f = record(s, h);
+  if (f) flush(s, *f);
   return f;
 }
 
@@ -82,242 +115,275 @@ int64_t seekTarget(int64_t pos, int64_t size, int64_t offset, int origin) {
   return std::clamp<int64_t>(base + offset, 0, kMaxFileSize);
 }
 
-bool removeFile(AppContext& c, const OpenFile& f) {
-  // The entry goes first: should freeing fail, blocks leak rather than end up in two files.
-  return MarkDeleted(c, f.entry) && FreeBlocks(c, f.blocks);
+// Deletes entry index; its blocks are freed after the next barrier. A damaged chain frees
+// nothing here: the next open reclaims what no entry reaches.
+bool removeEntry(BundleState& s, int index, const Entry& e) {
+  std::vector<int16_t> blocks;
+  if (!MarkDeleted(s, index)) return false;
+  if (ReadChain(s, e.first, BlocksFor(e.size), blocks) == ChainStatus::kWhole) RetireBlocks(s, blocks);
+  return true;
 }
 
-int openNamed(AppContext& c, std::string_view name) {
-  int h = BundleFileOpen(c, name, kModeExisting, 0);
-  if (h < 0 && name.starts_with('!')) h = BundleFileOpen(c, name.substr(1), kModeExisting, 0);
+int openNamed(BundleState& s, std::string_view name) {
+  int h = BundleFileOpen(s, name, kModeExisting, 0);
+  if (h < 0 && name.starts_with('!')) h = BundleFileOpen(s, name.substr(1), kModeExisting, 0);
   return h;
 }
 
 } // namespace
 
-int BundleFileOpen(AppContext& c, std::string_view name, int mode, int32_t revision) {
-  BundleState& s = c.bundle;
-  if (!s.open) return -1;
-  if (s.packed) return PackedFileOpen(c, name);
-  if (!IsValidName(name, s.nameLen)) return -1;
-  auto slot = std::find_if(s.files.begin(), s.files.end(), [](const OpenFile& f) { return !f.used; });
-  if (slot == s.files.end()) {
-    FatalError("Maximum number of open file handles reached");
-    return -1;
-  }
-  int freeEntry;
-  int index = FindEntry(c, name, &freeEntry);
-  if (index == -2) return -1;
+namespace {
+
+// Fills slot with the file of entry index (existing: its chain is read) or of a new entry.
+int openSlot(BundleState& s, std::vector<OpenFile>::iterator slot, int index, const Entry& e, int mode) {
   OpenFile f;
   f.used = true;
   f.mode = mode;
-  if (index >= 0) {
-    Entry e;
-    if (!ReadEntry(c, index, e)) return -1;
-    f.name = e.name;
-    f.entry = index;
-    f.revision = e.revision;
-    if (index > 0) {
-      if (!ReadChain(c, e, f.blocks)) return -1;
-      f.size = e.size;
-    }
-  } else {
-    int createMode = mode & ~(kModeCreateIgnored | kDeleteOnClose);
-    if ((createMode != kModeWrite && createMode != kModeAppend) || s.readOnly) return -1;
-    if (freeEntry < 0) {
-      FatalError("Maximum number of files reached");
+  f.name = e.name;
+  f.entry = index;
+  f.revision = e.revision;
+  if (index > 0) {
+    ChainStatus chain = ReadChain(s, e.first, BlocksFor(e.size), f.blocks);
+    if (chain == ChainStatus::kDamaged) {
+      Fatal(s, BundleFault::kDamaged, kFatalChain);
       return -1;
     }
-    f.name = std::string(name);
-    f.entry = freeEntry;
-    f.revision = revision;
-    if (!CreateEntry(c, f)) return -1;
+    if (chain != ChainStatus::kWhole) return -1;
   }
+  if (index > 0) f.size = e.size;
   *slot = std::move(f);
   return (int)(slot - s.files.begin());
 }
 
-void BundleFileClose(AppContext& c, int h) {
-  if (c.bundle.packed) {
-    if (PackedEntry* e = PackedFile(c, h)) e->pos = -1;
+std::vector<OpenFile>::iterator freeSlot(BundleState& s) {
+  auto slot = std::find_if(s.files.begin(), s.files.end(), [](const OpenFile& f) { return !f.used; });
+  if (slot == s.files.end()) Fatal(s, BundleFault::kNoHandle, kFatalHandles);
+  return slot;
+}
+
+} // namespace
+
+int BundleFileOpen(BundleState& s, std::string_view name, int mode, int32_t revision) {
+  if (!s.open) return -1;
+  if (s.packed) return PackedFileOpen(s, name);
+  if (!IsValidName(name, s.nameLen)) return -1;
+  auto slot = freeSlot(s);
+  if (slot == s.files.end()) return -1;
+  int freeEntry;
+  int index = FindEntry(s, name, &freeEntry);
+  if (index == -2) return -1;
+  Entry e;
+  if (index >= 0) {
+    if (!ReadEntry(s, index, e)) return -1;
+  } else {
+    int createMode = mode & ~(kModeCreateIgnored | kDeleteOnClose);
+    if ((createMode != kModeWrite && createMode != kModeAppend) || s.readOnly) return -1;
+    if (freeEntry < 0) {
+      Fatal(s, BundleFault::kNoEntry, kFatalFiles);
+      return -1;
+    }
+    e = Entry{std::string(name), 0, -1, revision};
+    index = freeEntry;
+    if (!CreateEntry(s, index, e)) return -1;
+  }
+  return openSlot(s, slot, index, e, mode);
+}
+
+int BundleFileOpenEntry(BundleState& s, int entry) {
+  if (!s.open || s.packed || !LoadDirectory(s) || entry < 1 || entry >= (int)s.hashes.size() || s.hashes[(size_t)entry] == -1)
+    return -1;
+  auto slot = freeSlot(s);
+  Entry e;
+  if (slot == s.files.end() || !ReadEntry(s, entry, e)) return -1;
+  return openSlot(s, slot, entry, e, kModeExisting);
+}
+
+void BundleFileClose(BundleState& s, int h) {
+  if (s.packed) {
+    if (PackedEntry* e = PackedFile(s, h)) e->pos = -1;
     return;
   }
-  OpenFile* f = record(c, h);
+  OpenFile* f = record(s, h);
   if (!f) return;
-  if (!c.bundle.readOnly) flush(c, *f);
-  if ((f->mode & kDeleteOnClose) && writable(c, *f)) removeFile(c, *f);
+  if (!s.readOnly) flush(s, *f);
+  if ((f->mode & kDeleteOnClose) && writable(s, *f)) {
+    Entry e{f->name, f->size, f->blocks.empty() ? (int16_t)-1 : f->blocks[0], f->revision};
+    removeEntry(s, f->entry, e);
+  }
   *f = OpenFile{};
 }
 
-size_t BundleFileRead(AppContext& c, int h, void* buf, size_t count) {
-  if (c.bundle.packed) {
-    PackedEntry* e = PackedFile(c, h);
-    return e ? PackedRead(c, *e, buf, count) : 0;
+size_t BundleFileRead(BundleState& s, int h, void* buf, size_t count) {
+  if (s.packed) {
+    PackedEntry* e = PackedFile(s, h);
+    return e ? PackedRead(s, *e, buf, count) : 0;
   }
-  OpenFile* f = use(c, h);
+  OpenFile* f = use(s, h);
   if (!f || f->pos >= f->size) return 0;
   size_t n = (size_t)std::min<int64_t>((int64_t)count, f->size - f->pos);
+  uint8_t* out = static_cast<uint8_t*>(buf);
   size_t done = 0;
   while (done < n) {
+    // A run of consecutive blocks is one transfer; pieces under a block go through the cache.
+    size_t i = (size_t)(f->pos / kBlockSize);
     size_t at = (size_t)(f->pos % kBlockSize);
-    std::span<uint8_t> piece(static_cast<uint8_t*>(buf) + done, std::min(n - done, (size_t)kBlockSize - at));
-    if (!ReadBytes(c, (int64_t)f->blocks[(size_t)(f->pos / kBlockSize)] * kBlockSize + (int64_t)at, piece)) break;
-    done += piece.size();
-    f->pos += (int64_t)piece.size();
+    size_t run = 1;
+    while (i + run < f->blocks.size() && f->blocks[i + run] == f->blocks[i] + (int)run) ++run;
+    size_t piece = std::min(n - done, run * kBlockSize - at);
+    int64_t where = (int64_t)f->blocks[i] * kBlockSize + (int64_t)at;
+    bool ok = piece >= (size_t)kBlockSize ? StorageReadAt(s.store, where, out + done, piece)
+                                          : ReadBytes(s, where, std::span(out + done, piece));
+    if (!ok) {
+      Fail(s, BundleFault::kIo);
+      break;
+    }
+    done += piece;
+    f->pos += (int64_t)piece;
   }
   return done;
 }
 
-int BundleFileWrite(AppContext& c, int h, const void* data, size_t count) {
-  OpenFile* f = use(c, h);
-  if (!f || !writable(c, *f)) return 0;
-  return writeAt(c, *f, static_cast<const uint8_t*>(data), count) ? 1 : 0;
+int BundleFileWrite(BundleState& s, int h, const void* data, size_t count) {
+  OpenFile* f = use(s, h);
+  if (!f || !writable(s, *f)) return 0;
+  return writeAt(s, *f, static_cast<const uint8_t*>(data), count) ? 1 : 0;
 }
 
-size_t BundleFileWriteBuffered(AppContext& c, int h, const void* data, size_t count) {
-  OpenFile* f = record(c, h);
-  if (!f || !writable(c, *f)) return 0;
+size_t BundleFileWriteBuffered(BundleState& s, int h, const void* data, size_t count) {
+  OpenFile* f = record(s, h);
+  if (!f || !writable(s, *f)) return 0;
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
-  if (f->pending.size() + count >= kWriteBufferSize && !flush(c, *f)) return 0;
-  if (!bytes || count >= kWriteBufferSize) return writeAt(c, *f, bytes, count) ? count : 0;
+  if (f->pending.size() + count >= kWriteBufferSize && !flush(s, *f)) return 0;
+  if (!bytes || count >= kWriteBufferSize) return writeAt(s, *f, bytes, count) ? count : 0;
   f->pending.insert(f->pending.end(), bytes, bytes + count);
   return count;
 }
 
-int64_t BundleFileSeek(AppContext& c, int h, int64_t offset, int origin) {
-  if (c.bundle.packed) {
-    PackedEntry* e = PackedFile(c, h);
+int64_t BundleFileSeek(BundleState& s, int h, int64_t offset, int origin) {
+  if (s.packed) {
+    PackedEntry* e = PackedFile(s, h);
     if (!e) return -1;
     return e->pos = seekTarget(e->pos, e->size, offset, origin);
   }
-  OpenFile* f = use(c, h);
+  OpenFile* f = use(s, h);
   if (!f) return -1;
   int64_t target = seekTarget(f->pos, f->size, offset, origin);
-  if (target > f->size && writable(c, *f)) {
+  if (target > f->size && writable(s, *f)) {
     f->pos = f->size;
-    if (!writeAt(c, *f, nullptr, (size_t)(target - f->size))) return f->pos; // full: stop at the end
+    if (!writeAt(s, *f, nullptr, (size_t)(target - f->size))) return f->pos; // full: stop at the end
   }
   return f->pos = target;
 }
 
-int64_t BundleFileTell(AppContext& c, int h) {
-  if (c.bundle.packed) {
-    PackedEntry* e = PackedFile(c, h);
+int64_t BundleFileTell(BundleState& s, int h) {
+  if (s.packed) {
+    PackedEntry* e = PackedFile(s, h);
     return e ? e->pos : -1;
   }
-  OpenFile* f = use(c, h);
+  OpenFile* f = use(s, h);
   return f ? f->pos : -1;
 }
 
-int64_t BundleFileSize(AppContext& c, int h) {
-  if (c.bundle.packed) {
-    PackedEntry* e = PackedFile(c, h);
+int64_t BundleFileSize(BundleState& s, int h) {
+  if (s.packed) {
+    PackedEntry* e = PackedFile(s, h);
     return e ? (int64_t)e->size : -1;
   }
-  OpenFile* f = use(c, h);
+  OpenFile* f = use(s, h);
   return f ? (int64_t)f->size : -1;
 }
 
-bool BundleFileEof(AppContext& c, int h) {
-  int64_t pos = BundleFileTell(c, h);
-  return pos < 0 || pos >= BundleFileSize(c, h);
+bool BundleFileEof(BundleState& s, int h) {
+  int64_t pos = BundleFileTell(s, h);
+  return pos < 0 || pos >= BundleFileSize(s, h);
 }
 
-int64_t BundleFileTruncate(AppContext& c, int h, int64_t size) {
-  OpenFile* f = use(c, h);
-  if (!f || !writable(c, *f)) return -1;
+int64_t BundleFileTruncate(BundleState& s, int h, int64_t size) {
+  OpenFile* f = use(s, h);
+  if (!f || !writable(s, *f)) return -1;
   if (size >= f->size) return f->size;
   size = std::max<int64_t>(size, 0);
-  size_t keep = (size_t)((size + kBlockSize - 1) / kBlockSize);
-  std::vector<int16_t> freed(f->blocks.begin() + (ptrdiff_t)keep, f->blocks.end());
+  size_t keep = (size_t)BlocksFor(size);
+  std::vector<int16_t> cut(f->blocks.begin() + (ptrdiff_t)keep, f->blocks.end());
   f->blocks.resize(keep);
   f->size = (uint32_t)size;
   f->pos = std::min(f->pos, size);
-  // The entry first: it must stop naming the blocks before they can be handed out again.
-  bool ok = WriteEntry(c, *f, keep) && FreeBlocks(c, freed);
+  // The entry first: the chain is then merely longer than the size until its end is written.
+  bool ok = publish(s, *f) && (cut.empty() || keep == 0 || WriteLink(s, f->blocks.back(), -1));
+  if (ok) RetireBlocks(s, cut);
   return ok ? size : -1;
 }
 
-int BundleFileSetRevision(AppContext& c, int h, int32_t value) {
-  OpenFile* f = record(c, h);
-  if (!f || !writable(c, *f)) return 0;
+int BundleFileSetRevision(BundleState& s, int h, int32_t value) {
+  OpenFile* f = record(s, h);
+  if (!f || !writable(s, *f)) return 0;
   f->revision = value;
-  return WriteEntry(c, *f, f->blocks.size()) ? 1 : 0;
+  return publish(s, *f) ? 1 : 0;
 }
 
-int32_t BundleFileRevision(AppContext& c, std::string_view name) {
-  if (!c.bundle.open || c.bundle.packed) return 0;
+int32_t BundleFileRevision(BundleState& s, std::string_view name) {
+  if (!s.open || s.packed) return 0;
   int freeEntry;
-  int index = FindEntry(c, name, &freeEntry);
+  int index = FindEntry(s, name, &freeEntry);
   Entry e;
-  return index >= 0 && ReadEntry(c, index, e) ? e.revision : 0;
+  return index >= 0 && ReadEntry(s, index, e) ? e.revision : 0;
 }
 
-int BundleFileDelete(AppContext& c, std::string_view name) {
-  BundleState& s = c.bundle;
+int BundleFileDelete(BundleState& s, std::string_view name) {
   if (!s.open || s.readOnly) return 0;
   for (const OpenFile& f : s.files)
     if (f.used && SameName(f.name, name)) return 0;
-  int h = BundleFileOpen(c, name, kModeExisting, 0);
-  if (h < 0) return 0;
-  OpenFile& f = s.files[(size_t)h];
-  bool ok = writable(c, f) && removeFile(c, f);
-  f = OpenFile{};
-  return ok ? 1 : 0;
+  int freeEntry;
+  int index = FindEntry(s, name, &freeEntry);
+  Entry e;
+  if (index <= 0 || !ReadEntry(s, index, e)) return 0;
+  return removeEntry(s, index, e) ? 1 : 0;
 }
 
-int BundleFileCopy(AppContext& c, std::string_view from, std::string_view to, size_t chunk) {
+int BundleFileCopy(BundleState& s, std::string_view from, std::string_view to, size_t chunk) {
   if (SameName(from, to)) return 1;
-  int src = BundleFileOpen(c, from, kModeExisting, 0);
+  int src = BundleFileOpen(s, from, kModeExisting, 0);
   if (src < 0) return 0;
-  int dst = BundleFileOpen(c, to, kModeWrite, 0);
-  if (dst < 0) {
-    BundleFileClose(c, src);
-    return 0;
-  }
+  Draft d;
+  d.name = std::string(to);
   std::vector<uint8_t> buf(std::clamp<size_t>(chunk, 1, kCopyChunkMax));
-  int64_t total = 0;
-  bool ok = true;
-  while (size_t n = BundleFileRead(c, src, buf.data(), buf.size())) {
-    if (!BundleFileWrite(c, dst, buf.data(), n)) {
-      ok = false;
-      break;
-    }
-    total += (int64_t)n;
-  }
-  ok = ok && BundleFileTruncate(c, dst, total) == total;
-  BundleFileClose(c, src);
-  BundleFileClose(c, dst);
-  return ok ? 1 : 0;
+  while (size_t n = BundleFileRead(s, src, buf.data(), buf.size()))
+    if (!DraftWrite(s, d, std::span(buf.data(), n))) break;
+  BundleFileClose(s, src);
+  return DraftCommit(s, d, DraftRevision::kKeep) ? 1 : 0;
 }
 
-size_t BundleReadWhole(AppContext& c, std::string_view name, std::string& out) {
-  int h = openNamed(c, name);
+size_t BundleReadWhole(BundleState& s, std::string_view name, std::string& out) {
+  int h = openNamed(s, name);
   if (h < 0) return 0;
-  std::string data((size_t)std::max<int64_t>(BundleFileSize(c, h), 0), '\0');
-  data.resize(BundleFileRead(c, h, data.data(), data.size()));
-  BundleFileClose(c, h);
+  std::string data((size_t)std::max<int64_t>(BundleFileSize(s, h), 0), '\0');
+  data.resize(BundleFileRead(s, h, data.data(), data.size()));
+  BundleFileClose(s, h);
   out = std::move(data);
   return out.size();
 }
 
-int64_t BundleFileLength(AppContext& c, std::string_view name) {
-  int h = openNamed(c, name);
+int64_t BundleFileLength(BundleState& s, std::string_view name) {
+  int h = openNamed(s, name);
   if (h < 0) return 0;
-  int64_t size = BundleFileSize(c, h);
-  BundleFileClose(c, h);
+  int64_t size = BundleFileSize(s, h);
+  BundleFileClose(s, h);
   return size;
 }
 
-int BundleWriteWhole(AppContext& c, std::string_view name, std::string_view data, int64_t offset) {
-  if (c.bundle.readOnly || offset < 0) return 0;
-  int h = BundleFileOpen(c, name, kModeWrite, 0);
-  if (h < 0) return 0;
-  int64_t end = offset + (int64_t)data.size();
-  bool ok = BundleFileSetRevision(c, h, (int32_t)((uint32_t)record(c, h)->revision + 1)) && BundleFileSeek(c, h, offset, 0) == offset &&
-            BundleFileWrite(c, h, data.data(), data.size()) && BundleFileTruncate(c, h, end) == end;
-  BundleFileClose(c, h);
-  return ok ? 1 : 0;
+int BundleWriteWhole(BundleState& s, std::string_view name, std::string_view data, int64_t offset) {
+  if (!s.open || s.readOnly || s.packed || offset < 0 || offset > kMaxFileSize) return 0;
+  Draft d;
+  d.name = std::string(name);
+  if (offset > 0) { // the new version keeps the stored bytes before offset, zeros after them
+    std::vector<uint8_t> head((size_t)offset);
+    int h = BundleFileOpen(s, name, kModeExisting, 0);
+    if (h >= 0) BundleFileRead(s, h, head.data(), head.size());
+    BundleFileClose(s, h);
+    DraftWrite(s, d, head);
+  }
+  DraftWrite(s, d, std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+  return DraftCommit(s, d, DraftRevision::kBump) ? 1 : 0;
 }
 
 } // namespace yorv::bundle

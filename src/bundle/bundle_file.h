@@ -9,11 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace yorv {
-struct AppContext;
-}
-
 namespace yorv::bundle {
+
+struct BundleState;
 
 // BundleFileOpen modes.
 enum FileMode : int {
@@ -39,38 +37,45 @@ struct OpenFile {
 };
 
 // Returns the handle, or -1: bad name, not found (modes other than 2 and 4, or a read-only
-// container), no container open. A full open-file table and a full directory are fatal.
-int BundleFileOpen(AppContext& c, std::string_view name, int mode, int32_t revision);
+// container), no container open. A full open-file table, a full directory and a damaged chain
+// are fatal (BundleHooks); without the hook they fail with BundleState::fault set.
+int BundleFileOpen(BundleState& s, std::string_view name, int mode, int32_t revision);
+// Opens the file of directory entry `entry` (1 and up) as mode 3 does: for tools that walk the
+// directory, where two damaged entries may carry one name. -1 when it is no file entry.
+int BundleFileOpenEntry(BundleState& s, int entry);
 // Flushes the write buffer, deletes the file when its mode asks for it, frees the slot.
-void BundleFileClose(AppContext& c, int h);
-size_t BundleFileRead(AppContext& c, int h, void* buf, size_t count); // bytes copied
+void BundleFileClose(BundleState& s, int h);
+size_t BundleFileRead(BundleState& s, int h, void* buf, size_t count); // bytes copied
 // Writes at the position; null data writes count zero bytes. 1 = all written; 0 = bad handle,
 // read-only, or the container is full (what fitted is stored, nothing else changes).
-int BundleFileWrite(AppContext& c, int h, const void* data, size_t count);
+int BundleFileWrite(BundleState& s, int h, const void* data, size_t count);
 // Collects small writes in the record's buffer. Returns count, 0 when a store failed.
-size_t BundleFileWriteBuffered(AppContext& c, int h, const void* data, size_t count);
+size_t BundleFileWriteBuffered(BundleState& s, int h, const void* data, size_t count);
 // origin 0 = start, 1 = position, 2 = end; negative targets become 0; a target past the end
 // grows the file with zero bytes (not when read-only; in a full container the position stops at
 // the end reached). Returns the new position, -1 for a bad handle.
-int64_t BundleFileSeek(AppContext& c, int h, int64_t offset, int origin);
-int64_t BundleFileTell(AppContext& c, int h); // -1 for a bad handle
-int64_t BundleFileSize(AppContext& c, int h); // -1 for a bad handle
-bool BundleFileEof(AppContext& c, int h);     // position at or past the size (or bad handle)
+int64_t BundleFileSeek(BundleState& s, int h, int64_t offset, int origin);
+int64_t BundleFileTell(BundleState& s, int h); // -1 for a bad handle
+int64_t BundleFileSize(BundleState& s, int h); // -1 for a bad handle
+bool BundleFileEof(BundleState& s, int h);     // position at or past the size (or bad handle)
 // Shortens only; returns the size afterwards, -1 for a bad handle or a read-only container.
-int64_t BundleFileTruncate(AppContext& c, int h, int64_t size);
-int BundleFileSetRevision(AppContext& c, int h, int32_t value); // 1, or 0 when read-only
-int32_t BundleFileRevision(AppContext& c, std::string_view name); // 0 when not in the directory
+int64_t BundleFileTruncate(BundleState& s, int h, int64_t size);
+int BundleFileSetRevision(BundleState& s, int h, int32_t value); // 1, or 0 when read-only
+int32_t BundleFileRevision(BundleState& s, std::string_view name); // 0 when not in the directory
 // 0 in read-only mode, while a file of that name is open, or when it does not exist.
-int BundleFileDelete(AppContext& c, std::string_view name);
+int BundleFileDelete(BundleState& s, std::string_view name);
 // Copies from into to (created when missing) in pieces of chunk bytes and cuts to to the copied
-// length. The same name (ignoring case) returns 1 at once. 0 on failure.
-int BundleFileCopy(AppContext& c, std::string_view from, std::string_view to, size_t chunk);
+// length, as one new version of to (see BundleWriteWhole). The same name (ignoring case) returns
+// 1 at once. 0 on failure.
+int BundleFileCopy(BundleState& s, std::string_view from, std::string_view to, size_t chunk);
 
 // Whole files. A name starting with "!" that is not found is tried without the "!".
 // ReadWhole replaces out with the content and returns its length; 0 (out untouched) when missing.
-size_t BundleReadWhole(AppContext& c, std::string_view name, std::string& out);
-int64_t BundleFileLength(AppContext& c, std::string_view name); // 0 when not found
+size_t BundleReadWhole(BundleState& s, std::string_view name, std::string& out);
+int64_t BundleFileLength(BundleState& s, std::string_view name); // 0 when not found
 // Creates or opens name, bumps its revision, writes data at offset and cuts the file there.
-int BundleWriteWhole(AppContext& c, std::string_view name, std::string_view data, int64_t offset);
+// The new version is built beside the stored one and replaces it in one step: on any failure
+// (a full container included) the stored version stays as it was.
+int BundleWriteWhole(BundleState& s, std::string_view name, std::string_view data, int64_t offset);
 
 } // namespace yorv::bundle

@@ -1,7 +1,9 @@
 // The bundle container (".bdb"): a flat file system of its own inside one host file. This file
-// holds the layout, the in-memory state of an open container (BundleState, part of AppContext),
-// opening and closing, and the directory and block layer that bundle_file.cpp builds files on.
+// holds the layout, the in-memory state of an open container (BundleState) and opening and
+// closing. The layers underneath: blocks.h (bytes, links, allocation, chains), directory.h
+// (entries); above: bundle_file.h (files), draft.h (whole new versions), survey.h (integrity).
 // Neighbours: storage.h (the bytes underneath), packed.h (the "bdb-mem" variant), search.h.
+// Nothing here knows the host: fatal conditions and log lines go through BundleHooks.
 //
 // All integers little-endian. The host file is a row of 3072-byte blocks, block b at b * 3072.
 //
@@ -28,6 +30,15 @@
 // would overlap them). The older "0103" layout has L = 20 (E = 30), T = 6144, F = 3 and its
 // version mark at 26.
 // The packed read-only variant ("bdb-mem") is described in packed.h.
+//
+// Crash safety. A file's directory entry is what makes its data visible, and one entry is one
+// small write inside one block. Every change is ordered so that the entry is written last:
+// new data goes into blocks no entry reaches, their links are written, then the entry. A file's
+// chain may therefore run on past the blocks its size needs (a write cut off after its links):
+// readers follow only the blocks the size needs, and the next read-write open cuts such tails
+// and frees blocks that no entry reaches (survey.h). Blocks an entry stopped naming are freed
+// only after the next barrier (a sync of the host file), so a lost entry write can never find
+// its old blocks taken.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -40,10 +51,6 @@
 #include "bundle/memfile.h"
 #include "bundle/packed.h"
 #include "bundle/storage.h"
-
-namespace yorv {
-struct AppContext;
-}
 
 namespace yorv::bundle {
 
@@ -65,6 +72,28 @@ constexpr int kHeaderFirstData = 12;  // F, u32
 constexpr int kHeaderCreation = 16;   // creation value, u32
 constexpr int kHeaderNameLen = 20;    // L, i16
 
+// The fatal conditions of the container, by their messages.
+constexpr char kFatalChain[] = "Storage integrity mismatch";
+constexpr char kFatalHandles[] = "Maximum number of open file handles reached";
+constexpr char kFatalFiles[] = "Maximum number of files reached";
+
+// What the host lends the container. A tool leaves them unset: a fatal condition then only
+// fails the call, and BundleState::fault says why.
+struct BundleHooks {
+  void (*fatal)(std::string_view text) = nullptr; // shows, logs and ends the process
+  void (*log)(std::string_view line) = nullptr;   // one log line
+};
+
+// Why the last failing call failed (kept until the next failure or the next open).
+enum class BundleFault {
+  kNone,
+  kDamaged,     // a file's chain does not hold the blocks its size needs
+  kFull,        // no free block (or block number) is left
+  kNoEntry,     // the directory has no free entry
+  kNoHandle,    // the open-file table is full
+  kIo,          // the host file refused a read, a write or a sync
+};
+
 struct CacheSlot {
   int32_t block = -1;        // block held, -1 = none
   std::vector<uint8_t> data; // kBlockSize bytes once the slot is first used
@@ -72,17 +101,24 @@ struct CacheSlot {
 
 struct BundleState {
   Storage store;                   // the host handle and its five storage operations
+  BundleHooks hooks;               // set by the host; kept across open and close
   bool open = false;               // a container is open
   bool readOnly = false;           // mode 2, a read-only backend, or the packed variant
   bool packed = false;             // "bdb-mem": only `entries` below describes the files
+  bool barriers = true;            // sync before an entry publishes new blocks (off while a
+                                   // new container is built under a temporary name)
+  BundleFault fault = BundleFault::kNone;
   int nameLen = kDefaultNameLen;   // L, bytes of an entry's name area
   int entrySize = kDefaultNameLen + kEntryFields; // E
   uint32_t tableOffset = 0;        // T, byte offset of the block table
   int firstData = 0;               // F, first data block (>= 1)
   int capacity = 0;                // directory entries usable, header included (>= 1)
   int linkLimit = 0;               // block numbers stay below this (table room, kMaxBlocks)
-  int freeHint = 0;                // no free block lies in [F, freeHint)
   int64_t hostSize = 0;            // bytes of the host file
+  std::vector<uint8_t> inUse;      // writable containers: per block below linkLimit, 1 = taken
+                                   // (linked on disk, or reserved for data being written)
+  int freeHint = 0;                // no free block lies in [F, freeHint)
+  std::vector<int16_t> retired;    // blocks no entry names any more, freed at the next barrier
   bool dirLoaded = false;          // `hashes` is built (on the first file open)
   std::vector<int32_t> hashes;     // per entry before the end mark: NameHash, -1 = deleted
   std::vector<OpenFile> files;     // open-file table; the index is the handle
@@ -97,10 +133,13 @@ struct BundleState {
 // container when the file does not exist; 2 = read-only. maxOpen (1..200) sizes the open-file
 // table. Returns 1 = open (also when one is open already: nothing happens), 0 = the file cannot
 // be opened or created, -1 = no container mark or too short, -2 = unknown version, or header
-// values this code refuses (L, T, F or the packed list outside the file).
-int BundleOpen(AppContext& c, const std::string& path, int mode, int maxOpen, int creationValue);
-// Closes every open file (flushing its write buffer), then the container.
-void BundleClose(AppContext& c);
+// values this code refuses (L, T, F or the packed list outside the file). A read-write open
+// cuts the tails of interrupted writes and frees blocks no entry reaches, unless a file is
+// damaged (that is left to an explicit repair).
+int BundleOpen(BundleState& s, const std::string& path, int mode, int maxOpen, int creationValue);
+// Closes every open file (flushing its write buffer), syncs, frees retired blocks, closes.
+// False when a buffered write or the sync failed (the container is closed all the same).
+bool BundleClose(BundleState& s);
 
 // Names: 1..L-1 bytes of letters, digits, space and ! $ ( ) - . _ ~. No folders.
 bool IsValidName(std::string_view name, int nameLen);
@@ -108,38 +147,10 @@ bool IsValidName(std::string_view name, int nameLen);
 uint32_t NameHash(std::string_view name);
 bool SameName(std::string_view a, std::string_view b); // equal ignoring ASCII case
 
-// --- Directory and block layer (for the files of this folder) ---
-
-struct Entry {
-  std::string name;     // up to the first NUL of the name area (at most L - 1 bytes)
-  uint32_t size = 0;    // bytes
-  int16_t first = -1;   // first block, -1 = none
-  int32_t revision = 0;
-};
-
-bool ReadEntry(AppContext& c, int index, Entry& e);
-// Builds `hashes` once; false on a read error.
-bool LoadDirectory(AppContext& c);
-// The entry index of name, or -1 (not found) with *freeEntry set to the first deleted entry, else
-// the end mark when it lies below the capacity, else -1. -2 on a read error.
-int FindEntry(AppContext& c, std::string_view name, int* freeEntry);
-// Writes f's entry, then the links of its chain from block index fromBlock - 1 on (the links
-// before that are unchanged). Pass f.blocks.size() when no link changed.
-bool WriteEntry(AppContext& c, const OpenFile& f, size_t fromBlock);
-// Writes the new file f (name, size 0, no block, its revision) at f.entry, a free entry from
-// FindEntry, and records its hash.
-bool CreateEntry(AppContext& c, const OpenFile& f);
-// Marks entry index deleted on disk and in `hashes`.
-bool MarkDeleted(AppContext& c, int index);
-// Follows e's chain into blocks; a chain that does not hold exactly ceil(size / 3072) valid blocks
-// is the fatal "Storage integrity mismatch" (false when FatalError returns).
-bool ReadChain(AppContext& c, const Entry& e, std::vector<int16_t>& blocks);
-// Allocates a block holding `initial` at its start (rest zero) with link -1; -1 when the container
-// is full (no free link, the host file not whole blocks, or the link table at its limit).
-int AllocateBlock(AppContext& c, std::span<const uint8_t> initial);
-bool FreeBlocks(AppContext& c, std::span<const int16_t> blocks); // links set to 0
-// Byte transfers inside the host file: reads through the block cache, writes through it.
-bool ReadBytes(AppContext& c, int64_t offset, std::span<uint8_t> out);
-bool WriteBytes(AppContext& c, int64_t offset, std::span<const uint8_t> data);
+// Reports a fatal condition: through the host's hook when one is set, and as s.fault. Always
+// returns false, for `return Fatal(...)` in the callers that fail afterwards.
+bool Fatal(BundleState& s, BundleFault fault, const char* text);
+// Records why a call failed; returns false likewise.
+bool Fail(BundleState& s, BundleFault fault);
 
 } // namespace yorv::bundle

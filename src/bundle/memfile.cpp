@@ -5,22 +5,22 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/context.h"
+#include "bundle/container.h"
 
 namespace yorv::bundle {
 
 namespace {
 
-MemFile* slot(AppContext& c, int h) {
-  if (h < 0 || h >= kMemFileSlots || !c.bundle.memFiles[h].used) return nullptr;
-  return &c.bundle.memFiles[h];
+MemFile* slot(BundleState& s, int h) {
+  if (h < 0 || h >= kMemFileSlots || !s.memFiles[h].used) return nullptr;
+  return &s.memFiles[h];
 }
 
 } // namespace
 
-int MemFileCreate(AppContext& c, std::span<const uint8_t> data) {
+int MemFileCreate(BundleState& s, std::span<const uint8_t> data) {
   for (int h = 0; h < kMemFileSlots; ++h) {
-    MemFile& m = c.bundle.memFiles[h];
+    MemFile& m = s.memFiles[h];
     if (m.used) continue;
     m.used = true;
     m.data.assign(data.begin(), data.end());
@@ -30,8 +30,8 @@ int MemFileCreate(AppContext& c, std::span<const uint8_t> data) {
   return -1;
 }
 
-size_t MemFileRead(AppContext& c, int h, void* buf, size_t count) {
-  MemFile* m = slot(c, h);
+size_t MemFileRead(BundleState& s, int h, void* buf, size_t count) {
+  MemFile* m = slot(s, h);
   if (!m) return 0;
   size_t n = std::min(count, m->data.size() - (size_t)m->pos);
   if (n) std::memcpy(buf, m->data.data() + m->pos, n);
@@ -39,8 +39,8 @@ size_t MemFileRead(AppContext& c, int h, void* buf, size_t count) {
   return n;
 }
 
-int64_t MemFileSeek(AppContext& c, int h, int64_t offset, int origin) {
-  MemFile* m = slot(c, h);
+int64_t MemFileSeek(BundleState& s, int h, int64_t offset, int origin) {
+  MemFile* m = slot(s, h);
   if (!m) return -1;
   int64_t size = (int64_t)m->data.size();
   int64_t base = origin == 1 ? m->pos : origin == 2 ? size : 0;
@@ -51,23 +51,23 @@ int64_t MemFileSeek(AppContext& c, int h, int64_t offset, int origin) {
   return target;
 }
 
-int64_t MemFileTell(AppContext& c, int h) {
-  MemFile* m = slot(c, h);
+int64_t MemFileTell(BundleState& s, int h) {
+  MemFile* m = slot(s, h);
   return m ? m->pos : -1;
 }
 
-int64_t MemFileSize(AppContext& c, int h) {
-  MemFile* m = slot(c, h);
+int64_t MemFileSize(BundleState& s, int h) {
+  MemFile* m = slot(s, h);
   return m ? (int64_t)m->data.size() : -1;
 }
 
-bool MemFileEof(AppContext& c, int h) {
-  MemFile* m = slot(c, h);
+bool MemFileEof(BundleState& s, int h) {
+  MemFile* m = slot(s, h);
   return !m || m->pos >= (int64_t)m->data.size();
 }
 
-void MemFileFree(AppContext& c, int h) {
-  if (MemFile* m = slot(c, h)) *m = MemFile{};
+void MemFileFree(BundleState& s, int h) {
+  if (MemFile* m = slot(s, h)) *m = MemFile{};
 }
 
 } // namespace yorv::bundle

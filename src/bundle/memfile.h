@@ -7,11 +7,9 @@
 #include <span>
 #include <vector>
 
-namespace yorv {
-struct AppContext;
-}
-
 namespace yorv::bundle {
+
+struct BundleState;
 
 constexpr int kMemFileSlots = 10;
 
@@ -22,15 +20,15 @@ struct MemFile {
 };
 
 // Copies data into the first free slot; returns the handle, -1 when all slots are taken.
-int MemFileCreate(AppContext& c, std::span<const uint8_t> data);
+int MemFileCreate(BundleState& s, std::span<const uint8_t> data);
 // Bytes copied to buf, 0 at the end or for a bad handle.
-size_t MemFileRead(AppContext& c, int h, void* buf, size_t count);
+size_t MemFileRead(BundleState& s, int h, void* buf, size_t count);
 // origin 0 = start, 1 = position, 2 = end. Returns the new position; a target outside
 // 0..size (or a bad handle) gives -1 and leaves the position.
-int64_t MemFileSeek(AppContext& c, int h, int64_t offset, int origin);
-int64_t MemFileTell(AppContext& c, int h);  // -1 for a bad handle
-int64_t MemFileSize(AppContext& c, int h);  // -1 for a bad handle
-bool MemFileEof(AppContext& c, int h);      // position at the size (true for a bad handle)
-void MemFileFree(AppContext& c, int h);     // a bad or free handle is ignored
+int64_t MemFileSeek(BundleState& s, int h, int64_t offset, int origin);
+int64_t MemFileTell(BundleState& s, int h);  // -1 for a bad handle
+int64_t MemFileSize(BundleState& s, int h);  // -1 for a bad handle
+bool MemFileEof(BundleState& s, int h);      // position at the size (true for a bad handle)
+void MemFileFree(BundleState& s, int h);     // a bad or free handle is ignored
 
 } // namespace yorv::bundle

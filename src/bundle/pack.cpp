@@ -1,52 +1,61 @@
 // PackDirectory: a new container from the files of one folder, checked before anything is
-// written and built under OUT.part, renamed over OUT only when complete.
+// written and built under OUT.part, renamed over OUT only when complete. Nothing is visible
+// under OUT before the rename, so the files go in without barriers and one sync ends the build.
 #include "bundle/pack.h"
 
 #include <algorithm>
 
 #include "bundle/container.h"
-#include "host/context.h"
+#include "bundle/draft.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 
 namespace yorv::bundle {
 
 namespace {
 
+std::string folded(std::string name) {
+  for (char& ch : name) ch = (char)(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+  return name;
+}
+
 // Checks the names before anything is written; empty result = all fine.
-std::string checkNames(std::vector<std::string>& names) {
+std::string checkNames(const std::string& dir, std::vector<std::string>& names) {
   std::sort(names.begin(), names.end());
-  for (const std::string& name : names)
+  for (const std::string& name : names) {
     if (!IsValidName(name, kDefaultNameLen)) return "bad file name for a bundle: \"" + name + "\"";
-  std::vector<std::string> folded = names;
-  for (std::string& n : folded)
-    for (char& ch : n) ch = (char)(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-  std::sort(folded.begin(), folded.end());
-  auto twin = std::adjacent_find(folded.begin(), folded.end());
-  if (twin != folded.end()) return "names differ only in case: \"" + *twin + "\"";
+    std::string path = dir + "/" + name;
+    if (platform::PathKindOf(path) == platform::PathKind::kLink && !platform::LeadsInside(path, dir))
+      return path + ": a link that leads out of " + dir;
+  }
+  std::vector<std::string> byFold = names;
+  std::stable_sort(byFold.begin(), byFold.end(), [](const std::string& a, const std::string& b) { return folded(a) < folded(b); });
+  auto twin = std::adjacent_find(byFold.begin(), byFold.end(), SameName);
+  if (twin != byFold.end()) return "names differ only in case: \"" + *twin + "\" and \"" + twin[1] + "\"";
   return {};
 }
 
-std::string packFiles(AppContext& c, const std::string& dir, const std::vector<std::string>& names, PackFilter filter) {
-  if ((int)names.size() > c.bundle.capacity - 1)
-    return "too many files: " + std::to_string(names.size()) + " (at most " + std::to_string(c.bundle.capacity - 1) + ")";
+std::string packFiles(BundleState& s, const std::string& dir, const std::vector<std::string>& names, const PackFilter& filter) {
+  if ((int)names.size() > s.capacity - 1)
+    return "too many files: " + std::to_string(names.size()) + " (at most " + std::to_string(s.capacity - 1) + ")";
   for (const std::string& name : names) {
     std::string data;
     if (!platform::ReadFile(dir + "/" + name, data)) return "cannot read " + dir + "/" + name;
     std::string refused;
-    if (filter && !filter(c, name, data, refused)) return refused;
-    int h = BundleFileOpen(c, name, kModeWrite, 0);
-    bool ok = h >= 0 && BundleFileWrite(c, h, data.data(), data.size());
-    BundleFileClose(c, h);
-    if (!ok) return "bundle full at " + name;
+    if (filter && !filter(name, data, refused)) return refused;
+    Draft d;
+    d.name = name;
+    DraftWrite(s, d, std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+    if (!DraftCommit(s, d, DraftRevision::kKeep)) return "bundle full at " + name;
   }
   return {};
 }
 
 } // namespace
 
-int PackDirectory(AppContext& c, const std::string& dir, const std::string& outPath, std::string& error,
+int PackDirectory(BundleState& s, const std::string& dir, const std::string& outPath, std::string& error,
                   PackFilter filter) {
-  if (c.bundle.open || c.bundle.store.ops->readOnly) {
+  if (s.open || s.store.ops->readOnly) {
     error = "no writable bundle storage free for packing";
     return 0;
   }
@@ -55,18 +64,20 @@ int PackDirectory(AppContext& c, const std::string& dir, const std::string& outP
     return 0;
   }
   std::vector<std::string> names = platform::ListFiles(dir);
-  error = checkNames(names);
+  error = checkNames(dir, names);
   if (!error.empty()) return 0;
 
   std::string tmp = outPath + ".part";
   platform::FileDelete(tmp);
-  if (BundleOpen(c, tmp, 1, kMaxOpenFiles, 0) != 1) {
+  if (BundleOpen(s, tmp, 1, kMaxOpenFiles, 0) != 1) {
     error = "cannot create " + tmp;
     platform::FileDelete(tmp);
     return 0;
   }
-  error = packFiles(c, dir, names, filter);
-  BundleClose(c);
+  s.barriers = false;
+  error = packFiles(s, dir, names, filter);
+  s.barriers = true; // the close syncs once, before the rename makes the bundle visible
+  if (!BundleClose(s) && error.empty()) error = "cannot write " + tmp;
   if (error.empty() && !platform::FileRename(tmp, outPath)) error = "cannot rename " + tmp + " to " + outPath;
   if (error.empty()) return 1;
   platform::FileDelete(tmp);

@@ -2,23 +2,22 @@
 // the demo build and by tests. The bundle is built under a temporary name next to the target and
 // renamed at the end, so a failure never leaves a partial bundle behind.
 #pragma once
+#include <functional>
 #include <string>
-
-namespace yorv {
-struct AppContext;
-}
 
 namespace yorv::bundle {
 
+struct BundleState;
+
 // Changes a file's bytes on their way into the bundle (yorvpack's script compiler). Returns false
 // with a one-line reason in error to stop the packing.
-using PackFilter = bool (*)(AppContext& c, const std::string& name, std::string& data, std::string& error);
+using PackFilter = std::function<bool(const std::string& name, std::string& data, std::string& error)>;
 
 // Packs every regular file of dir (flat, sorted by name) into a new container at outPath,
-// replacing it, each file through filter when one is given. Uses c.bundle, which must not have a
+// replacing it, each file through filter when one is given. Uses s, which must not have a
 // container open. Returns 1, or 0 with a one-line reason in error (bad or clashing names, too
 // many files, unreadable file, refused by the filter, full bundle).
-int PackDirectory(AppContext& c, const std::string& dir, const std::string& outPath, std::string& error,
+int PackDirectory(BundleState& s, const std::string& dir, const std::string& outPath, std::string& error,
                   PackFilter filter = nullptr);
 
 } // namespace yorv::bundle

@@ -7,12 +7,10 @@
 
 #include "bundle/container.h"
 #include "bundle/fields.h"
-#include "host/context.h"
 
 namespace yorv::bundle {
 
-int PackedOpen(AppContext& c, int64_t hostSize) {
-  BundleState& s = c.bundle;
+int PackedOpen(BundleState& s, int64_t hostSize) {
   uint8_t head[kPackedEntrySize];
   if (!StorageReadAt(s.store, 0, head, sizeof head)) return -2;
   int64_t count = GetU32(head, kPackedSize);
@@ -36,8 +34,8 @@ int PackedOpen(AppContext& c, int64_t hostSize) {
   return 1;
 }
 
-int PackedFileOpen(AppContext& c, std::string_view name) {
-  std::vector<PackedEntry>& entries = c.bundle.entries;
+int PackedFileOpen(BundleState& s, std::string_view name) {
+  std::vector<PackedEntry>& entries = s.entries;
   if (name.empty()) return -1;
   for (size_t i = 0; i < entries.size(); ++i) {
     if (!SameName(entries[i].name, name)) continue;
@@ -47,16 +45,16 @@ int PackedFileOpen(AppContext& c, std::string_view name) {
   return -1;
 }
 
-PackedEntry* PackedFile(AppContext& c, int h) {
-  std::vector<PackedEntry>& entries = c.bundle.entries;
+PackedEntry* PackedFile(BundleState& s, int h) {
+  std::vector<PackedEntry>& entries = s.entries;
   if (h < 0 || (size_t)h >= entries.size() || entries[(size_t)h].pos < 0) return nullptr;
   return &entries[(size_t)h];
 }
 
-size_t PackedRead(AppContext& c, PackedEntry& e, void* buf, size_t count) {
+size_t PackedRead(BundleState& s, PackedEntry& e, void* buf, size_t count) {
   if (e.pos >= e.size) return 0;
   size_t n = (size_t)std::min<int64_t>((int64_t)count, e.size - e.pos);
-  if (!StorageReadAt(c.bundle.store, e.offset + e.pos, buf, n)) return 0;
+  if (!StorageReadAt(s.store, e.offset + e.pos, buf, n)) return 0;
   e.pos += (int64_t)n;
   return n;
 }

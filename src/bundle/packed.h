@@ -14,11 +14,9 @@
 #include <string>
 #include <string_view>
 
-namespace yorv {
-struct AppContext;
-}
-
 namespace yorv::bundle {
+
+struct BundleState;
 
 constexpr int kPackedEntrySize = 66;
 constexpr int kPackedNameLen = 54;
@@ -36,9 +34,9 @@ struct PackedEntry {
 
 // Reads the entry list of a packed container of hostSize bytes; 1, or -2 when a count or an
 // offset lies outside the file.
-int PackedOpen(AppContext& c, int64_t hostSize);
-int PackedFileOpen(AppContext& c, std::string_view name); // entry index, -1 when not there
-PackedEntry* PackedFile(AppContext& c, int h);            // an open file, else null
-size_t PackedRead(AppContext& c, PackedEntry& e, void* buf, size_t count);
+int PackedOpen(BundleState& s, int64_t hostSize);
+int PackedFileOpen(BundleState& s, std::string_view name); // entry index, -1 when not there
+PackedEntry* PackedFile(BundleState& s, int h);            // an open file, else null
+size_t PackedRead(BundleState& s, PackedEntry& e, void* buf, size_t count);
 
 } // namespace yorv::bundle

@@ -3,19 +3,18 @@
 #include "bundle/search.h"
 
 #include "bundle/container.h"
+#include "bundle/directory.h"
 #include "bundle/wildcard.h"
-#include "host/context.h"
 
 namespace yorv::bundle {
 
-int BundleFindFirst(AppContext& c, std::string_view pattern, std::string& out) {
-  c.bundle.pattern = std::string(pattern.substr(0, kPatternMax - 1));
-  c.bundle.searchPos = 0;
-  return BundleFindNext(c, out);
+int BundleFindFirst(BundleState& s, std::string_view pattern, std::string& out) {
+  s.pattern = std::string(pattern.substr(0, kPatternMax - 1));
+  s.searchPos = 0;
+  return BundleFindNext(s, out);
 }
 
-int BundleFindNext(AppContext& c, std::string& out) {
-  BundleState& s = c.bundle;
+int BundleFindNext(BundleState& s, std::string& out) {
   if (!s.open) return 0;
   if (s.packed) {
     while (s.searchPos < (int)s.entries.size()) {
@@ -26,12 +25,12 @@ int BundleFindNext(AppContext& c, std::string& out) {
     }
     return 0;
   }
-  if (!LoadDirectory(c)) return 0;
+  if (!LoadDirectory(s)) return 0;
   while (s.searchPos < (int)s.hashes.size()) {
     int index = s.searchPos++;
     if (s.hashes[(size_t)index] == -1) continue;
     Entry e;
-    if (!ReadEntry(c, index, e)) return 0;
+    if (!ReadEntry(s, index, e)) return 0;
     if (!WildcardMatch(s.pattern, e.name)) continue;
     out = e.name;
     return 1;

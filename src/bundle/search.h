@@ -5,16 +5,14 @@
 #include <string>
 #include <string_view>
 
-namespace yorv {
-struct AppContext;
-}
-
 namespace yorv::bundle {
+
+struct BundleState;
 
 // Starts a search from entry 0 (the pattern is kept, at most 109 bytes) and returns its first
 // match as FindNext does: 1 with the name in out, 0 when no entry is left. BundleState::searchPos
 // is then the index of the entry found plus one.
-int BundleFindFirst(AppContext& c, std::string_view pattern, std::string& out);
-int BundleFindNext(AppContext& c, std::string& out);
+int BundleFindFirst(BundleState& s, std::string_view pattern, std::string& out);
+int BundleFindNext(BundleState& s, std::string& out);
 
 } // namespace yorv::bundle

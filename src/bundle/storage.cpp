@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/paths.h"
+
 namespace yorv::bundle {
 
 namespace {
@@ -12,14 +14,21 @@ namespace {
 constexpr uint32_t kChunk = 1u << 30; // largest single transfer handed to a backend
 
 int hostOpen(Storage& s, const std::string& path, unsigned access, bool create) {
+  // Only a regular file can hold a container: a FIFO would block the open, a device never end.
+  platform::PathKind kind = platform::TargetKindOf(path);
+  if (kind != platform::PathKind::kRegular && !(create && kind == platform::PathKind::kMissing)) return 0;
   unsigned flags = platform::kFileRead;
   if (access & kStoreWrite) flags |= platform::kFileWrite;
   if (create) flags |= platform::kFileCreate;
   s.file = platform::FileOpen(path, flags);
+  s.pos = -1;
   return s.file.IsOpen() ? 1 : 0;
 }
 
 void hostClose(Storage& s) { s.file.Close(); }
+
+// Reads and writes move the position by what they moved; a failure leaves it unknown.
+void advance(Storage& s, bool ok, uint32_t done) { s.pos = ok && s.pos >= 0 ? s.pos + done : -1; }
 
 int hostRead(Storage& s, void* buf, uint32_t count, uint32_t* done) {
   uint32_t got = 0;
@@ -28,23 +37,30 @@ int hostRead(Storage& s, void* buf, uint32_t count, uint32_t* done) {
     if (r < 0) break;
     if (r == 0) {
       *done = got;
+      advance(s, true, got);
       return 1;
     }
     got += (uint32_t)r;
   }
   *done = got;
+  advance(s, got == count, got);
   return got == count ? 1 : 0;
 }
 
 int hostWrite(Storage& s, const void* buf, uint32_t count, uint32_t* done) {
   bool ok = s.file.WriteAll(buf, count);
   *done = ok ? count : 0;
+  advance(s, ok, count);
   return ok ? 1 : 0;
 }
 
+// A seek to where the file already is costs no call: sequential transfers are the common case.
 int64_t hostSeek(Storage& s, int64_t offset, int origin) {
-  return s.file.Seek(offset, static_cast<platform::SeekOrigin>(origin));
+  if (origin == 0 && offset == s.pos) return s.pos;
+  return s.pos = s.file.Seek(offset, static_cast<platform::SeekOrigin>(origin));
 }
+
+int hostSync(Storage& s) { return s.file.Sync() ? 1 : 0; }
 
 int imageOpen(Storage&, const std::string&, unsigned, bool) { return 1; }
 
@@ -64,6 +80,8 @@ int imageWrite(Storage&, const void*, uint32_t, uint32_t* done) {
   return 0;
 }
 
+int imageSync(Storage&) { return 1; }
+
 int64_t imageSeek(Storage& s, int64_t offset, int origin) {
   int64_t size = (int64_t)s.image.size();
   int64_t base = origin == 1 ? s.pos : origin == 2 ? size : 0;
@@ -73,8 +91,8 @@ int64_t imageSeek(Storage& s, int64_t offset, int origin) {
 
 } // namespace
 
-const StorageOps kHostStorage = {false, hostOpen, hostClose, hostRead, hostWrite, hostSeek};
-const StorageOps kImageStorage = {true, imageOpen, imageClose, imageRead, imageWrite, imageSeek};
+const StorageOps kHostStorage = {false, hostOpen, hostClose, hostRead, hostWrite, hostSeek, hostSync};
+const StorageOps kImageStorage = {true, imageOpen, imageClose, imageRead, imageWrite, imageSeek, imageSync};
 
 void StorageUseHost(Storage& s) {
   s.ops = &kHostStorage;

@@ -28,6 +28,7 @@ struct StorageOps {
   int (*read)(Storage& s, void* buf, uint32_t count, uint32_t* done);
   int (*write)(Storage& s, const void* buf, uint32_t count, uint32_t* done);
   int64_t (*seek)(Storage& s, int64_t offset, int origin); // origin 0/1/2; new position, -1 on error
+  int (*sync)(Storage& s); // 1 = every write so far is durable
 };
 
 extern const StorageOps kHostStorage;  // a host file through platform::File
@@ -37,7 +38,8 @@ struct Storage {
   const StorageOps* ops = &kHostStorage; // the backend in use
   platform::File file;                   // host backend: the open file
   std::vector<uint8_t> image;            // image backend: the container bytes (owned copy)
-  int64_t pos = 0;                       // image backend: 0..image.size()
+  int64_t pos = 0;                       // image: 0..image.size(); host: the file's position,
+                                         // -1 = unknown (a seek there then goes to the file)
 };
 
 // Picks the backend for the next BundleOpen; the image is copied.

@@ -58,9 +58,9 @@ void applyLine(AppContext& c, std::string_view line) {
 }
 
 bool sheetExists(AppContext& c, std::string_view name) {
-  int h = bundle::BundleFileOpen(c, name, bundle::kModeExisting, 0);
+  int h = bundle::BundleFileOpen(c.bundle, name, bundle::kModeExisting, 0);
   if (h < 0) return false;
-  bundle::BundleFileClose(c, h);
+  bundle::BundleFileClose(c.bundle, h);
   return true;
 }
 
@@ -80,7 +80,7 @@ int LoadStyleSheet(AppContext& c, std::string_view name) {
   EnsureStyles(c);
   if (!c.bundle.open || name.empty()) return 0;
   std::string text;
-  if (bundle::BundleReadWhole(c, name, text) == 0) {
+  if (bundle::BundleReadWhole(c.bundle, name, text) == 0) {
     // Nothing read: missing, or an empty sheet that exists.
     bool found = sheetExists(c, name) || (name[0] == '!' && sheetExists(c, name.substr(1)));
     return found ? 1 : 0;

@@ -58,7 +58,7 @@ void ReleaseFonts(AppContext& c) {
 
 bool ReadFontResource(AppContext& c, std::string_view name, std::string& out) {
   if (name.empty()) return false;
-  if (c.bundle.open && bundle::BundleReadWhole(c, name, out) > 0) return true;
+  if (c.bundle.open && bundle::BundleReadWhole(c.bundle, name, out) > 0) return true;
   return platform::ReadFile(platform::ProgramFilePath(name), out);
 }
 

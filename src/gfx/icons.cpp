@@ -141,7 +141,7 @@ int LoadBundleIcons(AppContext& c) {
   if (!c.bundle.open) return 0;
   std::vector<std::string> names; // collected first: loading must not disturb the search
   std::string name;
-  for (int more = bundle::BundleFindFirst(c, "CIC*.bin", name); more; more = bundle::BundleFindNext(c, name))
+  for (int more = bundle::BundleFindFirst(c.bundle, "CIC*.bin", name); more; more = bundle::BundleFindNext(c.bundle, name))
     names.push_back(name);
   int loaded = 0;
   for (const std::string& n : names) {

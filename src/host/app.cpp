@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bundle/container.h"
-#include "bundle/page.h"
+#include "forms/page_load.h"
 #include "db/workspace.h"
 #include "forms/styles.h"
 #include "gfx/fonts.h"
@@ -57,7 +57,7 @@ int OpenApplication(AppContext& c, std::string_view path, int mode) {
   forms::ReleaseStyles(c); // a second application starts from the built-in styles
   journal::ResetJournal(c);
 
-  int rc = bundle::BundleOpen(c, bundlePath, mode, kMaxOpenBundleFiles, 0);
+  int rc = bundle::BundleOpen(c.bundle, bundlePath, mode, kMaxOpenBundleFiles, 0);
   if (rc != 1) return rc;
   c.id.bundlePath = bundlePath;
 
@@ -82,13 +82,13 @@ void CloseRoutine(AppContext& c) {
 void Shutdown(AppContext& c) {
   // Worker threads (transfers, the file copy, script threads) are stopped and waited for first,
   // once they exist.
-  bundle::ReleasePage(c);
+  forms::ReleasePage(c);
   forms::ReleaseStyles(c);
   script::ReleaseInterpreter(c);
   journal::ResetJournal(c);
   yFreeAll(c);
   db::CloseWorkspace(c);
-  bundle::BundleClose(c);
+  bundle::BundleClose(c.bundle);
   gfx::ReleaseFonts(c);
   for (std::string& slot : c.config.slots) slot.clear();
   DebuggerDisconnect(c);

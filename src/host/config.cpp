@@ -66,7 +66,7 @@ void ReadConfig(AppContext& c, std::string_view text, bool fillPage, bool applyN
   text = trim(text);
   if (!text.empty()) {
     c.config.text.assign(text.substr(0, kConfigUsable));
-  } else if (!bundle::BundleReadWhole(c, "config.ini", c.config.text)) {
+  } else if (!bundle::BundleReadWhole(c.bundle, "config.ini", c.config.text)) {
     return;
   }
   for (int slot = 1; slot <= 20; ++slot) {

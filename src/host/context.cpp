@@ -2,6 +2,7 @@
 #include "host/context.h"
 
 #include "gfx/surface.h"
+#include "host/log.h"
 
 namespace yorv {
 
@@ -12,6 +13,8 @@ AppContext* CreateContext() {
   c->display.bitsPerPixel = gfx::DepthSetting();
   c->config.text.reserve(kConfigUsable + 8);
   gfx::FillGreyLevels(*c);
+  c->bundle.hooks.fatal = FatalError;
+  c->bundle.hooks.log = [](std::string_view line) { LogPrintf("%.*s", (int)line.size(), line.data()); };
   gApp = c;
   return c;
 }

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "bundle/page.h"
+#include "forms/page_load.h"
 #include "gfx/fonts.h"
 #include "gfx/surface.h"
 #include "host/app.h"
@@ -56,7 +56,7 @@ bool writeScreenshot(AppContext& c, const std::string& path) {
 void showFirstPage(AppContext& c) {
   gfx::SelectFont(c, gfx::kDefaultFontSlot);
   c.display.paintEnabled = true;
-  bundle::LoadPage(c, "?0");
+  forms::LoadPage(c, "?0");
   Repaint(c);
   SetTimer(kTickTimerId, kTickPeriodMs);
 }

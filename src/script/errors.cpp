@@ -217,9 +217,9 @@ int SetErrorHandler(AppContext& c, std::string_view page) {
   st.error.handler.clear();
   while (!page.empty() && page[0] == '!') page.remove_prefix(1);
   if (page.empty()) return 1;
-  int h = bundle::BundleFileOpen(c, page, bundle::kModeExisting, 0);
+  int h = bundle::BundleFileOpen(c.bundle, page, bundle::kModeExisting, 0);
   if (h >= 0) {
-    bundle::BundleFileClose(c, h);
+    bundle::BundleFileClose(c.bundle, h);
     st.error.handler.assign(1, '!');
     st.error.handler.append(page);
   }

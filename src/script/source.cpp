@@ -50,7 +50,7 @@ int LoadScriptSource(AppContext& c, std::string_view name, std::string& out) {
   }
   while (!name.empty() && name[0] == '!') name.remove_prefix(1);
   std::string data;
-  if (name.empty() || bundle::BundleReadWhole(c, name, data) == 0) return 0;
+  if (name.empty() || bundle::BundleReadWhole(c.bundle, name, data) == 0) return 0;
   DescrambleFile(data);
   out = std::move(data);
   return 1;

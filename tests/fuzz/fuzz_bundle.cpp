@@ -1,73 +1,67 @@
 // Fuzz target for the bundle container: the input is a container image. It is opened from memory
-// and every file found by a "*" search is read whole; then a copy on disk is opened read-write and
-// edited (create, grow past the end, truncate, delete). Fatal errors return instead of exiting.
+// and every file found by a "*" search is read whole and the container surveyed; then a copy on
+// disk is opened read-write (which reclaims what it can) and edited (create, grow past the end,
+// truncate, replace, copy, delete), surveyed and repaired. No host hooks are set, so the fatal
+// conditions only fail their calls.
 // Seeds in corpus/bundle/: small "0107", "0103" and packed containers (built with yorvpack add
 // onto hand-made headers with few reserved blocks, so that short inputs reach the data blocks).
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "bundle/container.h"
 #include "bundle/search.h"
-#include "host/context.h"
+#include "bundle/survey.h"
 #include "platform/file.h"
-#include "platform/system.h"
+#include "platform/paths.h"
 
 namespace {
 
 using namespace yorv;
 using namespace yorv::bundle;
 
-AppContext& context() {
-  static AppContext* c = [] {
-    platform::SetExitHook([](int) {});
-    AppContext* ctx = CreateContext();
-    ctx->log.flags = 0;
-    return ctx;
-  }();
-  return *c;
-}
-
-void readAll(AppContext& c) {
+void readAll(BundleState& s) {
   std::string name, data;
-  for (int found = BundleFindFirst(c, "*", name); found; found = BundleFindNext(c, name)) {
-    BundleReadWhole(c, name, data);
-    BundleFileRevision(c, name);
+  for (int found = BundleFindFirst(s, "*", name); found; found = BundleFindNext(s, name)) {
+    BundleReadWhole(s, name, data);
+    BundleFileRevision(s, name);
   }
+  Survey sv;
+  if (!s.packed) SurveyBundle(s, sv);
 }
 
-void edit(AppContext& c) {
+void edit(BundleState& s) {
   std::string first; // the entry after the header, if there is one
-  if (BundleFindFirst(c, "*", first)) BundleFindNext(c, first);
-  int h = BundleFileOpen(c, "fuzz.new", kModeWrite, 0);
-  BundleFileWrite(c, h, nullptr, 4000);
-  BundleFileSeek(c, h, 9000, 0);
-  BundleFileWriteBuffered(c, h, "tail", 4);
-  BundleFileTruncate(c, h, 3500);
-  BundleFileClose(c, h);
-  BundleWriteWhole(c, first, "replaced", 2);
-  BundleFileCopy(c, first, "fuzz.copy", 1000);
-  BundleFileDelete(c, first);
-  readAll(c);
+  if (BundleFindFirst(s, "*", first)) BundleFindNext(s, first);
+  int h = BundleFileOpen(s, "fuzz.new", kModeWrite, 0);
+  BundleFileWrite(s, h, nullptr, 4000);
+  BundleFileSeek(s, h, 9000, 0);
+  BundleFileWriteBuffered(s, h, "tail", 4);
+  BundleFileTruncate(s, h, 3500);
+  BundleFileClose(s, h);
+  BundleWriteWhole(s, first, "replaced", 2);
+  BundleFileCopy(s, first, "fuzz.copy", 1000);
+  BundleFileDelete(s, first);
+  readAll(s);
+  Survey sv;
+  if (SurveyBundle(s, sv)) Repair(s, sv);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  AppContext& c = context();
-  StorageUseImage(c.bundle.store, {data, size});
-  if (BundleOpen(c, "", 0, kMaxOpenFiles, 0) == 1) readAll(c);
-  BundleClose(c);
+  static BundleState s;
+  StorageUseImage(s.store, {data, size});
+  if (BundleOpen(s, "", 0, kMaxOpenFiles, 0) == 1) readAll(s);
+  BundleClose(s);
 
-  static const std::string path = "/tmp/fuzz_bundle." + std::to_string(getpid()) + ".bdb";
-  StorageUseHost(c.bundle.store);
+  static const std::string path = platform::TempPath("fuzz_bundle.bdb");
+  StorageUseHost(s.store);
   {
     platform::File f = platform::FileOpen(path, platform::kFileWrite | platform::kFileCreate | platform::kFileTruncate);
     if (!f.WriteAll(data, size)) return 0;
   }
-  if (BundleOpen(c, path, 0, kMaxOpenFiles, 0) == 1) edit(c);
-  BundleClose(c);
+  if (BundleOpen(s, path, 0, kMaxOpenFiles, 0) == 1) edit(s);
+  BundleClose(s);
   return 0;
 }

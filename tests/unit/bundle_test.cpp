@@ -80,12 +80,12 @@ class BundleTest : public test::ContextTest {
     path = root + "/t.bdb";
   }
   void TearDown() override {
-    BundleClose(*c);
+    BundleClose(c->bundle);
     ContextTest::TearDown();
   }
-  int open(int mode = 0, int maxOpen = kMaxOpenFiles) { return BundleOpen(*c, path, mode, maxOpen, 0); }
+  int open(int mode = 0, int maxOpen = kMaxOpenFiles) { return BundleOpen(c->bundle, path, mode, maxOpen, 0); }
   void reopen(int mode = 0) {
-    BundleClose(*c);
+    BundleClose(c->bundle);
     ASSERT_EQ(open(mode), 1);
   }
   void host(const std::string& bytes) { ASSERT_TRUE(platform::WriteFileAtomic(path, bytes)); }
@@ -95,20 +95,20 @@ class BundleTest : public test::ContextTest {
     return s;
   }
   int put(std::string_view name, const std::string& data) {
-    int h = BundleFileOpen(*c, name, kModeWrite, 0);
-    int ok = h >= 0 && BundleFileWrite(*c, h, data.data(), data.size());
-    BundleFileClose(*c, h);
+    int h = BundleFileOpen(c->bundle, name, kModeWrite, 0);
+    int ok = h >= 0 && BundleFileWrite(c->bundle, h, data.data(), data.size());
+    BundleFileClose(c->bundle, h);
     return ok;
   }
   std::string get(std::string_view name) {
     std::string s;
-    BundleReadWhole(*c, name, s);
+    BundleReadWhole(c->bundle, name, s);
     return s;
   }
   std::vector<std::string> names(std::string_view pat = "*") {
     std::vector<std::string> out;
     std::string n;
-    for (int ok = BundleFindFirst(*c, pat, n); ok; ok = BundleFindNext(*c, n)) out.push_back(n);
+    for (int ok = BundleFindFirst(c->bundle, pat, n); ok; ok = BundleFindNext(c->bundle, n)) out.push_back(n);
     return out;
   }
   std::string log() {
@@ -120,9 +120,9 @@ class BundleTest : public test::ContextTest {
 };
 
 TEST_F(BundleTest, CreatesContainerWithHeaderOnlyAndReopensIt) {
-  ASSERT_EQ(BundleOpen(*c, path, 1, kMaxOpenFiles, 77), 1);
+  ASSERT_EQ(BundleOpen(c->bundle, path, 1, kMaxOpenFiles, 77), 1);
   EXPECT_EQ(open(), 1) << "a second open does nothing";
-  BundleClose(*c);
+  BundleClose(c->bundle);
   std::string img = host();
   ASSERT_EQ(img.size(), kNewSize);
   EXPECT_EQ(img.substr(0, 8), std::string("bdb-bdb\0", 8));
@@ -181,51 +181,51 @@ TEST_F(BundleTest, OpenResultsForMissingDamagedAndForeignFiles) {
     host(k.bytes);
     EXPECT_EQ(open(0), k.rc) << k.what;
     EXPECT_EQ(c->bundle.open, k.rc == 1) << k.what;
-    BundleClose(*c);
+    BundleClose(c->bundle);
   }
 }
 
 TEST_F(BundleTest, OneMoreByteThanABlockAllocatesASecondBlock) {
   ASSERT_EQ(open(1), 1);
-  int h = BundleFileOpen(*c, "f", kModeWrite, 0);
-  ASSERT_EQ(BundleFileWrite(*c, h, pattern(3072, 1).data(), 3072), 1);
+  int h = BundleFileOpen(c->bundle, "f", kModeWrite, 0);
+  ASSERT_EQ(BundleFileWrite(c->bundle, h, pattern(3072, 1).data(), 3072), 1);
   std::string img = host();
   EXPECT_EQ(img.size(), kNewSize + 3072);
   EXPECT_EQ(get32(img, kSizeField), 3072u);
   EXPECT_EQ(get16(img, kFirstField), 25);
   EXPECT_EQ(get16(img, linkAt(25)), -1);
 
-  ASSERT_EQ(BundleFileWrite(*c, h, "z", 1), 1);
+  ASSERT_EQ(BundleFileWrite(c->bundle, h, "z", 1), 1);
   img = host();
   EXPECT_EQ(img.size(), kNewSize + 2 * 3072);
   EXPECT_EQ(get32(img, kSizeField), 3073u) << "the entry is rewritten";
   EXPECT_EQ(get16(img, linkAt(25)), 26);
   EXPECT_EQ(get16(img, linkAt(26)), -1);
   EXPECT_EQ(img.substr(kNewSize + 3072, 2), std::string("z\0", 2)) << "the new block is zero-filled";
-  BundleFileClose(*c, h);
+  BundleFileClose(c->bundle, h);
   reopen();
   EXPECT_EQ(get("f"), pattern(3072, 1) + "z");
 }
 
 TEST_F(BundleTest, SeekPastTheEndGrowsTheFileWithZeros) {
   ASSERT_EQ(open(1), 1);
-  int h = BundleFileOpen(*c, "gap", kModeWrite, 0);
-  EXPECT_EQ(BundleFileSeek(*c, h, 10000, 0), 10000);
-  EXPECT_EQ(BundleFileSize(*c, h), 10000);
-  ASSERT_EQ(BundleFileWrite(*c, h, "abc", 3), 1);
-  EXPECT_EQ(BundleFileSeek(*c, h, -20000, 1), 0) << "a negative target becomes 0";
-  EXPECT_EQ(BundleFileSeek(*c, h, -3, 2), 10000);
-  EXPECT_FALSE(BundleFileEof(*c, h));
-  BundleFileClose(*c, h);
+  int h = BundleFileOpen(c->bundle, "gap", kModeWrite, 0);
+  EXPECT_EQ(BundleFileSeek(c->bundle, h, 10000, 0), 10000);
+  EXPECT_EQ(BundleFileSize(c->bundle, h), 10000);
+  ASSERT_EQ(BundleFileWrite(c->bundle, h, "abc", 3), 1);
+  EXPECT_EQ(BundleFileSeek(c->bundle, h, -20000, 1), 0) << "a negative target becomes 0";
+  EXPECT_EQ(BundleFileSeek(c->bundle, h, -3, 2), 10000);
+  EXPECT_FALSE(BundleFileEof(c->bundle, h));
+  BundleFileClose(c->bundle, h);
   reopen();
   EXPECT_EQ(get("gap"), std::string(10000, '\0') + "abc");
 
   // A file cut inside a block and grown again shows zeros, not the bytes it held there.
-  h = BundleFileOpen(*c, "gap", kModeExisting, 0);
-  EXPECT_EQ(BundleFileTruncate(*c, h, 10001), 10001);
-  EXPECT_EQ(BundleFileTruncate(*c, h, 20000), 10001) << "truncate never grows";
-  BundleFileSeek(*c, h, 10003, 0);
-  BundleFileClose(*c, h);
+  h = BundleFileOpen(c->bundle, "gap", kModeExisting, 0);
+  EXPECT_EQ(BundleFileTruncate(c->bundle, h, 10001), 10001);
+  EXPECT_EQ(BundleFileTruncate(c->bundle, h, 20000), 10001) << "truncate never grows";
+  BundleFileSeek(c->bundle, h, 10003, 0);
+  BundleFileClose(c->bundle, h);
   EXPECT_EQ(get("gap"), std::string(10000, '\0') + std::string("a\0\0", 3));
 }
 
@@ -235,33 +235,33 @@ TEST_F(BundleTest, NamesAreCaseBlindAndChecked) {
   EXPECT_EQ(get("rEAD mE(1)!$-._~.txt"), "x");
   EXPECT_EQ(names(), (std::vector<std::string>{"bdb-bdb", "Read Me(1)!$-._~.TXT"})) << "stored as first written";
   for (const std::string& bad : std::vector<std::string>{"", "a/b", "a\\b", "a*b", "a?b", "a:b", "\xe4", std::string(54, 'n')})
-    EXPECT_EQ(BundleFileOpen(*c, bad, kModeWrite, 0), -1) << bad;
-  EXPECT_GE(BundleFileOpen(*c, std::string(53, 'n'), kModeWrite, 0), 0);
-  EXPECT_EQ(BundleFileOpen(*c, "missing", kModeExisting, 0), -1);
-  EXPECT_GE(BundleFileOpen(*c, "new", kModeAppend | kModeCreateIgnored, 0), 0);
+    EXPECT_EQ(BundleFileOpen(c->bundle, bad, kModeWrite, 0), -1) << bad;
+  EXPECT_GE(BundleFileOpen(c->bundle, std::string(53, 'n'), kModeWrite, 0), 0);
+  EXPECT_EQ(BundleFileOpen(c->bundle, "missing", kModeExisting, 0), -1);
+  EXPECT_GE(BundleFileOpen(c->bundle, "new", kModeAppend | kModeCreateIgnored, 0), 0);
 }
 
 TEST_F(BundleTest, DeleteRefusesOpenFilesAndFreesTheEntryForReuse) {
   ASSERT_EQ(open(1), 1);
   ASSERT_TRUE(put("a", "1") && put("b", pattern(4000, 2)) && put("c", "3"));
-  int h = BundleFileOpen(*c, "B", kModeExisting, 0);
-  EXPECT_EQ(BundleFileDelete(*c, "b"), 0);
+  int h = BundleFileOpen(c->bundle, "B", kModeExisting, 0);
+  EXPECT_EQ(BundleFileDelete(c->bundle, "b"), 0);
   EXPECT_EQ(get("b"), pattern(4000, 2));
-  BundleFileClose(*c, h);
+  BundleFileClose(c->bundle, h);
   size_t before = host().size();
-  EXPECT_EQ(BundleFileDelete(*c, "b"), 1);
-  EXPECT_EQ(BundleFileDelete(*c, "b"), 0);
+  EXPECT_EQ(BundleFileDelete(c->bundle, "b"), 1);
+  EXPECT_EQ(BundleFileDelete(c->bundle, "b"), 0);
   ASSERT_TRUE(put("d", pattern(4000, 3)));
   EXPECT_EQ(names(), (std::vector<std::string>{"bdb-bdb", "a", "d", "c"}));
   EXPECT_EQ(host().size(), before) << "the freed blocks are taken again";
-  EXPECT_EQ(BundleFileDelete(*c, "bdb-bdb"), 0);
+  EXPECT_EQ(BundleFileDelete(c->bundle, "bdb-bdb"), 0);
 
-  h = BundleFileOpen(*c, "tmp", kModeWrite | kDeleteOnClose, 0);
-  BundleFileWrite(*c, h, "t", 1);
-  BundleFileClose(*c, h);
-  EXPECT_EQ(BundleFileOpen(*c, "tmp", kModeExisting, 0), -1);
+  h = BundleFileOpen(c->bundle, "tmp", kModeWrite | kDeleteOnClose, 0);
+  BundleFileWrite(c->bundle, h, "t", 1);
+  BundleFileClose(c->bundle, h);
+  EXPECT_EQ(BundleFileOpen(c->bundle, "tmp", kModeExisting, 0), -1);
   reopen(2);
-  EXPECT_EQ(BundleFileDelete(*c, "a"), 0) << "read-only";
+  EXPECT_EQ(BundleFileDelete(c->bundle, "a"), 0) << "read-only";
 }
 
 TEST_F(BundleTest, HeaderEntryIsFoundFirstAndCannotBeChanged) {
@@ -270,13 +270,13 @@ TEST_F(BundleTest, HeaderEntryIsFoundFirstAndCannotBeChanged) {
   EXPECT_EQ(names(), (std::vector<std::string>{"bdb-bdb", "x.bas", "y.txt"}));
   EXPECT_EQ(names("*.BAS"), (std::vector<std::string>{"x.bas"}));
   EXPECT_EQ(names("nothing"), (std::vector<std::string>{}));
-  int h = BundleFileOpen(*c, "BDB-BDB", kModeWrite, 0);
+  int h = BundleFileOpen(c->bundle, "BDB-BDB", kModeWrite, 0);
   ASSERT_GE(h, 0);
-  EXPECT_EQ(BundleFileSize(*c, h), 0);
-  EXPECT_EQ(BundleFileWrite(*c, h, "x", 1), 0);
-  EXPECT_EQ(BundleFileTruncate(*c, h, 0), -1);
-  EXPECT_EQ(BundleFileSetRevision(*c, h, 5), 0);
-  BundleFileClose(*c, h);
+  EXPECT_EQ(BundleFileSize(c->bundle, h), 0);
+  EXPECT_EQ(BundleFileWrite(c->bundle, h, "x", 1), 0);
+  EXPECT_EQ(BundleFileTruncate(c->bundle, h, 0), -1);
+  EXPECT_EQ(BundleFileSetRevision(c->bundle, h, 5), 0);
+  BundleFileClose(c->bundle, h);
   reopen();
   EXPECT_EQ(get("y.txt"), "2");
 }
@@ -299,11 +299,12 @@ TEST(BundleWildcard, MatchesLikeTheHandheld) {
   for (const auto& k : cases) EXPECT_EQ(WildcardMatch(k.pattern, k.name), k.match) << k.pattern << " " << k.name;
 }
 
+// A chain that cannot hold its file's bytes is fatal when a program opens that file.
 TEST_F(BundleTest, DamagedChainsAreFatalAndFailCleanly) {
   ASSERT_EQ(open(1), 1);
   ASSERT_TRUE(put("f", pattern(6000, 4))); // blocks 25 and 26
   ASSERT_TRUE(put("g", pattern(6000, 5))); // 27 and 28: a longer size still fits the file
-  BundleClose(*c);
+  BundleClose(c->bundle);
   const std::string good = host();
   const struct {
     const char* what;
@@ -311,10 +312,9 @@ TEST_F(BundleTest, DamagedChainsAreFatalAndFailCleanly) {
     int bytes;
     uint32_t value;
   } cases[] = {
-      {"chain longer than the size", kSizeField, 4, 3000},
       {"size longer than the chain", kSizeField, 4, 9000},
       {"size beyond any table", kSizeField, 4, 0xFFFFFFFF},
-      {"chain loops", linkAt(26), 2, 26},
+      {"chain loops", linkAt(25), 2, 25},
       {"chain leaves the file", linkAt(25), 2, 30000},
       {"chain into the reserved blocks", kFirstField, 2, 3},
       {"chain into a free block", linkAt(25), 2, 0},
@@ -328,11 +328,55 @@ TEST_F(BundleTest, DamagedChainsAreFatalAndFailCleanly) {
     platform::FileDelete(platform::DevicePath("\\temp\\Yorv.log"));
     test::ExitCatcher exits;
     ASSERT_EQ(open(0), 1);
-    EXPECT_EQ(BundleFileOpen(*c, "f", kModeExisting, 0), -1) << k.what;
+    EXPECT_EQ(BundleFileOpen(c->bundle, "f", kModeExisting, 0), -1) << k.what;
     EXPECT_EQ(get("f"), "") << k.what;
     EXPECT_EQ(exits.calls, 2) << k.what;
     EXPECT_EQ(log(), "Storage integrity mismatchStorage integrity mismatch") << k.what;
-    BundleClose(*c);
+    EXPECT_EQ(get("g"), pattern(6000, 5)) << k.what << ": the other file is untouched";
+    BundleClose(c->bundle);
+    EXPECT_EQ(host(), bad) << k.what << ": a damaged bundle is left for an explicit repair";
+  }
+}
+
+// A chain that runs on past the blocks its size needs is a write cut off before its entry: the
+// file reads as its size says, and a read-write open ends the chain and frees the rest.
+TEST_F(BundleTest, ChainsLongerThanTheirSizeAreCutAtOpen) {
+  ASSERT_EQ(open(1), 1);
+  ASSERT_TRUE(put("f", pattern(6000, 4))); // blocks 25 and 26
+  BundleClose(c->bundle);
+  const std::string good = host();
+  const struct {
+    const char* what;
+    size_t at;
+    int bytes;
+    uint32_t value;
+    std::string expect;
+  } cases[] = {
+      {"size shorter than the chain", kSizeField, 4, 3000, pattern(3000, 4)},
+      {"last link loops", linkAt(26), 2, 26, pattern(6000, 4)},
+      {"empty file with a first block", kSizeField, 4, 0, ""},
+  };
+  for (const auto& k : cases) {
+    std::string bad = good;
+    if (k.bytes == 4) put32(bad, k.at, k.value);
+    else put16(bad, k.at, (int16_t)k.value);
+    host(bad);
+    test::ExitCatcher exits;
+    ASSERT_EQ(open(2), 1);
+    EXPECT_EQ(get("f"), k.expect) << k.what;
+    BundleClose(c->bundle);
+    EXPECT_EQ(host(), bad) << k.what << ": a read-only open writes nothing";
+    ASSERT_EQ(open(0), 1);
+    BundleClose(c->bundle);
+    std::string fixed = host();
+    size_t blocks = k.expect.size() / 3073 + (k.expect.empty() ? 0 : 1);
+    EXPECT_EQ(get16(fixed, kFirstField), blocks ? 25 : -1) << k.what;
+    if (blocks) EXPECT_EQ(get16(fixed, linkAt(24 + (int)blocks)), -1) << k.what;
+    for (size_t b = 25 + blocks; b <= 26; ++b) EXPECT_EQ(get16(fixed, linkAt((int)b)), 0) << k.what << " block " << b;
+    ASSERT_EQ(open(0), 1);
+    EXPECT_EQ(get("f"), k.expect) << k.what;
+    EXPECT_EQ(exits.calls, 0) << k.what;
+    BundleClose(c->bundle);
   }
 }
 
@@ -345,15 +389,39 @@ TEST_F(BundleTest, FullLinkTableRefusesWritesAndKeepsStoredData) {
   EXPECT_FALSE(put("b", pattern(8 * 3072, 6))) << "only 7 blocks are left";
   EXPECT_FALSE(put("c", "x"));
   EXPECT_EQ(host().size(), 10u * 3072);
-  int h = BundleFileOpen(*c, "b", kModeExisting, 0);
-  EXPECT_EQ(BundleFileSeek(*c, h, 100000, 0), 7 * 3072) << "a seek that cannot grow stops at the end";
+  int h = BundleFileOpen(c->bundle, "b", kModeExisting, 0);
+  EXPECT_EQ(BundleFileSeek(c->bundle, h, 100000, 0), 7 * 3072) << "a seek that cannot grow stops at the end";
   reopen();
   EXPECT_EQ(get("a"), pattern(6144, 5));
   EXPECT_EQ(get("b"), pattern(7 * 3072, 6)) << "what fitted is stored";
-  EXPECT_EQ(BundleFileLength(*c, "c"), 0);
-  EXPECT_EQ(BundleFileDelete(*c, "b"), 1);
+  EXPECT_EQ(BundleFileLength(c->bundle, "c"), 0);
+  EXPECT_EQ(BundleFileDelete(c->bundle, "b"), 1);
   EXPECT_TRUE(put("c", "x"));
   EXPECT_EQ(get("c"), "x");
+}
+
+// Whole-file writes build the new version beside the stored one: one that does not fit leaves
+// the stored version readable, and the old blocks serve again once the new version is in.
+TEST_F(BundleTest, ReplacingAWholeFileIsAllOrNothing) {
+  host(image0107(1, 3052)); // data blocks 1..9
+  ASSERT_EQ(open(), 1);
+  ASSERT_EQ(BundleWriteWhole(c->bundle, "a", pattern(4 * 3072, 1), 0), 1);
+  int reader = BundleFileOpen(c->bundle, "a", kModeExisting, 0);
+  EXPECT_EQ(BundleWriteWhole(c->bundle, "a", pattern(6 * 3072, 2), 0), 0) << "4 + 6 blocks do not fit";
+  EXPECT_EQ(c->bundle.fault, BundleFault::kFull);
+  EXPECT_EQ(get("a"), pattern(4 * 3072, 1));
+  EXPECT_EQ(BundleFileRevision(c->bundle, "a"), 1);
+  ASSERT_EQ(BundleWriteWhole(c->bundle, "a", pattern(5 * 3072, 3), 0), 1) << "4 + 5 blocks do";
+  EXPECT_EQ(BundleFileSize(c->bundle, reader), 5 * 3072) << "an open record follows the new version";
+  std::string head(10, '\0');
+  EXPECT_EQ(BundleFileRead(c->bundle, reader, head.data(), head.size()), head.size());
+  EXPECT_EQ(head, pattern(10, 3));
+  BundleFileClose(c->bundle, reader);
+  ASSERT_EQ(BundleWriteWhole(c->bundle, "a", pattern(4 * 3072, 4), 0), 1) << "the first version's blocks are free again";
+  reopen();
+  EXPECT_EQ(get("a"), pattern(4 * 3072, 4));
+  EXPECT_EQ(BundleFileRevision(c->bundle, "a"), 3);
+  EXPECT_EQ(host().size(), 10u * 3072);
 }
 
 TEST_F(BundleTest, FullTablesAreFatal) {
@@ -362,65 +430,65 @@ TEST_F(BundleTest, FullTablesAreFatal) {
   c->log.flags = kLogFile;
   test::ExitCatcher exits;
   ASSERT_TRUE(put("f0", "") && put("f1", ""));
-  EXPECT_EQ(BundleFileOpen(*c, "one-more", kModeWrite, 0), -1);
+  EXPECT_EQ(BundleFileOpen(c->bundle, "one-more", kModeWrite, 0), -1);
   EXPECT_EQ(exits.calls, 1);
-  for (const char* name : {"f0", "f1", "bdb-bdb"}) ASSERT_GE(BundleFileOpen(*c, name, kModeExisting, 0), 0);
-  EXPECT_EQ(BundleFileOpen(*c, "f0", kModeExisting, 0), -1);
+  for (const char* name : {"f0", "f1", "bdb-bdb"}) ASSERT_GE(BundleFileOpen(c->bundle, name, kModeExisting, 0), 0);
+  EXPECT_EQ(BundleFileOpen(c->bundle, "f0", kModeExisting, 0), -1);
   EXPECT_EQ(exits.calls, 2);
   EXPECT_EQ(log(), "Maximum number of files reachedMaximum number of open file handles reached");
 }
 
 TEST_F(BundleTest, CloseStoresBufferedWritesInOrder) {
   ASSERT_EQ(open(1), 1);
-  int h = BundleFileOpen(*c, "log.txt", kModeWrite, 0);
+  int h = BundleFileOpen(c->bundle, "log.txt", kModeWrite, 0);
   std::string expect;
   for (int i = 0; i < 60; ++i) {
     std::string piece = i == 30 ? pattern(6000, i) : pattern(100, i);
-    ASSERT_EQ(BundleFileWriteBuffered(*c, h, piece.data(), piece.size()), piece.size());
+    ASSERT_EQ(BundleFileWriteBuffered(c->bundle, h, piece.data(), piece.size()), piece.size());
     expect += piece;
   }
-  BundleClose(*c); // the file is still open: its buffer must reach the container
+  BundleClose(c->bundle); // the file is still open: its buffer must reach the container
   ASSERT_EQ(open(), 1);
   EXPECT_EQ(get("log.txt"), expect);
 
-  h = BundleFileOpen(*c, "log.txt", kModeExisting, 0);
-  BundleFileWriteBuffered(*c, h, "AB", 2);
-  EXPECT_EQ(BundleFileTell(*c, h), 2) << "the position counts buffered bytes";
+  h = BundleFileOpen(c->bundle, "log.txt", kModeExisting, 0);
+  BundleFileWriteBuffered(c->bundle, h, "AB", 2);
+  EXPECT_EQ(BundleFileTell(c->bundle, h), 2) << "the position counts buffered bytes";
   char buf[3] = {};
-  BundleFileSeek(*c, h, 0, 0);
-  EXPECT_EQ(BundleFileRead(*c, h, buf, 3), 3u);
+  BundleFileSeek(c->bundle, h, 0, 0);
+  EXPECT_EQ(BundleFileRead(c->bundle, h, buf, 3), 3u);
   EXPECT_EQ(std::string(buf, 3), "AB" + expect.substr(2, 1));
 }
 
 TEST_F(BundleTest, WholeFileHelpersCopyAndRevisions) {
   ASSERT_EQ(open(1), 1);
-  EXPECT_EQ(BundleWriteWhole(*c, "w", "hello", 0), 1);
-  EXPECT_EQ(BundleWriteWhole(*c, "w", "XY", 3), 1);
+  EXPECT_EQ(BundleWriteWhole(c->bundle, "w", "hello", 0), 1);
+  EXPECT_EQ(BundleWriteWhole(c->bundle, "w", "XY", 3), 1);
   EXPECT_EQ(get("w"), "helXY");
-  EXPECT_EQ(BundleFileRevision(*c, "W"), 2);
-  EXPECT_EQ(BundleFileRevision(*c, "none"), 0);
+  EXPECT_EQ(BundleFileRevision(c->bundle, "W"), 2);
+  EXPECT_EQ(BundleFileRevision(c->bundle, "none"), 0);
   EXPECT_EQ(get("!w"), "helXY") << "the ! is dropped when the name is not found";
-  EXPECT_EQ(BundleFileLength(*c, "!w"), 5);
+  EXPECT_EQ(BundleFileLength(c->bundle, "!w"), 5);
   ASSERT_TRUE(put("!w", "bang"));
   EXPECT_EQ(get("!w"), "bang") << "a file named with ! wins";
   std::string untouched = "keep";
-  EXPECT_EQ(BundleReadWhole(*c, "none", untouched), 0u);
+  EXPECT_EQ(BundleReadWhole(c->bundle, "none", untouched), 0u);
   EXPECT_EQ(untouched, "keep");
 
   ASSERT_TRUE(put("big", pattern(7000, 7)));
-  EXPECT_EQ(BundleFileCopy(*c, "big", "w", 1000), 1);
+  EXPECT_EQ(BundleFileCopy(c->bundle, "big", "w", 1000), 1);
   EXPECT_EQ(get("w"), pattern(7000, 7));
   ASSERT_TRUE(put("small", "s"));
-  EXPECT_EQ(BundleFileCopy(*c, "small", "w", 1000), 1);
+  EXPECT_EQ(BundleFileCopy(c->bundle, "small", "w", 1000), 1);
   EXPECT_EQ(get("w"), "s") << "the target is cut to the copied length";
-  EXPECT_EQ(BundleFileCopy(*c, "w", "W", 1), 1);
-  EXPECT_EQ(BundleFileCopy(*c, "none", "x", 1), 0);
+  EXPECT_EQ(BundleFileCopy(c->bundle, "w", "W", 1), 1);
+  EXPECT_EQ(BundleFileCopy(c->bundle, "none", "x", 1), 0);
 
-  int h = BundleFileOpen(*c, "w", kModeExisting, 0);
-  EXPECT_EQ(BundleFileSetRevision(*c, h, -7), 1);
-  BundleFileClose(*c, h);
+  int h = BundleFileOpen(c->bundle, "w", kModeExisting, 0);
+  EXPECT_EQ(BundleFileSetRevision(c->bundle, h, -7), 1);
+  BundleFileClose(c->bundle, h);
   reopen();
-  EXPECT_EQ(BundleFileRevision(*c, "w"), -7);
+  EXPECT_EQ(BundleFileRevision(c->bundle, "w"), -7);
 }
 
 TEST_F(BundleTest, ReadsThePackedVariant) {
@@ -431,18 +499,18 @@ TEST_F(BundleTest, ReadsThePackedVariant) {
   EXPECT_EQ(names(), (std::vector<std::string>{"bdb-mem", "one.txt", "Two.bin"}));
   EXPECT_EQ(get("!ONE.TXT"), "first");
   EXPECT_EQ(get("two.bin"), two);
-  int h = BundleFileOpen(*c, "one.txt", kModeExisting, 0);
+  int h = BundleFileOpen(c->bundle, "one.txt", kModeExisting, 0);
   EXPECT_EQ(h, 1) << "the handle is the entry index";
   char buf[8] = {};
-  EXPECT_EQ(BundleFileSeek(*c, h, -2, 2), 3);
-  EXPECT_EQ(BundleFileRead(*c, h, buf, sizeof buf), 2u);
+  EXPECT_EQ(BundleFileSeek(c->bundle, h, -2, 2), 3);
+  EXPECT_EQ(BundleFileRead(c->bundle, h, buf, sizeof buf), 2u);
   EXPECT_EQ(std::string(buf, 2), "st");
-  EXPECT_TRUE(BundleFileEof(*c, h));
-  EXPECT_EQ(BundleFileWrite(*c, h, "x", 1), 0);
-  BundleFileClose(*c, h);
-  EXPECT_EQ(BundleFileRead(*c, h, buf, 1), 0u) << "closed";
-  EXPECT_EQ(BundleFileOpen(*c, "new", kModeWrite, 0), -1);
-  EXPECT_EQ(BundleFileDelete(*c, "one.txt"), 0);
+  EXPECT_TRUE(BundleFileEof(c->bundle, h));
+  EXPECT_EQ(BundleFileWrite(c->bundle, h, "x", 1), 0);
+  BundleFileClose(c->bundle, h);
+  EXPECT_EQ(BundleFileRead(c->bundle, h, buf, 1), 0u) << "closed";
+  EXPECT_EQ(BundleFileOpen(c->bundle, "new", kModeWrite, 0), -1);
+  EXPECT_EQ(BundleFileDelete(c->bundle, "one.txt"), 0);
 }
 
 TEST_F(BundleTest, ReadsTheOldLayout) {
@@ -462,8 +530,8 @@ TEST_F(BundleTest, ReadsTheOldLayout) {
   ASSERT_EQ(open(), 1);
   EXPECT_EQ(c->bundle.nameLen, 20);
   EXPECT_EQ(get("OLD.TXT"), pattern(3073, 9));
-  EXPECT_EQ(BundleFileRevision(*c, "old.txt"), 9);
-  EXPECT_EQ(BundleFileOpen(*c, std::string(20, 'n'), kModeWrite, 0), -1) << "names end at L - 1";
+  EXPECT_EQ(BundleFileRevision(c->bundle, "old.txt"), 9);
+  EXPECT_EQ(BundleFileOpen(c->bundle, std::string(20, 'n'), kModeWrite, 0), -1) << "names end at L - 1";
   ASSERT_TRUE(put("new.txt", pattern(100, 1)));
   reopen();
   EXPECT_EQ(names(), (std::vector<std::string>{"bdb-bdb", "old.txt", "new.txt"}));
@@ -473,35 +541,35 @@ TEST_F(BundleTest, ReadsTheOldLayout) {
 TEST_F(BundleTest, ImageStorageIsReadOnly) {
   ASSERT_EQ(open(1), 1);
   ASSERT_TRUE(put("a", pattern(4000, 10)));
-  BundleClose(*c);
+  BundleClose(c->bundle);
   std::string img = host();
   StorageUseImage(c->bundle.store, std::span(reinterpret_cast<const uint8_t*>(img.data()), img.size()));
-  ASSERT_EQ(BundleOpen(*c, "ignored", 0, kMaxOpenFiles, 0), 1);
+  ASSERT_EQ(BundleOpen(c->bundle, "ignored", 0, kMaxOpenFiles, 0), 1);
   EXPECT_TRUE(c->bundle.readOnly);
   EXPECT_EQ(get("a"), pattern(4000, 10));
-  EXPECT_EQ(BundleWriteWhole(*c, "a", "x", 0), 0);
-  BundleClose(*c);
+  EXPECT_EQ(BundleWriteWhole(c->bundle, "a", "x", 0), 0);
+  BundleClose(c->bundle);
   StorageUseHost(c->bundle.store);
   EXPECT_EQ(open(), 1);
 }
 
 TEST_F(BundleTest, MemoryFilesHaveTenSlotsAndStrictSeeks) {
   const uint8_t data[] = {1, 2, 3, 4, 5};
-  for (int i = 0; i < kMemFileSlots; ++i) ASSERT_EQ(MemFileCreate(*c, data), i);
-  EXPECT_EQ(MemFileCreate(*c, data), -1);
-  MemFileFree(*c, 4);
-  EXPECT_EQ(MemFileCreate(*c, {}), 4) << "the first free slot, empty data allowed";
-  EXPECT_TRUE(MemFileEof(*c, 4));
-  EXPECT_EQ(MemFileSeek(*c, 0, 3, 0), 3);
-  EXPECT_EQ(MemFileSeek(*c, 0, 3, 1), -1);
-  EXPECT_EQ(MemFileSeek(*c, 0, -1, 0), -1);
-  EXPECT_EQ(MemFileTell(*c, 0), 3) << "a refused seek leaves the position";
+  for (int i = 0; i < kMemFileSlots; ++i) ASSERT_EQ(MemFileCreate(c->bundle, data), i);
+  EXPECT_EQ(MemFileCreate(c->bundle, data), -1);
+  MemFileFree(c->bundle, 4);
+  EXPECT_EQ(MemFileCreate(c->bundle, {}), 4) << "the first free slot, empty data allowed";
+  EXPECT_TRUE(MemFileEof(c->bundle, 4));
+  EXPECT_EQ(MemFileSeek(c->bundle, 0, 3, 0), 3);
+  EXPECT_EQ(MemFileSeek(c->bundle, 0, 3, 1), -1);
+  EXPECT_EQ(MemFileSeek(c->bundle, 0, -1, 0), -1);
+  EXPECT_EQ(MemFileTell(c->bundle, 0), 3) << "a refused seek leaves the position";
   uint8_t out[4] = {};
-  EXPECT_EQ(MemFileRead(*c, 0, out, 4), 2u);
+  EXPECT_EQ(MemFileRead(c->bundle, 0, out, 4), 2u);
   EXPECT_EQ(out[1], 5);
-  EXPECT_EQ(MemFileSeek(*c, 0, 0, 2), 5);
-  EXPECT_EQ(MemFileSize(*c, 11), -1);
-  EXPECT_EQ(MemFileRead(*c, -1, out, 1), 0u);
+  EXPECT_EQ(MemFileSeek(c->bundle, 0, 0, 2), 5);
+  EXPECT_EQ(MemFileSize(c->bundle, 11), -1);
+  EXPECT_EQ(MemFileRead(c->bundle, -1, out, 1), 0u);
 }
 
 } // namespace

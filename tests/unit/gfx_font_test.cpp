@@ -210,15 +210,15 @@ TEST_F(GfxFonts, IconFilesAndDefaults) {
 
 TEST_F(GfxFonts, OpeningAnApplicationLoadsBundleFontsAndIcons) {
   std::string path = root + "/app.bdb";
-  ASSERT_EQ(bundle::BundleOpen(*c, path, 1, 20, 0), 1);
+  ASSERT_EQ(bundle::BundleOpen(c->bundle, path, 1, 20, 0), 1);
   auto img = twoGlyphs();
-  ASSERT_EQ(bundle::BundleWriteWhole(*c, "f2.fnt", std::string((const char*)img.bytes.data(), img.bytes.size()), 0), 1);
-  ASSERT_EQ(bundle::BundleWriteWhole(*c, "f6.fnt", "YFNL junk", 0), 1);
+  ASSERT_EQ(bundle::BundleWriteWhole(c->bundle, "f2.fnt", std::string((const char*)img.bytes.data(), img.bytes.size()), 0), 1);
+  ASSERT_EQ(bundle::BundleWriteWhole(c->bundle, "f6.fnt", "YFNL junk", 0), 1);
   auto icon = iconFile(7, 7, 0);
   std::string iconText((const char*)icon.data(), icon.size());
   for (const char* name : {"CIC314.bin", "cic221.BIN", "CIC3140.bin", "CIC310.bin", "CICx14.bin"})
-    ASSERT_EQ(bundle::BundleWriteWhole(*c, name, iconText, 0), 1);
-  bundle::BundleClose(*c);
+    ASSERT_EQ(bundle::BundleWriteWhole(c->bundle, name, iconText, 0), 1);
+  bundle::BundleClose(c->bundle);
 
   ASSERT_EQ(OpenApplication(*c, path, 0), 1);
   EXPECT_EQ(c->fonts.slots[2].kind, kFontBits);
@@ -234,8 +234,8 @@ TEST_F(GfxFonts, OpeningAnApplicationLoadsBundleFontsAndIcons) {
 // folder the user started in is never read, whatever it holds.
 TEST_F(GfxFonts, FilesOutsideTheBundleComeFromTheProgramFolderNotTheWorkingFolder) {
   std::string path = root + "/app.bdb";
-  ASSERT_EQ(bundle::BundleOpen(*c, path, 1, 20, 0), 1); // an application without fonts or icons
-  bundle::BundleClose(*c);
+  ASSERT_EQ(bundle::BundleOpen(c->bundle, path, 1, 20, 0), 1); // an application without fonts or icons
+  bundle::BundleClose(c->bundle);
   auto img = twoGlyphs();
   std::string font((const char*)img.bytes.data(), img.bytes.size());
   auto icon = iconFile(7, 7, 0);

@@ -178,8 +178,8 @@ TEST_F(ProgramTest, StoredTargetsAreFollowedWhenTheyHoldTheRightKeyword) {
 
 TEST_F(ProgramTest, ScriptFileFromTheBundleIsDescrambled) {
   std::string path = root + "/app.bdb";
-  ASSERT_EQ(bundle::BundleOpen(*c, path, 1, 200, 0), 1);
-  ASSERT_EQ(bundle::BundleWriteWhole(*c, "s.bas", ScrambleFile(" print 7\n"), 0), 1);
+  ASSERT_EQ(bundle::BundleOpen(c->bundle, path, 1, 200, 0), 1);
+  ASSERT_EQ(bundle::BundleWriteWhole(c->bundle, "s.bas", ScrambleFile(" print 7\n"), 0), 1);
   // A script file's plain names are not keywords: this file is text, so print is a name.
   EXPECT_EQ(LoadScriptFile(*c, "!!s.bas"), 1);
   EXPECT_TRUE(c->interp.tok.keywordsOff);
@@ -187,7 +187,7 @@ TEST_F(ProgramTest, ScriptFileFromTheBundleIsDescrambled) {
   EXPECT_EQ(c->interp.error.number, kErrUndefinedLabel);
   EXPECT_EQ(LoadScriptFile(*c, "!missing.bas"), 0);
   EXPECT_EQ(LoadScriptFile(*c, "http://host/s.bas"), 0);
-  bundle::BundleClose(*c);
+  bundle::BundleClose(c->bundle);
 }
 
 TEST_F(ProgramTest, ImageMagicEndingInZeroIsNotAScrambledFile) {
@@ -217,8 +217,8 @@ TEST_F(ProgramTest, ErrorReportIsFramedAndTheFirstErrorWins) {
 
 TEST_F(ProgramTest, ErrorHandlerPageTakesOneError) {
   std::string path = root + "/app.bdb";
-  ASSERT_EQ(bundle::BundleOpen(*c, path, 1, 200, 0), 1);
-  ASSERT_EQ(bundle::BundleWriteWhole(*c, "errpage", "<html>", 0), 1);
+  ASSERT_EQ(bundle::BundleOpen(c->bundle, path, 1, 200, 0), 1);
+  ASSERT_EQ(bundle::BundleWriteWhole(c->bundle, "errpage", "<html>", 0), 1);
   static std::string loaded;
   loaded.clear();
   c->interp.loadPage = [](AppContext&, std::string_view page) {
@@ -236,7 +236,7 @@ TEST_F(ProgramTest, ErrorHandlerPageTakesOneError) {
   EXPECT_EQ(run("print gberrno\nz = 1 / 0\n", kFormInline), kRunStopped);
   EXPECT_EQ(out(), "91\n");
   EXPECT_EQ(c->interp.error.number, kErrDivideByZero);
-  bundle::BundleClose(*c);
+  bundle::BundleClose(c->bundle);
 }
 
 TEST_F(ProgramTest, LoadurlRequestsAPageWhenAuthenticated) {

@@ -22,10 +22,10 @@ class Styles : public test::ContextTest {
     return s;
   }
   void openBundle() {
-    ASSERT_EQ(bundle::BundleOpen(*c, root + "/app.bdb", 1, 20, 0), 1);
+    ASSERT_EQ(bundle::BundleOpen(c->bundle, root + "/app.bdb", 1, 20, 0), 1);
     const std::pair<const char*, const char*> kFiles[] = {
         {"global.css", "/* global */\n0=#00FF00\r\n"}, {"page1.css", "TEXT {\n1=#0000FF\n}\n"}, {"empty.css", ""}};
-    for (auto [name, text] : kFiles) ASSERT_EQ(bundle::BundleWriteWhole(*c, name, text, 0), 1);
+    for (auto [name, text] : kFiles) ASSERT_EQ(bundle::BundleWriteWhole(c->bundle, name, text, 0), 1);
   }
 };
 
@@ -125,7 +125,7 @@ TEST_F(Styles, PageSheetsAndTheReloadFlag) {
   EXPECT_EQ(c->styles.reloadGlobal, false);
   EXPECT_EQ(LoadCssBuiltin(*c, "empty.css"), 1);
   EXPECT_EQ(LoadCssBuiltin(*c, "missing.css"), 0);
-  bundle::BundleClose(*c);
+  bundle::BundleClose(c->bundle);
 }
 
 } // namespace

@@ -5,47 +5,18 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <random>
 #include <string>
 
 #include "platform/file.h"
+#include "platform/paths.h"
 #include "test_support.h"
+#include "yorvpack_fixture.h"
 
 namespace yorv {
 namespace {
 
-const std::string kTool = YORV_BIN_DIR "/tools/yorvpack";
-
-class YorvpackTest : public ::testing::Test {
- protected:
-  void SetUp() override { dir = test::MakeTempDir(); }
-  void TearDown() override { test::RemoveTree(dir); }
-
-  // Runs the tool with args (shell words); returns its exit status, stdout in *out.
-  int run(const std::string& args, std::string* out = nullptr) {
-    std::string cmd = kTool + " " + args + " 2>" + dir + "/stderr";
-    return test::RunCommand(cmd, out);
-  }
-  std::string stderrText() {
-    std::string s;
-    platform::ReadFile(dir + "/stderr", s);
-    return s;
-  }
-  void write(const std::string& path, const std::string& data) { ASSERT_TRUE(platform::WriteFileAtomic(path, data)); }
-  std::string read(const std::string& path) {
-    std::string s;
-    platform::ReadFile(path, s);
-    return s;
-  }
-  std::string dir;
-};
-
-std::string randomBytes(size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::string s(n, '\0');
-  for (char& ch : s) ch = (char)(rng() & 0xFF);
-  return s;
-}
+using test::RandomBytes;
+using test::YorvpackTest;
 
 TEST_F(YorvpackTest, RoundTripKeepsEveryByteAtBlockEdges) {
   const struct {
@@ -55,7 +26,7 @@ TEST_F(YorvpackTest, RoundTripKeepsEveryByteAtBlockEdges) {
   platform::MakeDirs(dir + "/in");
   std::string listing;
   for (const auto& f : files) {
-    write(dir + "/in/" + f.name, randomBytes(f.size, (unsigned)f.size));
+    write(dir + "/in/" + f.name, RandomBytes(f.size, (unsigned)f.size));
     listing += std::string(f.name) + "\t" + std::to_string(f.size) + "\t0\n";
   }
   ASSERT_EQ(run("create " + dir + "/x.bdb " + dir + "/in"), 0) << stderrText();
@@ -135,7 +106,102 @@ TEST_F(YorvpackTest, ExitStatusesForMisuseAndBadInput) {
   EXPECT_EQ(run("list " + dir + "/junk.bdb"), 1);
   EXPECT_EQ(stderrText(), "yorvpack: " + dir + "/junk.bdb: not a bundle\n");
   EXPECT_EQ(run("list " + dir + "/none.bdb"), 1);
-  EXPECT_EQ(stderrText(), "yorvpack: cannot open " + dir + "/none.bdb\n");
+  EXPECT_EQ(stderrText(), "yorvpack: " + dir + "/none.bdb: no such file\n");
+  // A FIFO must not hang the tool and a device must not be read without end.
+  ASSERT_EQ(test::RunCommand("mkfifo " + dir + "/fifo.bdb"), 0);
+  for (std::string bad : {dir + "/fifo.bdb", std::string("/dev/zero")}) {
+    EXPECT_EQ(run("list " + bad), 1);
+    EXPECT_EQ(stderrText(), "yorvpack: " + bad + ": not a regular file\n");
+  }
+}
+
+// One file with a broken chain: the others still list and extract, the damaged one is named,
+// and repair cuts it to its whole blocks and frees the rest.
+TEST_F(YorvpackTest, ADamagedFileIsNamedAndRepaired) {
+  platform::MakeDirs(dir + "/in");
+  write(dir + "/in/a.txt", "first file");
+  write(dir + "/in/b.bin", RandomBytes(10000, 9)); // blocks 26..29
+  write(dir + "/in/c.txt", "third file");
+  ASSERT_EQ(run("create " + dir + "/x.bdb " + dir + "/in"), 0);
+  std::string img = read(dir + "/x.bdb");
+  img[15360 + 2 * 27] = img[15360 + 2 * 27 + 1] = 0; // the link of b.bin's second block
+  write(dir + "/x.bdb", img);
+  const std::string damaged = "yorvpack: b.bin: damaged: 2 of 4 blocks in place\n";
+
+  std::string out;
+  EXPECT_EQ(run("list " + dir + "/x.bdb", &out), 1);
+  EXPECT_EQ(out, "a.txt\t10\t0\nb.bin\t10000\t0\nc.txt\t10\t0\n");
+  EXPECT_EQ(stderrText(), damaged);
+  EXPECT_EQ(run("extract " + dir + "/x.bdb " + dir + "/out"), 1);
+  EXPECT_EQ(stderrText(), damaged);
+  EXPECT_EQ(read(dir + "/out/a.txt"), "first file");
+  EXPECT_EQ(read(dir + "/out/c.txt"), "third file");
+  EXPECT_FALSE(platform::FileExists(dir + "/out/b.bin"));
+  EXPECT_EQ(run("check " + dir + "/x.bdb"), 1);
+  EXPECT_EQ(stderrText(), damaged + "yorvpack: 2 blocks that no file reaches\nyorvpack: 'yorvpack repair " + dir +
+                              "/x.bdb' frees unreached blocks and cuts damaged files to what is whole\n");
+
+  ASSERT_EQ(run("repair " + dir + "/x.bdb", &out), 0) << stderrText();
+  EXPECT_EQ(out, "b.bin: cut to 6144 bytes (was 10000)\n2 blocks freed\n");
+  EXPECT_EQ(run("check " + dir + "/x.bdb", &out), 0) << stderrText();
+  EXPECT_EQ(run("cat " + dir + "/x.bdb b.bin", &out), 0);
+  EXPECT_EQ(out, read(dir + "/in/b.bin").substr(0, 6144));
+}
+
+TEST_F(YorvpackTest, NamesAreUnambiguousAndPrintedSafely) {
+  platform::MakeDirs(dir + "/in");
+  write(dir + "/in/Good.txt", "one");
+  write(dir + "/in/GOOD.txt", "two");
+  EXPECT_EQ(run("create " + dir + "/x.bdb " + dir + "/in"), 1);
+  EXPECT_EQ(stderrText(), "yorvpack: names differ only in case: \"GOOD.txt\" and \"Good.txt\"\n");
+
+  platform::FileDelete(dir + "/in/GOOD.txt");
+  ASSERT_EQ(run("create " + dir + "/x.bdb " + dir + "/in"), 0);
+  write(dir + "/GOOD.TXT", "new");
+  EXPECT_EQ(run("add " + dir + "/x.bdb " + dir + "/GOOD.TXT"), 0);
+  EXPECT_EQ(stderrText(), "yorvpack: GOOD.TXT replaces Good.txt (names compare without case; it keeps the stored name)\n");
+  std::string out;
+  run("list " + dir + "/x.bdb", &out);
+  EXPECT_EQ(out, "Good.txt\t3\t1\n");
+  run("cat " + dir + "/x.bdb good.txt", &out);
+  EXPECT_EQ(out, "new");
+
+  std::string img = read(dir + "/x.bdb"); // a foreign bundle with control bytes in a name
+  img.replace(64, 3, "\x01\x1b\\");
+  write(dir + "/x.bdb", img);
+  EXPECT_EQ(run("list " + dir + "/x.bdb", &out), 0);
+  EXPECT_EQ(out, "\\x01\\x1B\\\\d.txt\t3\t1\n");
+  EXPECT_EQ(run("extract " + dir + "/x.bdb " + dir + "/out"), 1);
+  EXPECT_EQ(stderrText(), "yorvpack: unsafe file name in bundle: \"\\x01\\x1B\\\\d.txt\"\n");
+}
+
+// Outputs the user names are written through links and streams, never replaced by a rename, and
+// a failed write is an error.
+TEST_F(YorvpackTest, OutputsAreWrittenThroughAndWriteErrorsFail) {
+  platform::MakeDirs(dir + "/in");
+  write(dir + "/in/a.txt", "a");
+  ASSERT_EQ(test::RunCommand("ln -s real.bdb " + dir + "/link.bdb && mkfifo " + dir + "/out.fifo"), 0);
+  ASSERT_EQ(run("create " + dir + "/link.bdb " + dir + "/in"), 0) << stderrText();
+  EXPECT_EQ(platform::PathKindOf(dir + "/link.bdb"), platform::PathKind::kLink);
+  EXPECT_EQ(run("list " + dir + "/real.bdb"), 0);
+
+  ASSERT_EQ(test::RunCommand("cat " + dir + "/out.fifo > " + dir + "/copy.bdb & " + test::kYorvpack + " create " + dir +
+                             "/out.fifo " + dir + "/in; s=$?; wait; exit $s"),
+            0);
+  EXPECT_EQ(platform::PathKindOf(dir + "/out.fifo"), platform::PathKind::kStream);
+  EXPECT_EQ(read(dir + "/copy.bdb"), read(dir + "/real.bdb"));
+
+  EXPECT_EQ(run("create /dev/full " + dir + "/in"), 1);
+  EXPECT_EQ(stderrText(), "yorvpack: cannot write /dev/full: No space left on device\n");
+  EXPECT_EQ(run("cat " + dir + "/real.bdb a.txt >/dev/full"), 1);
+  EXPECT_EQ(run("list " + dir + "/real.bdb >/dev/full"), 1);
+
+  write(dir + "/secret", "outside");
+  ASSERT_EQ(test::RunCommand("ln -s ../secret " + dir + "/in/escape && ln -s a.txt " + dir + "/in/alias"), 0);
+  EXPECT_EQ(run("create " + dir + "/y.bdb " + dir + "/in"), 1);
+  EXPECT_EQ(stderrText(), "yorvpack: " + dir + "/in/escape: a link that leads out of " + dir + "/in\n");
+  platform::FileDelete(dir + "/in/escape");
+  EXPECT_EQ(run("create " + dir + "/y.bdb " + dir + "/in"), 0) << "a link inside the folder is fine";
 }
 
 } // namespace

@@ -36,8 +36,8 @@ class YorvrunTest : public test::ContextTest {
   // An empty container made by the runtime itself.
   std::string makeBundle(const std::string& name) {
     std::string path = root + "/" + name;
-    EXPECT_EQ(bundle::BundleOpen(*c, path, 1, 200, 0), 1);
-    bundle::BundleClose(*c);
+    EXPECT_EQ(bundle::BundleOpen(c->bundle, path, 1, 200, 0), 1);
+    bundle::BundleClose(c->bundle);
     return path;
   }
   std::string headless() { return "timeout 20 " + kYorvrun + " --headless --root " + root + "/dev "; }

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!bundlePath.empty() && bundle::BundleOpen(c, bundlePath, 2, 200, 0) != 1) {
+  if (!bundlePath.empty() && bundle::BundleOpen(c.bundle, bundlePath, 2, 200, 0) != 1) {
     std::fprintf(stderr, "ybasic: cannot open bundle %s\n", bundlePath.c_str());
     DestroyContext(&c);
     return 2;
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ybasic: %s\n", error.c_str());
     if (status == 0) status = 2;
   }
-  if (!bundlePath.empty()) bundle::BundleClose(c);
+  if (!bundlePath.empty()) bundle::BundleClose(c.bundle);
   script::ReleaseInterpreter(c);
   DestroyContext(&c);
   return status;

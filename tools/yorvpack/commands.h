@@ -1,23 +1,21 @@
-// The yorvpack commands, one handler each, over an application context whose bundle state they
-// use. A handler gets the words after the command name (counts already checked by main.cpp) and
-// returns the process status: 0 done, 1 failed (after one line on stderr).
+// The yorvpack commands, one handler each, over a bundle state of their own. A handler gets the
+// words after the command name (counts already checked by main.cpp) and returns the process
+// status: 0 done, 1 failed (after one line on stderr per failure).
 #pragma once
 #include <span>
 #include <string>
-
-namespace yorv {
-struct AppContext;
-}
 
 namespace yorv::pack {
 
 using Args = std::span<const std::string>;
 
-int Create(AppContext& c, Args args);  // [--compile] OUT.bdb DIR
-int List(AppContext& c, Args args);    // B
-int Extract(AppContext& c, Args args); // B DIR
-int Cat(AppContext& c, Args args);     // B NAME
-int Add(AppContext& c, Args args);     // B FILE...
-int Remove(AppContext& c, Args args);  // B NAME
+int Create(Args args);  // [--compile] OUT.bdb DIR
+int List(Args args);    // B
+int Extract(Args args); // B DIR
+int Cat(Args args);     // B NAME
+int Add(Args args);     // B FILE...
+int Remove(Args args);  // B NAME
+int Check(Args args);   // B
+int Repair(Args args);  // B
 
 } // namespace yorv::pack

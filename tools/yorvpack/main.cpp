@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "commands.h"
-#include "host/context.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ struct Command {
   std::string_view name;
   int minArgs;      // words after the command name
   int maxArgs;      // -1 = any number
-  int (*run)(yorv::AppContext& c, yorv::pack::Args args);
+  int (*run)(yorv::pack::Args args);
   const char* usage;
 };
 
@@ -29,6 +28,11 @@ constexpr Command kCommands[] = {
     {"cat", 2, 2, yorv::pack::Cat, "cat B.bdb NAME        write one file to standard output"},
     {"add", 2, -1, yorv::pack::Add, "add B.bdb FILE...     store host files (replacing same names)"},
     {"rm", 2, 2, yorv::pack::Remove, "rm B.bdb NAME         delete one file"},
+    {"check", 1, 1, yorv::pack::Check,
+     "check B.bdb           report damaged files, blocks no file reaches and cut-off writes\n"
+     "                        (status 1 when there is anything to repair)"},
+    {"repair", 1, 1, yorv::pack::Repair,
+     "repair B.bdb          free blocks no file reaches, cut damaged files to their whole part"},
 };
 
 int usage() {
@@ -46,11 +50,7 @@ int main(int argc, char** argv) {
     if (cmd.name != argv[1]) continue;
     int n = (int)args.size();
     if (n < cmd.minArgs || (cmd.maxArgs >= 0 && n > cmd.maxArgs)) return usage();
-    yorv::AppContext* c = yorv::CreateContext();
-    c->log.flags = 0; // the container's log lines would repeat the command's own message
-    int status = cmd.run(*c, args);
-    yorv::DestroyContext(c);
-    return status;
+    return cmd.run(args);
   }
   return usage();
 }

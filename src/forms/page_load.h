@@ -7,10 +7,10 @@ namespace yorv {
 struct AppContext;
 }
 
-namespace yorv::bundle {
+namespace yorv::forms {
 
 // Loads and shows the page at `address`. Returns 1 when a page was loaded.
 int LoadPage(AppContext& c, std::string_view address);
 void ReleasePage(AppContext& c);
 
-} // namespace yorv::bundle
+} // namespace yorv::forms

@@ -1,11 +1,11 @@
 // Page loading (not built yet: no page is loaded, the surface stays empty).
-#include "bundle/page.h"
+#include "forms/page_load.h"
 
 #include <string>
 
 #include "host/log.h"
 
-namespace yorv::bundle {
+namespace yorv::forms {
 
 int LoadPage(AppContext&, std::string_view address) {
   LogPrintf("Page %s not loaded: pages are not available in this build\n", std::string(address).c_str());
@@ -14,4 +14,4 @@ int LoadPage(AppContext&, std::string_view address) {
 
 void ReleasePage(AppContext&) {}
 
-} // namespace yorv::bundle
+} // namespace yorv::forms

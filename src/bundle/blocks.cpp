@@ -119,7 +119,7 @@ int AllocateBlock(BundleState& s) {
   };
   int b = lowestFree();
   // Before the host file grows (or the table runs out), blocks waiting for a barrier are freed.
-  if (b >= s.hostSize / kBlockSize && !s.retired.empty() && Barrier(s)) b = lowestFree();
+  if (b >= s.hostSize / kBlockSize && !s.retired.empty() && FreeRetired(s)) b = lowestFree();
   if (b == (int)s.inUse.size()) {
     s.freeHint = b;
     Fail(s, BundleFault::kFull);
@@ -161,8 +161,11 @@ void RetireBlocks(BundleState& s, std::span<const int16_t> blocks) {
   s.retired.insert(s.retired.end(), blocks.begin(), blocks.end());
 }
 
-bool Barrier(BundleState& s) {
-  if (s.barriers && !s.store.ops->sync(s.store)) return Fail(s, BundleFault::kIo);
+bool Sync(BundleState& s) { return s.store.ops->sync(s.store) ? true : Fail(s, BundleFault::kIo); }
+
+bool FreeRetired(BundleState& s) {
+  if (s.retired.empty()) return true;
+  if (!Sync(s)) return false;
   // The entries that stopped naming the retired blocks are durable now: they can be reused.
   std::vector<int16_t> blocks = std::move(s.retired);
   s.retired.clear();

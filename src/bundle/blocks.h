@@ -30,10 +30,13 @@ void ReleaseBlocks(BundleState& s, std::span<const int16_t> blocks);
 // Writes data (at most count * 3072 bytes, zero-filled to whole blocks; null = zeros) into the
 // new blocks given, one write per run of consecutive numbers.
 bool WriteNewBlocks(BundleState& s, std::span<const int16_t> blocks, const uint8_t* data, size_t size);
-// Blocks no entry names any more: they are freed (links set to 0) after the next barrier.
+// Blocks no entry names any more: they are freed (links set to 0) only once the entry writes
+// that dropped them are durable (FreeRetired).
 void RetireBlocks(BundleState& s, std::span<const int16_t> blocks);
-// Makes every write so far durable (when s.barriers), then frees the retired blocks.
-bool Barrier(BundleState& s);
+// The barrier: makes every write so far durable (a sync of the host file).
+bool Sync(BundleState& s);
+// Frees the retired blocks, after a barrier; nothing to do (and no sync) when there are none.
+bool FreeRetired(BundleState& s);
 
 enum class ChainStatus { kWhole, kDamaged, kIoError };
 

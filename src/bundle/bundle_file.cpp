@@ -88,7 +88,6 @@ bool writeAt(BundleState& s, OpenFile& f, const uint8_t* data, size_t count) {
   bool ok = writeInPlace(s, f, data, inPlace);
   if (ok && count > inPlace) ok = writeNew(s, f, data ? data + inPlace : nullptr, count - inPlace);
   f.size = (uint32_t)std::max<int64_t>(f.size, f.pos);
-  if (f.blocks.size() > oldBlocks) ok = Barrier(s) && ok; // the new blocks are durable before the entry names them
   if (f.size != oldSize || f.blocks.size() != oldBlocks) ok = publish(s, f) && ok;
   return ok;
 }

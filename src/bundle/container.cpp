@@ -199,7 +199,7 @@ bool BundleClose(BundleState& s) {
   // the script already counted as written.
   s.fault = BundleFault::kNone;
   for (int h = 0; h < (int)s.files.size(); ++h) BundleFileClose(s, h);
-  bool ok = s.fault == BundleFault::kNone && (s.readOnly || Barrier(s));
+  bool ok = s.fault == BundleFault::kNone && (s.readOnly || FreeRetired(s));
   closeHost(s);
   return ok;
 }

@@ -37,8 +37,10 @@
 // chain may therefore run on past the blocks its size needs (a write cut off after its links):
 // readers follow only the blocks the size needs, and the next read-write open cuts such tails
 // and frees blocks that no entry reaches (survey.h). Blocks an entry stopped naming are freed
-// only after the next barrier (a sync of the host file), so a lost entry write can never find
-// its old blocks taken.
+// only after a barrier (a sync of the host file), so a lost entry write can never find its old
+// blocks taken; and a whole new version of a stored file is synced before its entry names it.
+// A file grown in place gets no barrier: should a power cut keep its entry but lose its new
+// links, the file reads as damaged, and a repair cuts it back to the blocks it had before.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -105,8 +107,6 @@ struct BundleState {
   bool open = false;               // a container is open
   bool readOnly = false;           // mode 2, a read-only backend, or the packed variant
   bool packed = false;             // "bdb-mem": only `entries` below describes the files
-  bool barriers = true;            // sync before an entry publishes new blocks (off while a
-                                   // new container is built under a temporary name)
   BundleFault fault = BundleFault::kNone;
   int nameLen = kDefaultNameLen;   // L, bytes of an entry's name area
   int entrySize = kDefaultNameLen + kEntryFields; // E

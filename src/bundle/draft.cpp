@@ -37,6 +37,38 @@ std::vector<int16_t> oldChain(BundleState& s, const Entry& e) {
   return blocks;
 }
 
+// Writes d's entry: the one write that makes its new version visible. The other open records of
+// the file follow it and the old blocks are retired.
+bool publish(BundleState& s, Draft& d, DraftRevision revision) {
+  int freeEntry = -1;
+  int index = FindEntry(s, d.name, &freeEntry);
+  Entry e;
+  if (index == -2 || index == 0 || (index > 0 && !ReadEntry(s, index, e))) return false;
+  if (index < 0 && freeEntry < 0) return Fatal(s, BundleFault::kNoEntry, kFatalFiles);
+  std::vector<int16_t> old = index > 0 ? oldChain(s, e) : std::vector<int16_t>{};
+  if (index < 0) e = Entry{d.name};
+  e.size = (uint32_t)d.size;
+  e.first = d.blocks.empty() ? (int16_t)-1 : d.blocks[0];
+  if (revision == DraftRevision::kBump) e.revision = (int32_t)((uint32_t)e.revision + 1);
+  if (!(index < 0 ? CreateEntry(s, freeEntry, e) : WriteEntry(s, index, e))) {
+    // Whether the entry reached the disk is unknown: the blocks stay taken until the next open
+    // sorts it out.
+    d = Draft{};
+    return false;
+  }
+  int entry = index < 0 ? freeEntry : index;
+  for (OpenFile& f : s.files) {
+    if (!f.used || f.entry != entry) continue;
+    f.blocks = d.blocks;
+    f.size = e.size;
+    f.revision = e.revision;
+    f.pos = std::min<int64_t>(f.pos, f.size);
+  }
+  RetireBlocks(s, old);
+  d = Draft{};
+  return true;
+}
+
 } // namespace
 
 bool DraftWrite(BundleState& s, Draft& d, std::span<const uint8_t> data) {
@@ -69,42 +101,28 @@ void DraftAbandon(BundleState& s, Draft& d) {
   d = Draft{};
 }
 
-bool DraftCommit(BundleState& s, Draft& d, DraftRevision revision) {
-  bool ok = !d.failed && !s.readOnly && IsValidName(d.name, s.nameLen);
-  if (ok && !d.staged.empty()) ok = writeBlocks(s, d, d.staged.data(), d.staged.size());
-  d.staged.clear();
-  int freeEntry = -1;
-  int index = ok ? FindEntry(s, d.name, &freeEntry) : -2;
-  Entry e;
-  ok = index != -2 && (index < 0 || ReadEntry(s, index, e)) && index != 0;
-  if (ok && index < 0 && freeEntry < 0) ok = Fatal(s, BundleFault::kNoEntry, kFatalFiles);
-  ok = ok && WriteChainLinks(s, d.blocks, -1) && Barrier(s);
-  if (!ok) {
-    DraftAbandon(s, d);
-    return false;
+bool DraftCommit(BundleState& s, std::span<Draft> drafts, DraftRevision revision) {
+  // Every draft's last block and links go out; a draft that fails stops the batch there.
+  size_t ready = 0;
+  bool replaces = false;
+  for (; ready < drafts.size(); ++ready) {
+    Draft& d = drafts[ready];
+    bool ok = !d.failed && !s.readOnly && IsValidName(d.name, s.nameLen);
+    if (ok && !d.staged.empty()) ok = writeBlocks(s, d, d.staged.data(), d.staged.size());
+    d.staged.clear();
+    if (!ok || !WriteChainLinks(s, d.blocks, -1)) break;
+    int freeEntry;
+    replaces = replaces || FindEntry(s, d.name, &freeEntry) != -1;
   }
-  std::vector<int16_t> old = index > 0 ? oldChain(s, e) : std::vector<int16_t>{};
-  if (index < 0) e = Entry{d.name};
-  e.size = (uint32_t)d.size;
-  e.first = d.blocks.empty() ? (int16_t)-1 : d.blocks[0];
-  if (revision == DraftRevision::kBump) e.revision = (int32_t)((uint32_t)e.revision + 1);
-  // The one write that makes the new version visible. Should it fail, its blocks stay taken:
-  // whether the entry reached the disk is unknown, and the next open sorts it out.
-  if (!(index < 0 ? CreateEntry(s, freeEntry, e) : WriteEntry(s, index, e))) {
-    d = Draft{};
-    return false;
-  }
-  int entry = index < 0 ? freeEntry : index;
-  for (OpenFile& f : s.files) {
-    if (!f.used || f.entry != entry) continue;
-    f.blocks = d.blocks;
-    f.size = e.size;
-    f.revision = e.revision;
-    f.pos = std::min<int64_t>(f.pos, f.size);
-  }
-  RetireBlocks(s, old);
-  d = Draft{};
-  return true;
+  // A stored version is at stake only where an entry is replaced: the new one must be durable
+  // before the entry names it. New names risk nothing stored before.
+  if (ready > 0 && replaces && !Sync(s)) ready = 0;
+  size_t published = 0;
+  while (published < ready && publish(s, drafts[published], revision)) ++published;
+  for (size_t i = published; i < drafts.size(); ++i) DraftAbandon(s, drafts[i]);
+  return published == drafts.size();
 }
+
+bool DraftCommit(BundleState& s, Draft& d, DraftRevision revision) { return DraftCommit(s, std::span(&d, 1), revision); }
 
 } // namespace yorv::bundle

@@ -29,11 +29,13 @@ enum class DraftRevision {
 
 // Appends bytes to the draft; false once any write has failed.
 bool DraftWrite(BundleState& s, Draft& d, std::span<const uint8_t> data);
-// Publishes the draft as the file's content: its links, a barrier, then its entry. The entry
-// keeps the stored name's spelling; other open records of the file follow the new version; the
-// old blocks are freed after the next barrier. False (the stored version untouched, the draft's
-// blocks given back) on a failed write, a bad name, the header entry or a full directory (fatal
-// through the hooks, like creating a file).
+// Publishes drafts as their files' contents: their links, one barrier (when one of them replaces
+// a stored file), then one entry write each, in order (a later draft of the same name wins). An entry keeps the stored name's spelling;
+// other open records of the file follow the new version; the old blocks are freed after the
+// next barrier. A failed write, a bad name, the header entry or a full directory (fatal through
+// the hooks, like creating a file) stops the batch: the drafts before it are published, it and
+// the rest are given back and their stored versions stay untouched. True when all were published.
+bool DraftCommit(BundleState& s, std::span<Draft> drafts, DraftRevision revision);
 bool DraftCommit(BundleState& s, Draft& d, DraftRevision revision);
 // Gives the draft's blocks back without publishing anything.
 void DraftAbandon(BundleState& s, Draft& d);

@@ -1,10 +1,12 @@
 // PackDirectory: a new container from the files of one folder, checked before anything is
 // written and built under OUT.part, renamed over OUT only when complete. Nothing is visible
-// under OUT before the rename, so the files go in without barriers and one sync ends the build.
+// under OUT before the rename, so the files go in as one batch; the build is synced before the
+// rename only when it replaces a file (what was stored before is then at stake).
 #include "bundle/pack.h"
 
 #include <algorithm>
 
+#include "bundle/blocks.h"
 #include "bundle/container.h"
 #include "bundle/draft.h"
 #include "platform/file.h"
@@ -38,16 +40,17 @@ std::string checkNames(const std::string& dir, std::vector<std::string>& names) 
 std::string packFiles(BundleState& s, const std::string& dir, const std::vector<std::string>& names, const PackFilter& filter) {
   if ((int)names.size() > s.capacity - 1)
     return "too many files: " + std::to_string(names.size()) + " (at most " + std::to_string(s.capacity - 1) + ")";
-  for (const std::string& name : names) {
+  std::vector<Draft> drafts(names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
     std::string data;
-    if (!platform::ReadFile(dir + "/" + name, data)) return "cannot read " + dir + "/" + name;
+    if (!platform::ReadFile(dir + "/" + names[i], data)) return "cannot read " + dir + "/" + names[i];
     std::string refused;
-    if (filter && !filter(name, data, refused)) return refused;
-    Draft d;
-    d.name = name;
-    DraftWrite(s, d, std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
-    if (!DraftCommit(s, d, DraftRevision::kKeep)) return "bundle full at " + name;
+    if (filter && !filter(names[i], data, refused)) return refused;
+    drafts[i].name = names[i];
+    if (!DraftWrite(s, drafts[i], std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size())))
+      return "bundle full at " + names[i];
   }
+  if (!DraftCommit(s, drafts, DraftRevision::kKeep)) return "cannot write the directory";
   return {};
 }
 
@@ -74,10 +77,9 @@ int PackDirectory(BundleState& s, const std::string& dir, const std::string& out
     platform::FileDelete(tmp);
     return 0;
   }
-  s.barriers = false;
   error = packFiles(s, dir, names, filter);
-  s.barriers = true; // the close syncs once, before the rename makes the bundle visible
-  if (!BundleClose(s) && error.empty()) error = "cannot write " + tmp;
+  bool synced = !platform::FileExists(outPath) || Sync(s);
+  if (!BundleClose(s) || !synced) error = error.empty() ? "cannot write " + tmp : error;
   if (error.empty() && !platform::FileRename(tmp, outPath)) error = "cannot rename " + tmp + " to " + outPath;
   if (error.empty()) return 1;
   platform::FileDelete(tmp);

@@ -120,13 +120,14 @@ TEST_F(YorvpackTest, ExitStatusesForMisuseAndBadInput) {
 TEST_F(YorvpackTest, ADamagedFileIsNamedAndRepaired) {
   platform::MakeDirs(dir + "/in");
   write(dir + "/in/a.txt", "first file");
-  write(dir + "/in/b.bin", RandomBytes(10000, 9)); // blocks 26..29
+  write(dir + "/in/b.bin", RandomBytes(10000, 9)); // 4 blocks, entry 2
   write(dir + "/in/c.txt", "third file");
   ASSERT_EQ(run("create " + dir + "/x.bdb " + dir + "/in"), 0);
   std::string img = read(dir + "/x.bdb");
-  img[15360 + 2 * 27] = img[15360 + 2 * 27 + 1] = 0; // the link of b.bin's second block
+  size_t first = (uint8_t)img[128 + 58] | (uint8_t)img[128 + 59] << 8;
+  img[15360 + 2 * first] = img[15360 + 2 * first + 1] = 0; // b.bin's chain stops after one block
   write(dir + "/x.bdb", img);
-  const std::string damaged = "yorvpack: b.bin: damaged: 2 of 4 blocks in place\n";
+  const std::string damaged = "yorvpack: b.bin: damaged: 1 of 4 blocks in place\n";
 
   std::string out;
   EXPECT_EQ(run("list " + dir + "/x.bdb", &out), 1);
@@ -138,14 +139,14 @@ TEST_F(YorvpackTest, ADamagedFileIsNamedAndRepaired) {
   EXPECT_EQ(read(dir + "/out/c.txt"), "third file");
   EXPECT_FALSE(platform::FileExists(dir + "/out/b.bin"));
   EXPECT_EQ(run("check " + dir + "/x.bdb"), 1);
-  EXPECT_EQ(stderrText(), damaged + "yorvpack: 2 blocks that no file reaches\nyorvpack: 'yorvpack repair " + dir +
+  EXPECT_EQ(stderrText(), damaged + "yorvpack: 3 blocks that no file reaches\nyorvpack: 'yorvpack repair " + dir +
                               "/x.bdb' frees unreached blocks and cuts damaged files to what is whole\n");
 
   ASSERT_EQ(run("repair " + dir + "/x.bdb", &out), 0) << stderrText();
-  EXPECT_EQ(out, "b.bin: cut to 6144 bytes (was 10000)\n2 blocks freed\n");
+  EXPECT_EQ(out, "b.bin: cut to 3072 bytes (was 10000)\n3 blocks freed\n");
   EXPECT_EQ(run("check " + dir + "/x.bdb", &out), 0) << stderrText();
   EXPECT_EQ(run("cat " + dir + "/x.bdb b.bin", &out), 0);
-  EXPECT_EQ(out, read(dir + "/in/b.bin").substr(0, 6144));
+  EXPECT_EQ(out, read(dir + "/in/b.bin").substr(0, 3072));
 }
 
 TEST_F(YorvpackTest, NamesAreUnambiguousAndPrintedSafely) {

@@ -9,6 +9,7 @@
 #include "bundle/bundle_file.h"
 #include "bundle/container.h"
 #include "bundle/directory.h"
+#include "bundle/draft.h"
 #include "bundle/pack.h"
 #include "bundle/survey.h"
 #include "host/context.h"
@@ -235,6 +236,8 @@ int Add(Args args) {
   std::string error = openBundle(s, args[0], kReadWrite);
   if (!error.empty()) return fail(error);
   if (s.readOnly) error = args[0] + ": read-only bundle";
+  // Every file goes into a draft of its own; one barrier then publishes them all.
+  std::vector<bundle::Draft> drafts;
   for (size_t i = 1; i < args.size() && error.empty(); ++i) {
     std::string name = baseName(args[i]);
     std::string data;
@@ -248,10 +251,12 @@ int Add(Args args) {
       int index = bundle::FindEntry(s, name, &freeEntry);
       if (index > 0 && bundle::ReadEntry(s, index, stored) && stored.name != name)
         report(name + " replaces " + stored.name + " (names compare without case; it keeps the stored name)");
-      if (!bundle::BundleWriteWhole(s, name, data, 0))
+      drafts.emplace_back().name = name;
+      if (!bundle::DraftWrite(s, drafts.back(), std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size())))
         error = "cannot store " + name + (s.fault == bundle::BundleFault::kIo ? ": write error" : ": bundle full");
     }
   }
+  if (!bundle::DraftCommit(s, drafts, bundle::DraftRevision::kBump) && error.empty()) error = "cannot store the files: bundle full";
   if (!bundle::BundleClose(s) && error.empty()) error = "cannot write " + args[0];
   return error.empty() ? 0 : fail(error);
 }

@@ -299,6 +299,20 @@ TEST(BundleWildcard, MatchesLikeTheHandheld) {
   for (const auto& k : cases) EXPECT_EQ(WildcardMatch(k.pattern, k.name), k.match) << k.pattern << " " << k.name;
 }
 
+// One field of a container image changed: a u32 (bytes 4) or an i16 (bytes 2) at `at`.
+struct Patch {
+  const char* what;
+  size_t at;
+  int bytes;
+  uint32_t value;
+};
+
+std::string patched(std::string img, const Patch& p) {
+  if (p.bytes == 4) put32(img, p.at, p.value);
+  else put16(img, p.at, (int16_t)p.value);
+  return img;
+}
+
 // A chain that cannot hold its file's bytes is fatal when a program opens that file.
 TEST_F(BundleTest, DamagedChainsAreFatalAndFailCleanly) {
   ASSERT_EQ(open(1), 1);
@@ -306,12 +320,7 @@ TEST_F(BundleTest, DamagedChainsAreFatalAndFailCleanly) {
   ASSERT_TRUE(put("g", pattern(6000, 5))); // 27 and 28: a longer size still fits the file
   BundleClose(c->bundle);
   const std::string good = host();
-  const struct {
-    const char* what;
-    size_t at;
-    int bytes;
-    uint32_t value;
-  } cases[] = {
+  const Patch cases[] = {
       {"size longer than the chain", kSizeField, 4, 9000},
       {"size beyond any table", kSizeField, 4, 0xFFFFFFFF},
       {"chain loops", linkAt(25), 2, 25},
@@ -319,10 +328,8 @@ TEST_F(BundleTest, DamagedChainsAreFatalAndFailCleanly) {
       {"chain into the reserved blocks", kFirstField, 2, 3},
       {"chain into a free block", linkAt(25), 2, 0},
   };
-  for (const auto& k : cases) {
-    std::string bad = good;
-    if (k.bytes == 4) put32(bad, k.at, k.value);
-    else put16(bad, k.at, (int16_t)k.value);
+  for (const Patch& k : cases) {
+    std::string bad = patched(good, k);
     host(bad);
     c->log.flags = kLogFile;
     platform::FileDelete(platform::DevicePath("\\temp\\Yorv.log"));
@@ -346,36 +353,32 @@ TEST_F(BundleTest, ChainsLongerThanTheirSizeAreCutAtOpen) {
   BundleClose(c->bundle);
   const std::string good = host();
   const struct {
-    const char* what;
-    size_t at;
-    int bytes;
-    uint32_t value;
+    Patch patch;
     std::string expect;
   } cases[] = {
-      {"size shorter than the chain", kSizeField, 4, 3000, pattern(3000, 4)},
-      {"last link loops", linkAt(26), 2, 26, pattern(6000, 4)},
-      {"empty file with a first block", kSizeField, 4, 0, ""},
+      {{"size shorter than the chain", kSizeField, 4, 3000}, pattern(3000, 4)},
+      {{"last link loops", linkAt(26), 2, 26}, pattern(6000, 4)},
+      {{"empty file with a first block", kSizeField, 4, 0}, ""},
   };
-  for (const auto& k : cases) {
-    std::string bad = good;
-    if (k.bytes == 4) put32(bad, k.at, k.value);
-    else put16(bad, k.at, (int16_t)k.value);
+  for (const auto& [patch, expect] : cases) {
+    const char* what = patch.what;
+    std::string bad = patched(good, patch);
     host(bad);
     test::ExitCatcher exits;
     ASSERT_EQ(open(2), 1);
-    EXPECT_EQ(get("f"), k.expect) << k.what;
+    EXPECT_EQ(get("f"), expect) << what;
     BundleClose(c->bundle);
-    EXPECT_EQ(host(), bad) << k.what << ": a read-only open writes nothing";
+    EXPECT_EQ(host(), bad) << what << ": a read-only open writes nothing";
     ASSERT_EQ(open(0), 1);
     BundleClose(c->bundle);
     std::string fixed = host();
-    size_t blocks = k.expect.size() / 3073 + (k.expect.empty() ? 0 : 1);
-    EXPECT_EQ(get16(fixed, kFirstField), blocks ? 25 : -1) << k.what;
-    if (blocks) EXPECT_EQ(get16(fixed, linkAt(24 + (int)blocks)), -1) << k.what;
-    for (size_t b = 25 + blocks; b <= 26; ++b) EXPECT_EQ(get16(fixed, linkAt((int)b)), 0) << k.what << " block " << b;
+    size_t blocks = (expect.size() + 3071) / 3072;
+    EXPECT_EQ(get16(fixed, kFirstField), blocks ? 25 : -1) << what;
+    if (blocks) EXPECT_EQ(get16(fixed, linkAt(24 + (int)blocks)), -1) << what;
+    for (size_t b = 25 + blocks; b <= 26; ++b) EXPECT_EQ(get16(fixed, linkAt((int)b)), 0) << what << " block " << b;
     ASSERT_EQ(open(0), 1);
-    EXPECT_EQ(get("f"), k.expect) << k.what;
-    EXPECT_EQ(exits.calls, 0) << k.what;
+    EXPECT_EQ(get("f"), expect) << what;
+    EXPECT_EQ(exits.calls, 0) << what;
     BundleClose(c->bundle);
   }
 }

@@ -114,7 +114,7 @@ bool WriteChainLinks(BundleState& s, std::span<const int16_t> blocks, int last) 
 
 int AllocateBlock(BundleState& s) {
   auto lowestFree = [&s] {
-    size_t from = (size_t)std::clamp(s.freeHint, s.firstData, (int)s.inUse.size());
+    size_t from = std::min((size_t)std::max(s.freeHint, s.firstData), s.inUse.size());
     return (int)(std::find(s.inUse.begin() + (ptrdiff_t)from, s.inUse.end(), 0) - s.inUse.begin());
   };
   int b = lowestFree();

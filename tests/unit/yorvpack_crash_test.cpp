@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 
 #include "platform/file.h"
@@ -29,18 +28,21 @@ class YorvpackCrashTest : public test::YorvpackTest {
     ASSERT_EQ(run("create " + dir + "/base.bdb " + dir + "/in"), 0) << stderrText();
   }
 
-  // `yorvpack add BUNDLE FILE` with the tool killed at write n (0: never); its exit status.
+  // `yorvpack add BUNDLE FILE` under strace, killed at write n (0: never); its exit status.
+  // LeakSanitizer cannot run under a tracer, so a sanitizer build leaves leaks to other tests.
+  int traced(const std::string& straceArgs, const std::string& bundle, const std::string& file) {
+    return test::RunCommand("ASAN_OPTIONS=detect_leaks=0 strace " + straceArgs + " -e trace=write " + test::kYorvpack + " add " +
+                            bundle + " " + file + " 2>/dev/null");
+  }
   int addKilledAt(const std::string& bundle, const std::string& file, int n) {
-    std::string inject = n > 0 ? " -e inject=write:signal=SIGKILL:when=" + std::to_string(n) : "";
-    return test::RunCommand("strace -o /dev/null -e trace=write" + inject + " " + test::kYorvpack + " add " + bundle + " " + file +
-                            " 2>/dev/null");
+    return traced(n > 0 ? "-o /dev/null -e inject=write:signal=SIGKILL:when=" + std::to_string(n) : "-o /dev/null", bundle, file);
   }
 
   // The write calls a clean add of file makes, counted on a copy of bundle.
   int writesOfAdd(const std::string& bundle, const std::string& file) {
     std::string copy = dir + "/count.bdb", log = dir + "/strace.log";
     write(copy, read(bundle));
-    test::RunCommand("strace -o " + log + " -e trace=write " + test::kYorvpack + " add " + copy + " " + file);
+    traced("-o " + log, copy, file);
     std::string text = read(log);
     int n = 0;
     for (size_t at = text.find("write("); at != std::string::npos; at = text.find("write(", at + 1)) ++n;
@@ -62,16 +64,15 @@ TEST_F(YorvpackCrashTest, AKilledAddLosesNothingStoredBefore) {
     const char* name;
     std::string content;
   } cases[] = {
-      {"new name", "new.bin", test::RandomBytes(3 * kMb, 3)},
-      {"replace", "old.bin", test::RandomBytes(3 * kMb + 5, 4)},
+      {"new name", "new.bin", test::RandomBytes(kMb + 1000, 3)},
+      {"replace", "old.bin", test::RandomBytes(kMb + 5, 4)},
   };
   for (const auto& k : cases) {
     std::string file = dir + "/" + k.name;
     write(file, k.content);
     int total = writesOfAdd(dir + "/base.bdb", file);
-    ASSERT_GT(total, 3) << k.what;
-    std::set<int> points = {1, 2, 3, total / 4, total / 2, total - 2, total - 1, total};
-    for (int n : points) {
+    ASSERT_GT(total, 5) << k.what << ": data, links and entry go out in several writes";
+    for (int n = 1; n <= total; ++n) {
       SCOPED_TRACE(std::string(k.what) + ", killed at write " + std::to_string(n) + " of " + std::to_string(total));
       std::string bundle = dir + "/k.bdb";
       write(bundle, read(dir + "/base.bdb"));

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/paths.h"
+
 namespace yorv::platform {
 
 namespace {
@@ -29,7 +31,6 @@ std::string gRoot; // device root, no trailing '/'
 
 constexpr int kAtomicFileMode = 0644;
 constexpr int kModeAsCreated = -1;  // replaceWith: keep the mode open() gave (0666 less the umask)
-constexpr int kMaxLinkHops = 40;     // the kernel's own limit on links in one lookup
 constexpr int kTempNameTries = 100;  // names taken by others (a crashed run's leftovers) skipped
 
 std::string writeError(const std::string& path) { return "cannot write " + path + ": " + std::strerror(errno); }
@@ -61,33 +62,6 @@ bool replaceWith(const std::string& target, std::string_view data, int mode, boo
   return false;
 }
 
-// Follows symbolic links from path to the final target. exists: the target is there, st its
-// lstat. False with errno set on a failed lookup (a missing target is not a failure).
-bool resolveLinks(const std::string& path, std::string& target, struct stat& st, bool& exists) {
-  target = path;
-  for (int hops = 0;; ++hops) {
-    if (::lstat(target.c_str(), &st) != 0) {
-      exists = false;
-      return errno == ENOENT;
-    }
-    exists = true;
-    if (!S_ISLNK(st.st_mode)) return true;
-    if (hops == kMaxLinkHops) {
-      errno = ELOOP;
-      return false;
-    }
-    char buf[4096];
-    long n = ::readlink(target.c_str(), buf, sizeof buf);
-    if (n < 0) return false;
-    if (n == (long)sizeof buf) {
-      errno = ENAMETOOLONG;
-      return false;
-    }
-    std::string link(buf, (size_t)n);
-    size_t slash = target.find_last_of('/');
-    target = link[0] == '/' || slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
-  }
-}
 
 } // namespace
 
@@ -257,11 +231,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view data) {
 bool WriteOutputFile(const std::string& path, std::string_view data, std::string& error) {
   std::string target;
   struct stat st;
-  bool exists = false;
-  if (!resolveLinks(path, target, st, exists)) {
+  if (!ResolveLinks(path, target)) {
     error = writeError(path);
     return false;
   }
+  bool exists = ::lstat(target.c_str(), &st) == 0;
   bool ok;
   if (!exists || S_ISREG(st.st_mode)) {
     ok = replaceWith(target, data, exists ? (int)(st.st_mode & 07777) : kModeAsCreated, false);

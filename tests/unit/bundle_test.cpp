@@ -374,7 +374,9 @@ TEST_F(BundleTest, ChainsLongerThanTheirSizeAreCutAtOpen) {
     std::string fixed = host();
     size_t blocks = (expect.size() + 3071) / 3072;
     EXPECT_EQ(get16(fixed, kFirstField), blocks ? 25 : -1) << what;
-    if (blocks) EXPECT_EQ(get16(fixed, linkAt(24 + (int)blocks)), -1) << what;
+    if (blocks) {
+      EXPECT_EQ(get16(fixed, linkAt(24 + (int)blocks)), -1) << what;
+    }
     for (size_t b = 25 + blocks; b <= 26; ++b) EXPECT_EQ(get16(fixed, linkAt((int)b)), 0) << what << " block " << b;
     ASSERT_EQ(open(0), 1);
     EXPECT_EQ(get("f"), expect) << what;

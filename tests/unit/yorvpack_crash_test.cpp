@@ -81,11 +81,16 @@ TEST_F(YorvpackCrashTest, AKilledAddLosesNothingStoredBefore) {
       ASSERT_EQ(run("list " + bundle, &listing), 0) << stderrText();
       for (const auto& [name, data] : stored) {
         std::string now = fileIn(bundle, name);
-        if (name == k.name) EXPECT_TRUE(now == data || now == k.content) << name << " is neither version";
-        else EXPECT_EQ(now, data) << name;
+        if (name == k.name) {
+          EXPECT_TRUE(now == data || now == k.content) << name << " is neither version";
+        } else {
+          EXPECT_EQ(now, data) << name;
+        }
       }
       bool isNew = std::none_of(stored.begin(), stored.end(), [&](const auto& f) { return f.first == k.name; });
-      if (isNew && listing.find(k.name) != std::string::npos) EXPECT_EQ(fileIn(bundle, k.name), k.content) << "visible only whole";
+      if (isNew && listing.find(k.name) != std::string::npos) {
+        EXPECT_EQ(fileIn(bundle, k.name), k.content) << "visible only whole";
+      }
       ASSERT_EQ(addKilledAt(bundle, file, 0), 0) << "a clean add after the kill";
       EXPECT_EQ(fileIn(bundle, k.name), k.content);
       EXPECT_EQ(run("check " + bundle), 0) << stderrText();

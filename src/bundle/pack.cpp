@@ -42,8 +42,8 @@ std::string packFiles(BundleState& s, const std::string& dir, const std::vector<
     return "too many files: " + std::to_string(names.size()) + " (at most " + std::to_string(s.capacity - 1) + ")";
   std::vector<Draft> drafts(names.size());
   for (size_t i = 0; i < names.size(); ++i) {
-    std::string data;
-    if (!platform::ReadFile(dir + "/" + names[i], data)) return "cannot read " + dir + "/" + names[i];
+    std::string data, error;
+    if (!platform::ReadFile(dir + "/" + names[i], data, error)) return error;
     std::string refused;
     if (filter && !filter(names[i], data, refused)) return refused;
     drafts[i].name = names[i];

@@ -245,8 +245,7 @@ int Add(Args args) {
     bundle::Entry stored;
     if (!bundle::IsValidName(name, s.nameLen)) {
       error = "bad file name for a bundle: \"" + printable(name) + "\"";
-    } else if (!platform::ReadFile(args[i], data)) {
-      error = "cannot read " + args[i];
+    } else if (!platform::ReadFile(args[i], data, error)) {
     } else {
       int index = bundle::FindEntry(s, name, &freeEntry);
       if (index > 0 && bundle::ReadEntry(s, index, stored) && stored.name != name)

@@ -58,7 +58,7 @@ uint32_t newTableOffset(int maxOpen) {
 }
 
 bool create(BundleState& s, const std::string& path, int maxOpen, int creationValue) {
-  if (!s.store.ops->open(s.store, path, kStoreRead | kStoreWrite, true)) return false;
+  if (s.store.ops->open(s.store, path, kStoreRead | kStoreWrite, true) != kStoreOpened) return false;
   uint32_t t = newTableOffset(maxOpen);
   int f = (int)(t / kBlockSize) + kNewReservedBlocks;
   std::vector<uint8_t> image((size_t)f * kBlockSize);
@@ -176,10 +176,14 @@ int BundleOpen(BundleState& s, const std::string& path, int mode, int maxOpen, i
   s.files.assign((size_t)maxOpen, {});
   s.readOnly = mode == 2 || s.store.ops->readOnly;
   unsigned access = s.readOnly ? kStoreRead : kStoreRead | kStoreWrite;
-  if (!s.store.ops->open(s.store, path, access, false)) {
+  int opened = s.store.ops->open(s.store, path, access, false);
+  if (opened != kStoreOpened) {
     if (mode != 1 && s.hooks.log) s.hooks.log("Unable to open BDB\n");
-    if (mode != 1 || !create(s, path, maxOpen, creationValue)) {
+    // Only a file that is not there is created: never one that merely failed to open.
+    if (mode != 1 || opened != kStoreMissing || !create(s, path, maxOpen, creationValue)) {
+      BundleFault fault = opened == kStoreBusy ? BundleFault::kBusy : BundleFault::kIo;
       closeHost(s);
+      s.fault = fault;
       return 0;
     }
   }

@@ -94,6 +94,7 @@ enum class BundleFault {
   kNoEntry,     // the directory has no free entry
   kNoHandle,    // the open-file table is full
   kIo,          // the host file refused a read, a write or a sync
+  kBusy,        // another writer has the container open
 };
 
 struct CacheSlot {
@@ -132,10 +133,11 @@ struct BundleState {
 // Opens the container at path. mode 0 = existing, read and write; 1 = as 0 but create a new
 // container when the file does not exist; 2 = read-only. maxOpen (1..200) sizes the open-file
 // table. Returns 1 = open (also when one is open already: nothing happens), 0 = the file cannot
-// be opened or created, -1 = no container mark or too short, -2 = unknown version, or header
-// values this code refuses (L, T, F or the packed list outside the file). A read-write open
-// cuts the tails of interrupted writes and frees blocks no entry reaches, unless a file is
-// damaged (that is left to an explicit repair).
+// be opened or created (fault kBusy: another writer has it open; one writer at a time), -1 = no
+// container mark or too short, -2 = unknown version, or header values this code refuses (L, T,
+// F or the packed list outside the file). A read-write open cuts the tails of interrupted
+// writes and frees blocks no entry reaches, unless a file is damaged (that is left to an
+// explicit repair).
 int BundleOpen(BundleState& s, const std::string& path, int mode, int maxOpen, int creationValue);
 // Closes every open file (flushing its write buffer), syncs, frees retired blocks, closes.
 // False when a buffered write or the sync failed (the container is closed all the same).

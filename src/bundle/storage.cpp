@@ -16,13 +16,20 @@ constexpr uint32_t kChunk = 1u << 30; // largest single transfer handed to a bac
 int hostOpen(Storage& s, const std::string& path, unsigned access, bool create) {
   // Only a regular file can hold a container: a FIFO would block the open, a device never end.
   platform::PathKind kind = platform::TargetKindOf(path);
-  if (kind != platform::PathKind::kRegular && !(create && kind == platform::PathKind::kMissing)) return 0;
+  if (kind == platform::PathKind::kMissing && !create) return kStoreMissing;
+  if (kind != platform::PathKind::kRegular && kind != platform::PathKind::kMissing) return kStoreFailed;
   unsigned flags = platform::kFileRead;
   if (access & kStoreWrite) flags |= platform::kFileWrite;
   if (create) flags |= platform::kFileCreate;
   s.file = platform::FileOpen(path, flags);
   s.pos = -1;
-  return s.file.IsOpen() ? 1 : 0;
+  if (!s.file.IsOpen()) return kStoreFailed;
+  // Two writers would each hand out the same free blocks: the second is turned away.
+  if ((access & kStoreWrite) && !s.file.TryLockExclusive()) {
+    s.file.Close();
+    return kStoreBusy;
+  }
+  return kStoreOpened;
 }
 
 void hostClose(Storage& s) { s.file.Close(); }
@@ -62,7 +69,7 @@ int64_t hostSeek(Storage& s, int64_t offset, int origin) {
 
 int hostSync(Storage& s) { return s.file.Sync() ? 1 : 0; }
 
-int imageOpen(Storage&, const std::string&, unsigned, bool) { return 1; }
+int imageOpen(Storage&, const std::string&, unsigned, bool) { return kStoreOpened; }
 
 void imageClose(Storage& s) { s.pos = 0; }
 

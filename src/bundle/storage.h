@@ -19,9 +19,18 @@ enum StorageAccess : unsigned {
   kStoreWrite = 1u << 1, // write access
 };
 
+// Results of StorageOps::open.
+enum StorageOpen : int {
+  kStoreOpened = 1,
+  kStoreFailed = 0,   // it exists but cannot be opened (or is no regular file)
+  kStoreMissing = -1, // nothing there (and create was not asked for)
+  kStoreBusy = -2,    // opened for writing elsewhere: one writer at a time
+};
+
 struct StorageOps {
   bool readOnly; // the backend stores nothing: containers on it open read-only
-  // 1 = opened; create = open always (make the file when missing), else open existing only.
+  // A StorageOpen result; create = open always (make the file when missing), else open existing
+  // only. Write access takes the file's writer lock.
   int (*open)(Storage& s, const std::string& path, unsigned access, bool create);
   void (*close)(Storage& s);
   // 1 = no error; *done = bytes moved (a read stops short only at the end).

@@ -61,6 +61,9 @@ class File {
   int64_t Size();                         // -1 on error
   bool Truncate(int64_t size);
   bool Sync();
+  // Takes the advisory lock that keeps a second writer of the same file out; false when another
+  // open of the file (in any process) holds it. Released when the file closes.
+  bool TryLockExclusive();
 
  private:
   int fd_ = -1;

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,6 +139,8 @@ int64_t File::Size() {
 
 bool File::Truncate(int64_t size) { return gFileCalls.truncate(fd_, size) == 0; }
 bool File::Sync() { return gFileCalls.sync(fd_) == 0; }
+
+bool File::TryLockExclusive() { return ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
 
 File FileOpen(const std::string& path, unsigned flags) {
   int f = 0;

@@ -429,6 +429,25 @@ TEST_F(BundleTest, ReplacingAWholeFileIsAllOrNothing) {
   EXPECT_EQ(host().size(), 10u * 3072);
 }
 
+// Two writers would hand out the same free blocks: a second read-write open is turned away,
+// readers are not.
+TEST_F(BundleTest, OneWriterAtATime) {
+  ASSERT_EQ(open(1), 1);
+  ASSERT_TRUE(put("a", "kept"));
+  BundleState other;
+  EXPECT_EQ(BundleOpen(other, path, 0, kMaxOpenFiles, 0), 0);
+  EXPECT_EQ(other.fault, BundleFault::kBusy);
+  EXPECT_EQ(BundleOpen(other, path, 1, kMaxOpenFiles, 0), 0) << "an existing file is never created anew";
+  EXPECT_EQ(get("a"), "kept");
+  ASSERT_EQ(BundleOpen(other, path, 2, kMaxOpenFiles, 0), 1);
+  BundleClose(other);
+  BundleClose(c->bundle);
+  ASSERT_EQ(BundleOpen(other, path, 0, kMaxOpenFiles, 0), 1);
+  std::string data;
+  EXPECT_EQ(BundleReadWhole(other, "a", data), 4u);
+  BundleClose(other);
+}
+
 TEST_F(BundleTest, FullTablesAreFatal) {
   host(image0107(1, 3052)); // T below 3136: the directory holds maxOpen entries
   ASSERT_EQ(open(0, 3), 1);

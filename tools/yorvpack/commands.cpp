@@ -46,7 +46,7 @@ std::string openBundle(bundle::BundleState& s, const std::string& path, OpenMode
     return path + (platform::TargetKindOf(path) == platform::PathKind::kMissing ? ": no such file" : ": not a regular file");
   switch (bundle::BundleOpen(s, path, mode, kMaxOpen, 0)) {
   case 1: return {};
-  case 0: return "cannot open " + path;
+  case 0: return s.fault == bundle::BundleFault::kBusy ? path + ": in use by another program" : "cannot open " + path;
   case -1: return path + ": not a bundle";
   default: return path + ": unknown bundle version or damaged header";
   }

@@ -27,14 +27,6 @@ constexpr int kHeaderRead = kDefaultNameLen + kEntryFields; // entry 0 as first 
 
 char lower(char ch) { return ch >= 'A' && ch <= 'Z' ? (char)(ch - 'A' + 'a') : ch; }
 
-// The NUL-terminated name in the first len bytes of an area; the last byte counts as NUL.
-std::string cName(std::span<const uint8_t> area, size_t len) {
-  len = std::min(len, area.size());
-  if (len == 0) return {};
-  const char* p = reinterpret_cast<const char*>(area.data());
-  return std::string(p, strnlen(p, len - 1));
-}
-
 std::string_view fieldText(std::span<const uint8_t> area, size_t at, size_t n) {
   if (at > area.size() || area.size() - at < n) return {};
   return {reinterpret_cast<const char*>(area.data() + at), n};
@@ -78,7 +70,7 @@ int readHeader(BundleState& s, int maxOpen) {
   s.hostSize = StorageSize(s.store);
   uint8_t head[kHeaderRead];
   if (s.hostSize < kHeaderRead || !StorageReadAt(s.store, 0, head, sizeof head)) return -1;
-  std::string mark = cName(head, kDefaultNameLen);
+  std::string mark = GetName(head, kDefaultNameLen);
   if (mark == kPackedMark) return PackedOpen(s, s.hostSize);
   if (mark != kMark) return -1;
 
@@ -94,7 +86,7 @@ int readHeader(BundleState& s, int maxOpen) {
     s.firstData = (int)firstData;
     capacity = s.tableOffset < kSmallTable ? maxOpen : s.tableOffset / (kDefaultNameLen + kEntryFields) - 1;
   } else {
-    if (cName(head, kOldNameLen) != kMark) return -1;
+    if (GetName(head, kOldNameLen) != kMark) return -1;
     if (fieldText(head, kOldNameLen + 6, 4) != kOldVersion) return -2;
     s.nameLen = kOldNameLen;
     s.tableOffset = kOldTable;

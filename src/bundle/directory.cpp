@@ -2,7 +2,6 @@
 #include "bundle/directory.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "bundle/blocks.h"
@@ -14,20 +13,12 @@ namespace {
 
 constexpr uint8_t kDeletedMark = 0xFF;
 
-// The NUL-terminated name in the first len bytes of an area; the last byte counts as NUL.
-std::string cName(std::span<const uint8_t> area, size_t len) {
-  len = std::min(len, area.size());
-  if (len == 0) return {};
-  const char* p = reinterpret_cast<const char*>(area.data());
-  return std::string(p, strnlen(p, len - 1));
-}
-
 } // namespace
 
 bool ReadEntry(BundleState& s, int index, Entry& e) {
   std::vector<uint8_t> raw((size_t)s.entrySize);
   if (!ReadBytes(s, (int64_t)index * s.entrySize, raw)) return false;
-  e.name = raw[0] == kDeletedMark ? std::string() : cName(raw, (size_t)s.nameLen);
+  e.name = raw[0] == kDeletedMark ? std::string() : GetName(raw, (size_t)s.nameLen);
   e.size = GetU32(raw, (size_t)s.nameLen);
   e.first = GetI16(raw, (size_t)s.nameLen + 4);
   e.revision = (int32_t)GetU32(raw, (size_t)s.nameLen + 6);
@@ -50,7 +41,7 @@ bool LoadDirectory(BundleState& s) {
   for (int i = 0; i < s.capacity; ++i) {
     if (!ReadBytes(s, (int64_t)i * s.entrySize, area)) return false;
     if (area[0] == 0) break;
-    s.hashes.push_back(area[0] == kDeletedMark ? -1 : (int32_t)NameHash(cName(area, area.size())));
+    s.hashes.push_back(area[0] == kDeletedMark ? -1 : (int32_t)NameHash(GetName(area, area.size())));
   }
   s.dirLoaded = true;
   return true;

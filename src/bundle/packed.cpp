@@ -3,7 +3,6 @@
 #include "bundle/packed.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "bundle/container.h"
 #include "bundle/fields.h"
@@ -21,8 +20,7 @@ int PackedOpen(BundleState& s, int64_t hostSize) {
   for (size_t i = 0; i < s.entries.size(); ++i) {
     std::span<const uint8_t> raw = std::span<const uint8_t>(list).subspan(i * kPackedEntrySize, kPackedEntrySize);
     PackedEntry& e = s.entries[i];
-    const char* name = reinterpret_cast<const char*>(raw.data());
-    e.name.assign(name, strnlen(name, kPackedNameLen - 1));
+    e.name = GetName(raw, kPackedNameLen);
     e.flags = GetU32(raw, kPackedFlags);
     if (i == 0) continue; // the header: its size field is the count, it has no data
     e.offset = GetU32(raw, kPackedOffset);

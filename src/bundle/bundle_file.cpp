@@ -129,11 +129,8 @@ int openNamed(BundleState& s, std::string_view name) {
   return h;
 }
 
-} // namespace
-
-namespace {
-
-// Fills slot with the file of entry index (existing: its chain is read) or of a new entry.
+// Fills slot with the file of entry index: its chain is read, and a damaged one is fatal (the
+// header entry, 0, opens as an empty file).
 int openSlot(BundleState& s, std::vector<OpenFile>::iterator slot, int index, const Entry& e, int mode) {
   OpenFile f;
   f.used = true;
@@ -148,8 +145,8 @@ int openSlot(BundleState& s, std::vector<OpenFile>::iterator slot, int index, co
       return -1;
     }
     if (chain != ChainStatus::kWhole) return -1;
+    f.size = e.size;
   }
-  if (index > 0) f.size = e.size;
   *slot = std::move(f);
   return (int)(slot - s.files.begin());
 }

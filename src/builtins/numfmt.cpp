@@ -263,7 +263,7 @@ int OwnFormat(char* buf, size_t size, const char* fmt, ...) {
   return n;
 }
 
-int FormatText(const AppContext& c, char* buf, size_t size, const char* fmt, ...) {
+int FormatText(char* buf, size_t size, const char* fmt, ...) {
   if (!buf || size == 0) return 0;
   va_list ap;
   va_start(ap, fmt);
@@ -284,7 +284,7 @@ int FormatText(const AppContext& c, char* buf, size_t size, const char* fmt, ...
 
 std::string FormatReal(const AppContext& c, const char* fmt, double x) {
   char buf[kFormatResultMax + 1];
-  int n = FormatText(c, buf, sizeof buf, fmt, x);
+  int n = FormatText(buf, sizeof buf, fmt, x);
   return std::string(buf, (size_t)n);
 }
 

@@ -28,9 +28,9 @@ int OwnFormatV(char* buf, size_t size, const char* fmt, va_list ap);
 int OwnFormat(char* buf, size_t size, const char* fmt, ...);
 
 // The formatter in force: the C library's when *UseNativeSprintf is set (process-wide), else the
-// own.
-// Same contract as OwnFormat (bytes written, always NUL-terminated).
-int FormatText(const AppContext& c, char* buf, size_t size, const char* fmt, ...);
+// own. Same contract as OwnFormat (bytes written, always NUL-terminated). Every number the
+// program turns into text goes through here: format$, ftoa$, print and string conversions.
+int FormatText(char* buf, size_t size, const char* fmt, ...);
 
 // One double through the selected formatter and a one-conversion format such as "%10.2f";
 // the result is cut to kFormatResultMax bytes.

@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "builtins/numfmt.h"
 #include "host/context.h"
 #include "script/errors.h"
 
@@ -254,7 +255,7 @@ double ParseReal(const char* s) {
 }
 
 int FormatInt(char* buf, int32_t i) { return std::snprintf(buf, kNumberTextMax, "%d", i); }
-int FormatRounded(char* buf, double d) { return std::snprintf(buf, kNumberTextMax, "%.0f", d); }
-int FormatFixed10(char* buf, double d) { return std::snprintf(buf, kNumberTextMax, "%10.2f", d); }
+int FormatRounded(char* buf, double d) { return builtins::FormatText(buf, kNumberTextMax, "%.0f", d); }
+int FormatFixed10(char* buf, double d) { return builtins::FormatText(buf, kNumberTextMax, "%10.2f", d); }
 
 } // namespace yorv::script

@@ -140,6 +140,8 @@ double ParseReal(const char* s);
 // Number -> text into buf (at least kNumberTextMax bytes); returns the length.
 constexpr size_t kNumberTextMax = 400;
 int FormatInt(char* buf, int32_t i);           // "%d"
+// Doubles go through the formatter in force (builtins/numfmt.h): halves round up, and a
+// magnitude above 1999999999 is "NaN".
 int FormatRounded(char* buf, double d);        // "%.0f"
 int FormatFixed10(char* buf, double d);        // "%10.2f"
 

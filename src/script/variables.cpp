@@ -53,10 +53,11 @@ bool validName(AppContext& c, std::string_view name) {
   return true;
 }
 
+// The hash narrows the chain; the name decides, so two names whose hashes collide stay two.
 Variable* findGlobal(InterpState& st, std::string_view name) {
   uint32_t h = NameHash(key(name.substr(1)));
   for (Variable* v = st.globals->heads[h & 0xFF]; v; v = v->next)
-    if (v->hash == h) return v;
+    if (v->hash == h && SameName(v->name, key(name))) return v;
   return nullptr;
 }
 

@@ -831,10 +831,12 @@ int pageRequest(AppContext& c, int id) {
 // --- The loop ------------------------------------------------------------------------------------
 
 // A keyword row used as a statement: built-ins with their parentheses optional and the result
-// dropped; keywords without a statement meaning are unsupported (37).
+// dropped. The intrinsics (sin, abs, ...: rows with no body, evaluated only inside expressions)
+// and keywords without a statement meaning are unsupported (37) before anything after them is
+// read.
 void keywordStatement(AppContext& c) {
   const KeywordRow& row = *c.interp.tok.row;
-  if (!(row.kind & (kKindString | kKindValue | kKindReal)))
+  if (IsIntrinsic(row.id) || !(row.kind & (kKindString | kKindValue | kKindReal)))
     return RaiseErrorDetail(c, ErrorText(kErrUnsupportedFunction), row.name, kErrUnsupportedFunction);
   Value result;
   CallKeywordRow(c, row, result, false);

@@ -60,8 +60,10 @@ bool putField(AppContext& c, script::Text& t, const std::string& field) {
     if (cap > INT32_MAX - 1 || !script::ResizeText(c, t, (int32_t)cap)) return false;
   }
   if (!script::MaterialiseText(c, t)) return false;
-  std::memcpy(t.data(), field.data(), field.size());
-  t.data()[field.size()] = 0;
+  char* p = t.data();
+  std::memcpy(p, field.data(), field.size());
+  p[field.size()] = 0;
+  t.SetLength(strnlen(field.data(), field.size()));
   return true;
 }
 

@@ -61,12 +61,7 @@ int32_t matchArray(AppContext& c, ParamBlock& p) {
 
 // Mid reads no further than start + count, so a long source is not measured whole for a short
 // piece (Mid gives the same for the prefix as for the whole text).
-int32_t mid(AppContext& c, ParamBlock& p) {
-  int32_t start = p.Int(1), count = p.Int(2);
-  const char* s = p.CStr(0);
-  size_t reach = start >= 0 && count >= 0 ? (size_t)start + (size_t)count : SIZE_MAX;
-  return SetResult(c, p, Mid(std::string_view(s, strnlen(s, reach)), start, count));
-}
+int32_t mid(AppContext& c, ParamBlock& p) { return SetResult(c, p, Mid(p.Str(0), p.Int(1), p.Int(2))); }
 
 // The destination grows beyond the bytes copied so a binary result keeps room behind its text.
 // (Growing by the count asked for, as the handheld did, overflows for counts near the int range.)

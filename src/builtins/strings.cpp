@@ -141,7 +141,7 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 
 int32_t ReplaceVar(AppContext& c, script::Text& v, std::string_view from, std::string_view to, int32_t reserved) {
   if (from.empty() || reserved) return 0;
-  std::string_view text = v.c_str();
+  std::string_view text = v.view();
   int32_t n = CountOverlapping(text, from);
   if (n == 0 || !script::TextFits(c, ReplacedLength(text, from, to))) return 0;
   std::string r = ReplaceAll(text, from, to, 0);
@@ -149,14 +149,16 @@ int32_t ReplaceVar(AppContext& c, script::Text& v, std::string_view from, std::s
 }
 
 int32_t Concat(AppContext& c, script::Text& v, std::string_view s) {
-  size_t len = std::strlen(v.c_str());
+  size_t len = v.size();
   if (len + s.size() > (size_t)std::max(v.cap, 0)) {
     script::RaiseError(c, script::kErrBounds);
     return 0;
   }
   if (!script::MaterialiseText(c, v)) return 0;
-  std::memcpy(v.data() + len, s.data(), s.size());
-  v.data()[len + s.size()] = 0;
+  char* p = v.data();
+  std::memcpy(p + len, s.data(), s.size());
+  p[len + s.size()] = 0;
+  v.SetLength(len + strnlen(s.data(), s.size()));
   return 1;
 }
 

@@ -543,7 +543,7 @@ int ReturnStatement(AppContext& c, int32_t target) {
       PutReal(v, d);
     } else {
       Value s;
-      if (!EvalString(c, s) || !AssignText(c, v.text, s.str())) return kRunGoesOn;
+      if (!EvalString(c, s) || !AssignText(c, v.text, s.view())) return kRunGoesOn;
     }
   }
   st.loopTop = f.loopIndexAtEntry;

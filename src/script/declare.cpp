@@ -167,7 +167,7 @@ bool declareOne(AppContext& c, int id) {
   if (IsArrayType(val.type)) return readArrayInit(c, val);
   Value item;
   if (!readLiteral(c, val.type, item)) return false;
-  if (val.type == kTypeString) return AssignText(c, val.text, item.str());
+  if (val.type == kTypeString) return AssignText(c, val.text, item.view());
   StoreNumber(val, val.type == kTypeInt ? (double)item.integer : item.real);
   return true;
 }

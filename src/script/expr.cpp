@@ -164,9 +164,9 @@ void realOp(AppContext& c, Value& l, double r, Op op) {
 void stringOp(AppContext& c, Value& l, Value& r, Op op) {
   if (r.type != kTypeString) return RaiseError(c, kErrStringOperator);
   switch (op) {
-    case kOpAdd: AppendText(c, l.text, r.str()); return;
+    case kOpAdd: AppendText(c, l.text, r.view()); return;
     case kOpEq: case kOpNe: case kOpLt: case kOpGt: case kOpLe: case kOpGe: {
-      int cmp = std::strcmp(l.str(), r.str());
+      int cmp = l.view().compare(r.view());
       bool v = op == kOpEq ? cmp == 0 : op == kOpNe ? cmp != 0 : op == kOpLt ? cmp < 0
              : op == kOpGt ? cmp > 0 : op == kOpLe ? cmp <= 0 : cmp >= 0;
       l.text = Text{};
@@ -207,7 +207,7 @@ void climb(AppContext& c, Value& acc, int minPrec);
 // A scalar's contribution: numbers keep their type in a numeric accumulator and are written
 // "%.0f" in a String one; texts make the accumulator a String.
 void contributeScalar(AppContext& c, Value& acc, const Value& v) {
-  if (v.type == kTypeString) return setText(c, acc, v.str());
+  if (v.type == kTypeString) return setText(c, acc, v.view());
   if (acc.type == kTypeString) {
     char buf[kNumberTextMax];
     int n = FormatRounded(buf, realOf(v));
@@ -230,7 +230,7 @@ void contributeElement(AppContext& c, Value& acc, const ElementRef& ref) {
       setReal(v, *ElementReal(c, ref));
       return contributeScalar(c, acc, v);
     }
-    case kTypeString: return setText(c, acc, ElementText(c, ref)->c_str());
+    case kTypeString: return setText(c, acc, ElementText(c, ref)->view());
     case kTypeStringChar: {
       Text* t = ElementText(c, ref);
       char ch = t->buf ? t->buf[ref.k] : 0;
@@ -289,7 +289,7 @@ void commandOperand(AppContext& c, Value& acc) {
   if ((row.kind & kKindString) && !stringAcc) return RaiseError(c, kErrStringToNumeric);
   Value result;
   if (!CallKeywordRow(c, row, result, true)) return;
-  if (row.kind & kKindString) return setText(c, acc, result.str());
+  if (row.kind & kKindString) return setText(c, acc, result.view());
   char buf[kNumberTextMax];
   if (row.kind & kKindReal) {
     if (!stringAcc) return setReal(acc, realOf(result));
@@ -348,7 +348,7 @@ void evalPrimary(AppContext& c, Value& acc, int type) {
   char buf[kNumberTextMax];
   if (inner.type == kTypeInt) setText(c, acc, std::string_view(buf, (size_t)FormatInt(buf, inner.integer)));
   else if (inner.type == kTypeDouble) setText(c, acc, std::string_view(buf, (size_t)FormatFixed10(buf, inner.real)));
-  else setText(c, acc, inner.str());
+  else setText(c, acc, inner.view());
 }
 
 // A prefix operator (at most one) and its operand, from the first token.
@@ -970,7 +970,7 @@ int appendInPlace(AppContext& c, Value& out) {
   startLike(r, out);
   evalUnary(c, r, GetToken(c));
   if (failed(st)) return 0;
-  return AppendText(c, out.text, r.str()) ? 1 : 0;
+  return AppendText(c, out.text, r.view()) ? 1 : 0;
 }
 
 // EvalString, and with `assign` the assignment of its value to the String variable `out`: the same
@@ -989,8 +989,8 @@ int evalString(AppContext& c, Value& out, bool assign) {
     if (Variable* v = TokenVariable(c)) {
       Value& val = Val(v);
       if (val.type == kTypeString) {
-        if (&val == &out) return assign ? AssignText(c, out.text, val.str()) : 1; // the growth rule still applies
-        return AssignText(c, out.text, val.str()) ? 1 : 0;
+        if (&val == &out) return assign ? AssignText(c, out.text, val.view()) : 1; // the growth rule still applies
+        return AssignText(c, out.text, val.view()) ? 1 : 0;
       }
       if (val.type == kTypeInt || val.type == kTypeDouble) {
         char buf[kNumberTextMax];
@@ -1008,7 +1008,7 @@ int evalString(AppContext& c, Value& out, bool assign) {
   evalExpr(c, acc, 1, type);
   if (failed(st)) return 0;
   char buf[kNumberTextMax];
-  if (acc.type == kTypeString) return AssignText(c, out.text, acc.str()) ? 1 : 0;
+  if (acc.type == kTypeString) return AssignText(c, out.text, acc.view()) ? 1 : 0;
   int n = acc.type == kTypeInt ? FormatInt(buf, acc.integer) : FormatRounded(buf, acc.real);
   return AssignText(c, out.text, std::string_view(buf, (size_t)n)) ? 1 : 0;
 }

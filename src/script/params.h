@@ -51,7 +51,11 @@ struct ParamBlock {
   int32_t Int(int k) const { return arg[(size_t)k].i; }
   double Real(int k) const { return arg[(size_t)k].n; }
   // The text of an 's' argument, or of the string variable of a variable letter.
-  std::string_view Str(int k) const { return CStr(k); }
+  std::string_view Str(int k) const {
+    const Arg& a = arg[(size_t)k];
+    if (a.text) return a.text->view();
+    return a.value ? a.value->view() : std::string_view();
+  }
   // The same NUL-terminated, not measured.
   const char* CStr(int k) const {
     const Arg& a = arg[(size_t)k];

@@ -193,9 +193,9 @@ void assignElement(AppContext& c, const ElementRef& ref, const char* op) {
       if (!EvalString(c, s)) return;
       Text* t = ElementText(c, ref);
       if (plain) {
-        AssignElementText(c, *t, s.str());
+        AssignElementText(c, *t, s.view());
       } else {
-        std::string joined = std::string(t->c_str()) + s.str();
+        std::string joined = std::string(t->view()) + std::string(s.view());
         AssignElementText(c, *ElementText(c, ref), joined);
       }
       return;
@@ -206,7 +206,7 @@ void assignElement(AppContext& c, const ElementRef& ref, const char* op) {
       if (!EvalString(c, s)) return;
       Text* t = ElementText(c, ref);
       if (c.interp.error.number || !MaterialiseText(c, *t)) return;
-      t->buf[ref.k] = s.str()[0];
+      t->data()[ref.k] = s.str()[0]; // may cut the text or join it to old bytes behind its end
       return;
     }
     default: return;
@@ -277,7 +277,7 @@ void assignment(AppContext& c) {
     if (val.type == kTypeString) {
       if (std::strcmp(op, "+") != 0) return RaiseError(c, kErrStringOperator);
       Value s;
-      if (EvalString(c, s)) AppendText(c, val.text, s.str());
+      if (EvalString(c, s)) AppendText(c, val.text, s.view());
     } else if (val.type == kTypeInt || val.type == kTypeDouble) {
       compoundNumber(c, val, val.type, op);
     } else {
@@ -718,7 +718,7 @@ void printStatement(AppContext& c, int target) {
       if (stringItem(c)) {
         Value s;
         if (!EvalString(c, s)) return;
-        line.add(s.str());
+        line.add(s.view());
       } else {
         double d;
         if (!EvalReal(c, d)) return;

@@ -52,6 +52,7 @@ bool replaceBuffer(AppContext& c, Text& t, size_t cap, const char* src, size_t n
   }
   t.buf = std::move(b);
   t.cap = (int32_t)cap;
+  t.len = (int32_t)strnlen(t.buf.get(), n); // a new buffer: its address has not escaped
   return true;
 }
 
@@ -90,11 +91,13 @@ bool AssignText(AppContext& c, Text& t, std::string_view s) {
   if (!t.buf && !setCapacity(c, t, (size_t)t.cap, 0)) return false;
   std::memmove(t.buf.get(), s.data(), n);
   t.buf[n] = 0;
+  t.SetLength(strnlen(t.buf.get(), n));
   return true;
 }
 
+// Costs in proportion to s: the text's own length is known.
 bool AppendText(AppContext& c, Text& t, std::string_view s) {
-  size_t len = std::strlen(t.c_str());
+  size_t len = t.size();
   size_t total = len + s.size();
   if (total + 1 >= (size_t)t.cap) {
     size_t cap = (size_t)std::max(t.cap, 0) + total + kStringGrowth;
@@ -110,11 +113,13 @@ bool AppendText(AppContext& c, Text& t, std::string_view s) {
     std::memcpy(b.get() + len, s.data(), s.size()); // s may be t itself: copy before freeing
     t.buf = std::move(b);
     t.cap = (int32_t)cap;
+    t.len = (int32_t)(len + strnlen(t.buf.get() + len, s.size()));
     return true;
   }
   if (!t.buf && !setCapacity(c, t, (size_t)t.cap, 0)) return false;
   std::memmove(t.buf.get() + len, s.data(), s.size());
   t.buf[total] = 0;
+  t.SetLength(len + strnlen(t.buf.get() + len, s.size()));
   return true;
 }
 
@@ -132,17 +137,19 @@ bool AssignElementText(AppContext& c, Text& t, std::string_view s) {
     }
     t.buf = std::move(b);
     t.cap = (int32_t)(n + 1);
+    t.len = (int32_t)strnlen(t.buf.get(), n);
     return true;
   }
   if (!t.buf && !setCapacity(c, t, (size_t)t.cap, 0)) return false;
   std::memmove(t.buf.get(), s.data(), n);
   t.buf[n] = 0;
+  t.SetLength(strnlen(t.buf.get(), n));
   return true;
 }
 
 bool ResizeText(AppContext& c, Text& t, int32_t cap) {
   if (cap < 0) cap = 0;
-  size_t keep = std::min(std::strlen(t.c_str()), (size_t)cap);
+  size_t keep = std::min(t.size(), (size_t)cap);
   if (!t.buf) {
     t.cap = cap;
     return true;
@@ -160,7 +167,7 @@ bool CopyValue(AppContext& c, Value& dst, const Value& src) {
   std::memcpy(dst.dims, src.dims, sizeof dst.dims);
   if (src.type == kTypeString) {
     dst.text.cap = src.text.cap;
-    if (src.text.buf && !setCapacity(c, dst.text, (size_t)src.text.cap, std::strlen(src.str()))) return false;
+    if (src.text.buf && !setCapacity(c, dst.text, (size_t)src.text.cap, src.text.size())) return false;
   }
   if (src.elems) {
     dst.elems = std::make_unique<ArrayStore>();
@@ -171,7 +178,7 @@ bool CopyValue(AppContext& c, Value& dst, const Value& src) {
       const Text& from = src.elems->strings[i];
       Text& to = dst.elems->strings[i];
       to.cap = from.cap;
-      if (from.buf && !setCapacity(c, to, (size_t)from.cap, std::strlen(from.c_str()))) return false;
+      if (from.buf && !setCapacity(c, to, (size_t)from.cap, from.size())) return false;
     }
   }
   return true;

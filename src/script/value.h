@@ -3,7 +3,9 @@
 // that keep the Int and Double forms together, and the text <-> number conversions of the
 // language. Variables and scopes are in variables.h; operators in expr.h.
 #pragma once
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -45,12 +47,41 @@ constexpr int kMaxDims = 4;
 // A growable byte string. The buffer, when present, has cap + 1 bytes and its last byte is always
 // 0, so reading never runs past it even after single characters were written anywhere below cap.
 // A null buffer reads as "" whatever cap says: elements get their buffer on first write.
+//
+// The text knows its length: the stores of value.cpp set it, so reading, appending and comparing
+// never measure. A writer that places bytes itself goes through data(), which makes the length
+// unknown until the next read measures it once; a buffer whose address was handed out to
+// foreign code (Escape) is measured on every read, since that code may write it at any time.
 struct Text {
+  static constexpr int32_t kUnknown = -1; // len: measure on the next read
+  static constexpr int32_t kEscaped = -2; // len: measure on every read
+
   std::unique_ptr<char[]> buf; // cap + 1 bytes or null
   int32_t cap = 0;             // usable bytes (characters that may be addressed)
+  mutable int32_t len = 0;     // bytes before the first NUL (0 without a buffer), or a mark above
 
   const char* c_str() const { return buf ? buf.get() : ""; }
-  char* data() { return buf.get(); }
+  // For writers that place bytes themselves; the length is measured again afterwards.
+  char* data() {
+    if (len != kEscaped) len = kUnknown;
+    return buf.get();
+  }
+  size_t size() const {
+    if (len >= 0) {
+      assert(len == (int32_t)std::strlen(c_str())); // every store keeps the length
+      return (size_t)len;
+    }
+    size_t n = std::strlen(c_str());
+    if (len == kUnknown) len = (int32_t)n;
+    return n;
+  }
+  std::string_view view() const { return {c_str(), size()}; }
+  // Records the length a writer knows: n bytes were written and a NUL after them.
+  void SetLength(size_t n) {
+    if (len != kEscaped) len = (int32_t)n;
+  }
+  // The buffer's address is handed out for good (addrof).
+  void Escape() { len = kEscaped; }
 };
 
 // Element storage of an array value; only the vector of the value's type is used.
@@ -74,6 +105,7 @@ struct Value {
   int32_t scope = 0;                   // 1 = local of a call frame, 2 = global
 
   const char* str() const { return text.c_str(); }
+  std::string_view view() const { return text.view(); }
   int ndims() const {
     int n = 0;
     while (n < kMaxDims && dims[n] > 0) ++n;

@@ -433,7 +433,10 @@ int32_t VariableAddress(Variable* v) {
     case kTypeDouble: p = &val.real; break;
     case kTypeIntArray: p = val.elems ? val.elems->ints.data() : nullptr; break;
     case kTypeDoubleArray: p = val.elems ? val.elems->reals.data() : nullptr; break;
-    case kTypeString: p = val.text.buf.get(); break;
+    case kTypeString:
+      val.text.Escape(); // foreign code may write the text through this address at any time
+      p = val.text.buf.get();
+      break;
     case kTypeStringArray: p = val.elems ? val.elems->strings.data() : nullptr; break;
     default: break;
   }

@@ -186,7 +186,7 @@ TEST_F(YorvpackTest, OutputsAreWrittenThroughAndWriteErrorsFail) {
   EXPECT_EQ(platform::PathKindOf(dir + "/link.bdb"), platform::PathKind::kLink);
   EXPECT_EQ(run("list " + dir + "/real.bdb"), 0);
 
-  ASSERT_EQ(test::RunCommand("cat " + dir + "/out.fifo > " + dir + "/copy.bdb & " + test::kYorvpack + " create " + dir +
+  ASSERT_EQ(test::RunCommand("timeout 30 cat " + dir + "/out.fifo > " + dir + "/copy.bdb & " + test::kYorvpack + " create " + dir +
                              "/out.fifo " + dir + "/in; s=$?; wait; exit $s"),
             0);
   EXPECT_EQ(platform::PathKindOf(dir + "/out.fifo"), platform::PathKind::kStream);

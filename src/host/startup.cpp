@@ -116,6 +116,8 @@ int RunYorv(const RunOptions& opt) {
   std::string path = c.id.cmdLine;
   if (!path.empty() && path[0] == '"') path = path.size() >= 2 ? path.substr(1, path.size() - 2) : "";
   bool opened = !path.empty() && OpenApplication(c, path, 0) == 1;
+  if (!opened && c.bundle.fault == bundle::BundleFault::kBusy) // say why before the generic box
+    std::fprintf(stderr, "yorvrun: %s: in use by another program\n", path.c_str());
   if (!opened) {
     std::string found = firstBundleIn(c.id.programDir);
     opened = !found.empty() && OpenApplication(c, found, 0) == 1;

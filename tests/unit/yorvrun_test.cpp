@@ -48,6 +48,14 @@ TEST_F(YorvrunTest, MissingBundleEndsWithFailure) {
   EXPECT_EQ(run(kYorvrun + " --screen 10"), 2) << "bad option: usage";
 }
 
+// One writer at a time: a bundle another program writes is not opened, and the reason is said.
+TEST_F(YorvrunTest, BundleInUseEndsWithFailure) {
+  std::string path = makeBundle("busy.bdb");
+  std::string out;
+  EXPECT_EQ(test::RunCommand("flock -x " + path + " " + headless() + path + " 2>&1", &out), 1);
+  EXPECT_NE(out.find(path + ": in use by another program"), std::string::npos) << out;
+}
+
 TEST_F(YorvrunTest, HeadlessScreenshotOfTheFirstPage) {
   std::string bdb = makeBundle("app.bdb");
   std::string png = root + "/first.png";

@@ -1,9 +1,9 @@
 // The golden scripts: every case of tests/scripts/*.cases runs through the ybasic command, and its
 // standard output, error number and exit status are compared with the case's expectations. Each
 // case runs three times: as plain text, pre-tokenised by yorvtok, and as a yorvtok image with
-// slot numbers. Error reports name positions differently in each form, so only the error number
-// is compared; a case yorvtok refuses must fail there with the expected number
-// ("error N at line L").
+// slot numbers. Plain text has no position markers, so a case's error report (when it gives one)
+// is compared with the position line in the two coded forms and without it in plain text; a
+// case yorvtok refuses must fail there with the expected number ("error N at line L").
 //
 // A .cases file is a table of cases:
 //   === name                 starts a case; the lines up to the next marker are the script
@@ -13,6 +13,10 @@
 //   --- end                  ends a case whose last lines are empty (kept as they are)
 //   --- plain                the case tests a rule of a page's inline text: it runs as plain text
 //                            only (coded text and images are script files)
+//   --- report               the lines up to the next marker are the error report between its
+//                            frame lines: the position text ("case.bas$$L"), then the token and
+//                            message lines. Plain text has no position markers, so there the
+//                            report starts at the second line.
 // Empty lines at the end of a script or an output are dropped otherwise. Without "--- error" the
 // run must end without an error; without "--- status", status 0 (1 with an error). Lines
 // starting with "#" before the first case are comments.
@@ -53,6 +57,8 @@ struct Case {
   int status = -1; // expected exit status, -1 = from the error
   bool keepEnd = false;
   bool plainOnly = false;
+  bool hasReport = false;
+  std::string report; // expected report lines, position first (see "--- report")
 };
 
 void PrintTo(const Case& k, std::ostream* os) { *os << k.file << ": " << k.name; }
@@ -63,6 +69,7 @@ void trimEmptyLines(std::string& s) {
 }
 
 void finish(Case& k) {
+  trimEmptyLines(k.report);
   if (k.keepEnd) return;
   trimEmptyLines(k.script);
   trimEmptyLines(k.out);
@@ -93,10 +100,13 @@ std::vector<Case> loadCases() {
         if (section == "status") words >> cur->status;
         if (section == "end") cur->keepEnd = true;
         if (section == "plain") cur->plainOnly = true;
+        if (section == "report") cur->hasReport = true;
       } else if (cur && section == "script") {
         cur->script += line + "\n";
       } else if (cur && section == "out") {
         cur->out += line + "\n";
+      } else if (cur && section == "report") {
+        cur->report += line + "\n";
       }
     }
     if (cur) finish(*cur);
@@ -116,6 +126,20 @@ int run(const std::string& cmd, const std::string& dir, std::string& out, std::s
   out = readAll(dir + "/out");
   err = readAll(dir + "/err");
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+// The lines between the frame of the first error report in text ("" when there is none), with
+// carriage returns dropped and empty lines at the end trimmed, as in an expectation.
+std::string reportOf(const std::string& text) {
+  const std::string top = "*****************************\nYorv: YBasic Error : ", bottom = " \n*****************************\n";
+  size_t from = text.find(top);
+  if (from == std::string::npos) return {};
+  from += top.size();
+  size_t to = text.find(bottom, from);
+  std::string body = to == std::string::npos ? std::string() : text.substr(from, to - from);
+  std::erase(body, '\r');
+  trimEmptyLines(body);
+  return body;
 }
 
 class GoldenScript : public ::testing::TestWithParam<std::tuple<Case, Form>> {};
@@ -149,6 +173,10 @@ TEST_P(GoldenScript, Runs) {
     std::string tail = "error " + std::to_string(k.error) + "\n";
     ASSERT_GE(stderrText.size(), tail.size()) << stderrText;
     EXPECT_EQ(stderrText.substr(stderrText.size() - tail.size()), tail) << stderrText;
+    if (k.hasReport) {
+      std::string want = form.options ? k.report : k.report.substr(k.report.find('\n') + 1);
+      EXPECT_EQ(reportOf(stderrText), want) << stderrText;
+    }
   } else {
     EXPECT_EQ(stderrText.find("YBasic Error"), std::string::npos) << stderrText;
   }

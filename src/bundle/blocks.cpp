@@ -28,13 +28,6 @@ CacheSlot* loadBlock(BundleState& s, int64_t b) {
 
 // --- links ---
 
-// Writes values[i] as the link of block first + i, in one write.
-bool writeLinkRun(BundleState& s, int first, std::span<const int16_t> values) {
-  std::vector<uint8_t> raw(values.size() * 2);
-  for (size_t i = 0; i < values.size(); ++i) PutI16(raw, 2 * i, values[i]);
-  return WriteBytes(s, s.tableOffset + 2 * (int64_t)first, raw);
-}
-
 // Length of the run of consecutive block numbers that starts at blocks[i].
 size_t runAt(std::span<const int16_t> blocks, size_t i) {
   size_t j = i + 1;
@@ -93,9 +86,15 @@ bool ReadLink(BundleState& s, int b, int* link) {
   return true;
 }
 
+bool WriteLinks(BundleState& s, int first, std::span<const int16_t> values) {
+  std::vector<uint8_t> raw(values.size() * 2);
+  for (size_t i = 0; i < values.size(); ++i) PutI16(raw, 2 * i, values[i]);
+  return WriteBytes(s, s.tableOffset + 2 * (int64_t)first, raw);
+}
+
 bool WriteLink(BundleState& s, int b, int link) {
   const int16_t value = (int16_t)link;
-  return writeLinkRun(s, b, std::span(&value, 1));
+  return WriteLinks(s, b, std::span(&value, 1));
 }
 
 bool WriteChainLinks(BundleState& s, std::span<const int16_t> blocks, int last) {
@@ -104,7 +103,7 @@ bool WriteChainLinks(BundleState& s, std::span<const int16_t> blocks, int last) 
     size_t n = runAt(blocks, i);
     values.resize(n);
     for (size_t k = 0; k < n; ++k) values[k] = i + k + 1 < blocks.size() ? blocks[i + k + 1] : (int16_t)last;
-    if (!writeLinkRun(s, blocks[i], values)) return false;
+    if (!WriteLinks(s, blocks[i], values)) return false;
     i += n;
   }
   return true;
@@ -175,7 +174,7 @@ bool FreeRetired(BundleState& s) {
     size_t n = runAt(blocks, i);
     std::vector<int16_t> zeros(n, 0);
     // A failed free only leaks the blocks until the next open finds them.
-    if (writeLinkRun(s, blocks[i], zeros))
+    if (WriteLinks(s, blocks[i], zeros))
       for (size_t k = 0; k < n; ++k) markFree(s, blocks[i + k]);
     else
       ok = false;

@@ -17,6 +17,8 @@ bool WriteBytes(BundleState& s, int64_t offset, std::span<const uint8_t> data);
 
 bool ReadLink(BundleState& s, int b, int* link);
 bool WriteLink(BundleState& s, int b, int link);
+// Writes values[i] as the link of block first + i, in one write.
+bool WriteLinks(BundleState& s, int first, std::span<const int16_t> values);
 // Writes the links that chain `blocks` in order, the last one pointing at `last` (-1 ends the
 // file). Runs of consecutive block numbers go out as one write each.
 bool WriteChainLinks(BundleState& s, std::span<const int16_t> blocks, int last);

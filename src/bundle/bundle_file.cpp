@@ -114,12 +114,10 @@ int64_t seekTarget(int64_t pos, int64_t size, int64_t offset, int origin) {
   return std::clamp<int64_t>(base + offset, 0, kMaxFileSize);
 }
 
-// Deletes entry index; its blocks are freed after the next barrier. A damaged chain frees
-// nothing here: the next open reclaims what no entry reaches.
-bool removeEntry(BundleState& s, int index, const Entry& e) {
-  std::vector<int16_t> blocks;
+// Deletes entry index; its blocks are freed after the next barrier.
+bool removeEntry(BundleState& s, int index, std::span<const int16_t> blocks) {
   if (!MarkDeleted(s, index)) return false;
-  if (ReadChain(s, e.first, BlocksFor(e.size), blocks) == ChainStatus::kWhole) RetireBlocks(s, blocks);
+  RetireBlocks(s, blocks);
   return true;
 }
 
@@ -202,10 +200,7 @@ void BundleFileClose(BundleState& s, int h) {
   OpenFile* f = record(s, h);
   if (!f) return;
   if (!s.readOnly) flush(s, *f);
-  if ((f->mode & kDeleteOnClose) && writable(s, *f)) {
-    Entry e{f->name, f->size, f->blocks.empty() ? (int16_t)-1 : f->blocks[0], f->revision};
-    removeEntry(s, f->entry, e);
-  }
+  if ((f->mode & kDeleteOnClose) && writable(s, *f)) removeEntry(s, f->entry, f->blocks);
   *f = OpenFile{};
 }
 
@@ -333,7 +328,7 @@ int BundleFileDelete(BundleState& s, std::string_view name) {
   int index = FindEntry(s, name, &freeEntry);
   Entry e;
   if (index <= 0 || !ReadEntry(s, index, e)) return 0;
-  return removeEntry(s, index, e) ? 1 : 0;
+  return removeEntry(s, index, WholeChain(s, e)) ? 1 : 0;
 }
 
 int BundleFileCopy(BundleState& s, std::string_view from, std::string_view to, size_t chunk) {

@@ -75,6 +75,12 @@ bool CreateEntry(BundleState& s, int index, const Entry& e) {
   return true;
 }
 
+std::vector<int16_t> WholeChain(BundleState& s, const Entry& e) {
+  std::vector<int16_t> blocks;
+  if (ReadChain(s, e.first, BlocksFor(e.size), blocks) != ChainStatus::kWhole) blocks.clear();
+  return blocks;
+}
+
 bool MarkDeleted(BundleState& s, int index) {
   if (index < (int)s.hashes.size()) s.hashes[(size_t)index] = -1;
   const uint8_t mark[1] = {kDeletedMark};

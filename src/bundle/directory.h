@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bundle/container.h"
 
@@ -28,6 +29,9 @@ bool LoadDirectory(BundleState& s);
 int FindEntry(BundleState& s, std::string_view name, int* freeEntry);
 // Writes the new entry e at `index`, a free entry from FindEntry, and records its hash.
 bool CreateEntry(BundleState& s, int index, const Entry& e);
+// The blocks of e's chain when it is whole, else none: a damaged chain is never freed by hand,
+// since its blocks may belong to another file; the next open reclaims what no entry reaches.
+std::vector<int16_t> WholeChain(BundleState& s, const Entry& e);
 // Marks entry index deleted on disk and in `hashes`.
 bool MarkDeleted(BundleState& s, int index);
 

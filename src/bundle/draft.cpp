@@ -29,14 +29,6 @@ bool writeBlocks(BundleState& s, Draft& d, const uint8_t* data, size_t size) {
   return true;
 }
 
-// The entry's blocks when its chain is whole; a damaged chain is left for the next open to
-// reclaim, since its blocks may belong to another file.
-std::vector<int16_t> oldChain(BundleState& s, const Entry& e) {
-  std::vector<int16_t> blocks;
-  if (ReadChain(s, e.first, BlocksFor(e.size), blocks) != ChainStatus::kWhole) blocks.clear();
-  return blocks;
-}
-
 // Writes d's entry: the one write that makes its new version visible. The other open records of
 // the file follow it and the old blocks are retired.
 bool publish(BundleState& s, Draft& d, DraftRevision revision) {
@@ -45,7 +37,7 @@ bool publish(BundleState& s, Draft& d, DraftRevision revision) {
   Entry e;
   if (index == -2 || index == 0 || (index > 0 && !ReadEntry(s, index, e))) return false;
   if (index < 0 && freeEntry < 0) return Fatal(s, BundleFault::kNoEntry, kFatalFiles);
-  std::vector<int16_t> old = index > 0 ? oldChain(s, e) : std::vector<int16_t>{};
+  std::vector<int16_t> old = index > 0 ? WholeChain(s, e) : std::vector<int16_t>{};
   if (index < 0) e = Entry{d.name};
   e.size = (uint32_t)d.size;
   e.first = d.blocks.empty() ? (int16_t)-1 : d.blocks[0];

@@ -28,13 +28,6 @@ void walk(const BundleState& s, Survey& sv, const Entry& e, FileReport& f) {
   f.tail = count ? sv.links[(size_t)last] != -1 : e.first != -1;
 }
 
-// Writes the links of blocks [from, to) as the survey holds them, in one write.
-bool writeTable(BundleState& s, const Survey& sv, int from, int to) {
-  std::vector<uint8_t> raw(2 * (size_t)(to - from));
-  for (int b = from; b < to; ++b) PutI16(raw, 2 * (size_t)(b - from), sv.links[(size_t)b]);
-  return WriteBytes(s, s.tableOffset + 2 * (int64_t)from, raw);
-}
-
 // Ends f's chain after its sound blocks: the last sound block links to -1, or the entry names
 // no block when none is left.
 bool endChain(BundleState& s, Survey& sv, const FileReport& f, const Entry& e) {
@@ -91,7 +84,7 @@ bool Reclaim(BundleState& s, Survey& sv) {
     }
     int from = b;
     while (b < s.linkLimit && sv.links[(size_t)b] != 0 && sv.owner[(size_t)b] == 0) sv.links[(size_t)b++] = 0;
-    if (!writeTable(s, sv, from, b)) return false;
+    if (!WriteLinks(s, from, std::span(sv.links).subspan((size_t)from, (size_t)(b - from)))) return false;
   }
   sv.leaked = 0;
   if (sv.partialBlock) {

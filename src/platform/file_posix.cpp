@@ -63,7 +63,6 @@ bool replaceWith(const std::string& target, std::string_view data, int mode, boo
   return false;
 }
 
-
 } // namespace
 
 FileCalls gFileCalls = kRealCalls;
@@ -297,10 +296,7 @@ void SetDeviceRoot(const std::string& root) {
   MakeDirs(gRoot + "/temp");
   // One spelling per folder ("a//b/", a link to a/b and a/b are one root), so that everything
   // keyed by the root agrees. A root that could not be made stays as given.
-  if (char* real = ::realpath(gRoot.c_str(), nullptr)) {
-    gRoot = real;
-    std::free(real);
-  }
+  if (std::string real = RealPath(gRoot); !real.empty()) gRoot = real;
 }
 
 const std::string& DeviceRoot() { return gRoot; }

@@ -42,8 +42,9 @@ enum OpenMode : int { kReadWrite = 0, kReadOnly = 2 };
 
 // Opens path as a bundle; an empty string when it worked.
 std::string openBundle(bundle::BundleState& s, const std::string& path, OpenMode mode) {
-  if (platform::TargetKindOf(path) != platform::PathKind::kRegular)
-    return path + (platform::TargetKindOf(path) == platform::PathKind::kMissing ? ": no such file" : ": not a regular file");
+  platform::PathKind kind = platform::TargetKindOf(path);
+  if (kind != platform::PathKind::kRegular)
+    return path + (kind == platform::PathKind::kMissing ? ": no such file" : ": not a regular file");
   switch (bundle::BundleOpen(s, path, mode, kMaxOpen, 0)) {
   case 1: return {};
   case 0: return s.fault == bundle::BundleFault::kBusy ? path + ": in use by another program" : "cannot open " + path;

@@ -22,7 +22,6 @@
 #include "script/interp.h"
 #include "script/libraries.h"
 #include "script/program.h"
-#include "script/remembered.h"
 #include "script/scan.h"
 #include "script/source.h"
 #include "script/statements.h"
@@ -160,21 +159,6 @@ int readArgument(AppContext& c, int number, const Param& p, Bound& b, int type) 
   return EvalReal(c, b.number.d);
 }
 
-// A numeric argument by value that the token cache remembers whole: read without a token, as
-// readArgument would read it (a bare numeric name is an expression there too).
-bool rememberedArgument(AppContext& c, const Param& p, Bound& b) {
-  if (p.byRef || IsArrayType(p.type) || p.type == kTypeString) return false;
-  Number n;
-  if (!RememberedNumber(c, n)) return false;
-  if (p.type == kTypeInt) {
-    b.number.i = n.real ? TruncToInt(n.d) : n.i;
-  } else {
-    b.number.real = true;
-    b.number.d = n.real ? n.d : (double)n.i;
-  }
-  return true;
-}
-
 // The argument list of a call: "(a, b, ...)" or nothing. One argument per parameter.
 int readArguments(AppContext& c, const LabelEntry& e, BoundList& args) {
   TokenState& t = c.interp.tok;
@@ -183,22 +167,20 @@ int readArguments(AppContext& c, const LabelEntry& e, BoundList& args) {
   t.at.prog = p + 1;
   for (int i = 0; i < e.params; ++i) {
     Param param = paramOf(e.descriptors[i]);
-    if (!rememberedArgument(c, param, args[(size_t)i])) {
-      int type = GetToken(c);
-      if (IsDelimiter(t, type, ')')) return Fail(c, kErrParamCount);
-      if (type == kTokNone) return 0;
-      if (!t.valid) { // read again, as GetToken does unless a put-back token is valid
-        PutBack(c);
-        type = GetToken(c);
-      }
-      if (!readArgument(c, i + 1, param, args[(size_t)i], type)) return 0;
+    int type = GetToken(c);
+    if (IsDelimiter(t, type, ')')) return Fail(c, kErrParamCount);
+    if (type == kTokNone) return 0;
+    if (!t.valid) { // read again, as GetToken does unless a put-back token is valid
+      PutBack(c);
+      type = GetToken(c);
     }
+    if (!readArgument(c, i + 1, param, args[(size_t)i], type)) return 0;
     // The usual ')' after the last one, seen in place: no marker comes before a delimiter.
     if (const char* close = SkipBlanks(t.at.prog); i + 1 == e.params && *close == ')' && !ReadingStopped(c)) {
       t.at.prog = close + 1;
       return 1;
     }
-    int type = GetToken(c);
+    type = GetToken(c);
     if (i + 1 < e.params) {
       if (IsDelimiter(t, type, ',')) continue;
       if (IsDelimiter(t, type, ')')) return Fail(c, kErrParamCount);

@@ -177,30 +177,24 @@ void dispatchToHandler(AppContext& c, int n) {
   st.error.handler.clear();
 }
 
-void setTokenText(TokenState& t, std::string_view s) {
-  size_t n = std::min(s.size(), (size_t)kLiteralMax);
-  s.copy(t.text, n);
-  t.text[n] = 0;
-  t.len = (int32_t)n;
-  t.valid = false;
-}
-
 } // namespace
 
 std::string_view ErrorText(int n) { return n >= 1 && n <= kErrorCount ? kTexts[n] : std::string_view(); }
 
 void RaiseError(AppContext& c, int n) {
   InterpState& st = c.interp;
+  if (st.compiling) return (void)(st.compileFailed = true);
   if (st.error.number) return;
   st.error.number = n;
   st.error.message.clear();
-  setTokenText(st.tok, std::string(ErrorText(n)) + "\r\n");
+  SetTokenText(st.tok, std::string(ErrorText(n)) + "\r\n");
   report(c);
   dispatchToHandler(c, n);
 }
 
 void RaiseErrorDetail(AppContext& c, std::string_view message, std::string_view detail, int n) {
   InterpState& st = c.interp;
+  if (st.compiling) return (void)(st.compileFailed = true);
   if (st.error.number) return;
   st.error.number = n;
   st.error.message.assign(message);

@@ -1,28 +1,26 @@
-// Expression evaluation over the token stream. Sections: operator reading, the Int / Double /
-// String operator semantics, operands (literals, variables, elements, keyword rows, the hand-off
-// points for form objects and record-set fields), precedence climbing, the three entry points
-// with their fast paths, and the keyword rows evaluated here (intrinsics and the interpreter's
-// own built-ins).
+// Expressions read straight from the text: the operator reading, the operands, precedence
+// climbing, the entry points (which run an expression's compiled form when it has one, see
+// code.h), element access and the keyword rows evaluated here (intrinsics and the interpreter's
+// own built-ins). The value rules both readers share are in operands.h.
 //
-// Precedence, lowest first: and/or (1); comparisons and shifts (2); + - & | (3); * / \ % (4);
+// Precedence, lowest first: and/or (1); comparisons and shifts (2); + - & | (3); * / \\ % (4);
 // ^ (5, right-associative); prefix - + ! (one per operand, applied after it); ( ); operand.
 #include "script/expr.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <type_traits>
 
 #include "host/context.h"
-#include "script/arith.h"
 #include "script/calls.h"
+#include "script/code.h"
 #include "script/errors.h"
 #include "script/keywords.h"
+#include "script/operands.h"
 #include "script/params.h"
 #include "script/program.h"
-#include "script/remembered.h"
 #include "script/tokens.h"
 #include "script/variables.h"
 
@@ -30,64 +28,10 @@ namespace yorv::script {
 
 namespace {
 
-constexpr int kPrec[] = {0, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5};
 constexpr const char* kOpText[] = {"",   "and", "or", "=", "<>", "<", ">", "<=", ">=", "<<", ">>",
                                    "<<<", ">>>", "+",  "-", "&",  "|", "*", "/",  "\\", "%",  "^"};
 
 constexpr std::string_view kHexPrefixMessage = "(&H,&B Depricated use 0x,0b Instead For Hex,Bin Literals).";
-
-inline bool failed(const InterpState& st) { return st.error.number != 0 || st.abortExpr; }
-
-inline bool fastEnd(char ch) { return ch == '\n' || ch == '\r' || ch == ')' || ch == ',' || ch == ':'; }
-
-inline void setInt(Value& v, int32_t i) {
-  v.type = kTypeInt;
-  v.integer = i;
-}
-inline void setReal(Value& v, double d) {
-  v.type = kTypeDouble;
-  v.real = d;
-}
-inline double realOf(const Value& v) { return v.type == kTypeInt ? (double)v.integer : v.real; }
-
-// A number literal: Int by integer parsing unless it holds a '.'. The token cache keeps both
-// readings of a literal it has seen.
-inline Number literalNumber(const TokenState& t) {
-  Number n;
-  if (const TokenCacheEntry* e = t.cached) {
-    n.real = e->hasDot;
-    n.i = e->integer;
-    n.d = e->real;
-  } else if (std::memchr(t.text, '.', (size_t)t.len)) {
-    n.real = true;
-    n.d = ParseReal(t.text);
-  } else {
-    n.i = ParseInt(t.text);
-  }
-  return n;
-}
-
-inline void numberOperand(const TokenState& t, Value& acc) {
-  Number n = literalNumber(t);
-  acc.type = n.real ? kTypeDouble : kTypeInt;
-  if (n.real) acc.real = n.d;
-  else acc.integer = n.i;
-}
-
-// The accumulator becomes a String holding s (temporaries start with capacity 1016).
-void setText(AppContext& c, Value& acc, std::string_view s) {
-  if (acc.type != kTypeString) {
-    acc.type = kTypeString;
-    acc.text.cap = std::max(acc.text.cap, kDefaultStringCapacity);
-  }
-  AssignText(c, acc.text, s);
-}
-
-// A temporary for the right operand: it starts with the type of the accumulator.
-inline void startLike(Value& r, const Value& acc) {
-  r.type = acc.type;
-  if (acc.type == kTypeString) r.text.cap = kDefaultStringCapacity;
-}
 
 // --- Operators ---------------------------------------------------------------------------------
 
@@ -125,11 +69,9 @@ Op operatorAt(const char* p, int& n) {
   }
 }
 
-// The operator after a complete operand, taken when its precedence is at least minPrec.
-// Operator characters are looked at in place and consumed only when taken. Other tokens need a
-// read: the keywords and / or, and by the letter rule any token whose text starts with 'a' or
-// 'o'; a token that is not taken is put back.
-Op takeOperator(AppContext& c, int minPrec) {
+} // namespace
+
+Op TakeOperator(AppContext& c, int minPrec) {
   TokenState& t = c.interp.tok;
   const char* p = SkipBlanks(t.at.prog);
   if (kCharClass[(unsigned char)*p] & kChOperator) {
@@ -153,166 +95,46 @@ Op takeOperator(AppContext& c, int minPrec) {
   return kOpNone;
 }
 
-void intOp(AppContext& c, Value& l, int32_t r, Op op) {
-  if (!IntArith(l.integer, r, op)) RaiseError(c, kErrDivideByZero);
-}
-
-void realOp(AppContext& c, Value& l, double r, Op op) {
-  if (!RealArith(l.real, r, op)) RaiseError(c, kErrDivideByZero);
-}
-
-void stringOp(AppContext& c, Value& l, Value& r, Op op) {
-  if (r.type != kTypeString) return RaiseError(c, kErrStringOperator);
-  switch (op) {
-    case kOpAdd: AppendText(c, l.text, r.view()); return;
-    case kOpEq: case kOpNe: case kOpLt: case kOpGt: case kOpLe: case kOpGe: {
-      int cmp = l.view().compare(r.view());
-      bool v = op == kOpEq ? cmp == 0 : op == kOpNe ? cmp != 0 : op == kOpLt ? cmp < 0
-             : op == kOpGt ? cmp > 0 : op == kOpLe ? cmp <= 0 : cmp >= 0;
-      l.text = Text{};
-      setInt(l, v);
-      return;
-    }
-    case kOpAnd:
-    case kOpOr: {
-      int32_t v = op == kOpAnd ? (l.integer != 0 && r.integer != 0) : (l.integer != 0 || r.integer != 0);
-      l.text = Text{};
-      setInt(l, v);
-      return;
-    }
-    case kOpShl: case kOpShr: case kOpShl3: case kOpShr3:
-      return RaiseErrorDetail(c, "Unknown Operator", std::string_view(kOpText[op], 1), kErrUnknownOperator);
-    default: return RaiseError(c, kErrStringOperator);
-  }
-}
-
-// L op R with the promotion rules: Int with Double makes both Double; a String on the right of
-// a number is parsed as that number's type; a String on the left needs a String on the right.
-void applyOp(AppContext& c, Value& l, Value& r, Op op) {
-  if (l.type == kTypeString) return stringOp(c, l, r, op);
-  if (r.type == kTypeString) {
-    if (l.type == kTypeInt) setInt(r, ParseInt(r.str()));
-    else setReal(r, ParseReal(r.str()));
-  }
-  if (l.type == kTypeInt && r.type == kTypeInt) return intOp(c, l, r.integer, op);
-  if (l.type == kTypeInt) setReal(l, (double)l.integer);
-  realOp(c, l, realOf(r), op);
-}
-
-// --- Operands ----------------------------------------------------------------------------------
+namespace {
 
 void evalExpr(AppContext& c, Value& acc, int minPrec, int first = -1);
 void climb(AppContext& c, Value& acc, int minPrec);
 
-// A scalar's contribution: numbers keep their type in a numeric accumulator and are written
-// "%.0f" in a String one; texts make the accumulator a String.
-void contributeScalar(AppContext& c, Value& acc, const Value& v) {
-  if (v.type == kTypeString) return setText(c, acc, v.view());
-  if (acc.type == kTypeString) {
-    char buf[kNumberTextMax];
-    int n = FormatRounded(buf, realOf(v));
-    return setText(c, acc, std::string_view(buf, (size_t)n));
-  }
-  if (v.type == kTypeInt) setInt(acc, v.integer);
-  else if (v.type == kTypeDouble) setReal(acc, v.real);
-  else RaiseError(c, kErrNumericExpected);
-}
-
-void contributeElement(AppContext& c, Value& acc, const ElementRef& ref) {
-  switch (ref.type) {
-    case kTypeInt: {
-      Value v;
-      setInt(v, *ElementInt(c, ref));
-      return contributeScalar(c, acc, v);
-    }
-    case kTypeDouble: {
-      Value v;
-      setReal(v, *ElementReal(c, ref));
-      return contributeScalar(c, acc, v);
-    }
-    case kTypeString: return setText(c, acc, ElementText(c, ref)->view());
-    case kTypeStringChar: {
-      Text* t = ElementText(c, ref);
-      char ch = t->buf ? t->buf[ref.k] : 0;
-      return setText(c, acc, std::string_view(&ch, ch ? 1 : 0));
-    }
-    default: return;
-  }
-}
-
-// '#' names are form objects and '@' names record-set fields; both layers arrive with their
-// subsystems, until then every such reference finds nothing.
-void formObjectOperand(AppContext& c, std::string_view name) {
-  RaiseErrorDetail(c, ErrorText(kErrFormObject), name, kErrFormObject);
-}
-
-void fieldOperand(AppContext& c, std::string_view name) {
-  char set = name.size() > 1 ? (char)(name[1] | 0x20) : 0;
-  if (set < 'a' || set > 'j') return RaiseError(c, kErrWorkspaceRange);
-  RaiseError(c, kErrRecordSetNotOpen);
-}
-
 void nameOperand(AppContext& c, Value& acc) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
-  if (t.text[0] == '#') return formObjectOperand(c, std::string_view(t.text, (size_t)t.len));
-  if (t.text[0] == '@') return fieldOperand(c, std::string_view(t.text, (size_t)t.len));
+  if (t.text[0] == '#') return FormObjectOperand(c, std::string_view(t.text, (size_t)t.len));
+  if (t.text[0] == '@') return FieldOperand(c, std::string_view(t.text, (size_t)t.len));
   Variable* v = TokenVariable(c);
   if (!v) {
     if (st.error.number) return;
     std::string_view name(t.text, (size_t)t.len);
-    TokenCacheEntry* cached = t.cached;
-    int r = cached && cached->routine >= 0 ? cached->routine : FindRoutine(c, name);
+    int r = FindRoutine(c, name);
     const LabelEntry* e = RoutineAt(c, r);
     if (!e || !(e->kind & 2)) return RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
-    if (cached) cached->routine = r;
-    if (const Value* result = CallFunction(c, r)) contributeScalar(c, acc, *result);
+    if (const Value* result = CallFunction(c, r)) ContributeScalar(c, acc, *result);
     return;
   }
   Value& val = Val(v);
   if (*t.at.prog == '(') {
     ElementRef ref;
-    if (ReadElement(c, val, ref)) contributeElement(c, acc, ref);
+    if (ReadElement(c, val, ref)) ContributeElement(c, acc, ref);
     return;
   }
   if (IsArrayType(val.type)) return RaiseError(c, kErrDimsMismatch);
-  contributeScalar(c, acc, val);
+  ContributeScalar(c, acc, val);
 }
 
-void commandOperand(AppContext& c, Value& acc) {
-  const KeywordRow& row = *c.interp.tok.row;
-  bool stringAcc = acc.type == kTypeString;
-  if (!(row.kind & (kKindString | kKindValue | kKindReal))) {
-    if (stringAcc) return RaiseError(c, kErrStringExpected);
-    return RaiseErrorDetail(c, "unknown identifier.", row.name, kErrUnknownIdentifier);
-  }
-  if ((row.kind & kKindString) && !stringAcc) return RaiseError(c, kErrStringToNumeric);
-  Value result;
-  if (!CallKeywordRow(c, row, result, true)) return;
-  if (row.kind & kKindString) return setText(c, acc, result.view());
-  char buf[kNumberTextMax];
-  if (row.kind & kKindReal) {
-    if (!stringAcc) return setReal(acc, realOf(result));
-    int n = FormatRounded(buf, realOf(result));
-    return setText(c, acc, std::string_view(buf, (size_t)n));
-  }
-  int32_t i = result.type == kTypeDouble ? TruncToInt(result.real) : result.integer;
-  if (!stringAcc) return setInt(acc, i);
-  int n = std::snprintf(buf, sizeof buf, "%.0d", i);
-  setText(c, acc, std::string_view(buf, (size_t)n));
-}
+} // namespace
 
-// An operand whose first token (of `type`) has been read.
-void evalOperand(AppContext& c, Value& acc, int type) {
+void ReadOperand(AppContext& c, Value& acc, int type) {
   TokenState& t = c.interp.tok;
   switch (type) {
-    case kTokNumber:
-      if (acc.type == kTypeString) return setText(c, acc, std::string_view(t.text, (size_t)t.len));
-      return numberOperand(t, acc);
-    case kTokQuote: return setText(c, acc, std::string_view(t.text, (size_t)t.len));
+    case kTokNumber: return NumberOperand(c, acc, std::string_view(t.text, (size_t)t.len), LiteralNumber(t.text));
+    case kTokQuote: return SetAccText(c, acc, std::string_view(t.text, (size_t)t.len));
     case kTokVariable:
     case kTokStrVar: return nameOperand(c, acc);
-    case kTokCommand: return commandOperand(c, acc);
+    case kTokCommand: return CommandOperand(c, acc, *t.row);
     case kTokFinished: return RaiseError(c, kErrNoExpression);
     case kTokNone: return;
     default: break;
@@ -323,6 +145,8 @@ void evalOperand(AppContext& c, Value& acc, int type) {
   RaiseErrorDetail(c, "unknown identifier.", std::string_view(t.text, (size_t)t.len), kErrUnknownIdentifier);
 }
 
+namespace {
+
 bool expectCloseParen(AppContext& c, int error) {
   int type = GetToken(c);
   if (type == kTokDelimiter && c.interp.tok.text[0] == ')') return true;
@@ -331,24 +155,19 @@ bool expectCloseParen(AppContext& c, int error) {
 }
 
 // ( expr ) or an operand, from its first token. Inside a String accumulator the parenthesised
-// expression is numeric: its value is written "%d", "%10.2f" or as text, and nothing is written
-// into a target of 10 bytes or less.
+// expression is numeric (see ParenIntoText).
 void evalPrimary(AppContext& c, Value& acc, int type) {
   TokenState& t = c.interp.tok;
-  if (type != kTokDelimiter || t.text[0] != '(') return evalOperand(c, acc, type);
+  if (type != kTokDelimiter || t.text[0] != '(') return ReadOperand(c, acc, type);
   if (acc.type != kTypeString) {
     evalExpr(c, acc, 1);
-    if (!failed(c.interp)) expectCloseParen(c, kErrParens);
+    if (!ExprFailed(c.interp)) expectCloseParen(c, kErrParens);
     return;
   }
   Value inner;
   evalExpr(c, inner, 1);
-  if (failed(c.interp) || !expectCloseParen(c, kErrParens)) return;
-  if (acc.text.cap <= 10) return;
-  char buf[kNumberTextMax];
-  if (inner.type == kTypeInt) setText(c, acc, std::string_view(buf, (size_t)FormatInt(buf, inner.integer)));
-  else if (inner.type == kTypeDouble) setText(c, acc, std::string_view(buf, (size_t)FormatFixed10(buf, inner.real)));
-  else setText(c, acc, inner.view());
+  if (ExprFailed(c.interp) || !expectCloseParen(c, kErrParens)) return;
+  ParenIntoText(c, acc, inner);
 }
 
 // A prefix operator (at most one) and its operand, from the first token.
@@ -360,225 +179,41 @@ void evalUnary(AppContext& c, Value& acc, int type) {
   if (type == kTokDelimiter && (t.text[0] == '-' || t.text[0] == '+' || t.text[0] == '!'))
     return RaiseErrorDetail(c, "Unknown Operator", std::string_view(t.text, 1), kErrUnknownOperator);
   evalPrimary(c, acc, type);
-  if (failed(c.interp)) return;
-  if (acc.type == kTypeString) return RaiseError(c, kErrStringOperator);
-  if (op == '-') {
-    if (acc.type == kTypeInt) acc.integer = WrapSub(0, acc.integer);
-    else acc.real = -acc.real;
-  } else if (op == '!') {
-    if (acc.type == kTypeInt) acc.integer = acc.integer == 0;
-    else acc.real = acc.real == 0 ? 1.0 : 0.0;
-  }
-}
-
-struct DepthGuard {
-  InterpState& st;
-  explicit DepthGuard(InterpState& s) : st(s) { ++st.evalDepth; }
-  ~DepthGuard() { --st.evalDepth; }
-  bool tooDeep() const { return st.evalDepth > kMaxEvalDepth; }
-};
-
-// A call of a numeric function that this name token named before (see nameOperand), its value in
-// n; true with an error pending when the call failed. False, with nothing read, otherwise.
-[[gnu::noinline]] bool functionNumber(AppContext& c, Number& n) {
-  const TokenCacheEntry* e = c.interp.tok.cached;
-  int index = e ? e->routine : -1;
-  const LabelEntry* r = RoutineAt(c.interp.script, index);
-  if (!r || !(r->kind & 2) || r->kind == kRoutineFunctionString) return false;
-  const Value* v = CallFunction(c, index);
-  if (!v) return true;
-  if (v->type == kTypeInt) n = Number{false, v->integer, 0};
-  else if (v->type == kTypeDouble) n = Number{true, 0, v->real};
-  else RaiseError(c, kErrNumericExpected);
-  return true;
-}
-
-// The common operands of a numeric accumulator, without the general operand path (which gives the
-// same result): a number, a numeric scalar variable, an element of a numeric array, a call of a
-// numeric function. False when the token (of `type`, just read) is none of these; nothing more has
-// been read then. True with an error pending when the element or the call failed.
-inline bool simpleNumber(AppContext& c, int type, Number& n) {
-  TokenState& t = c.interp.tok;
-  if (type == kTokVariable) {
-    Variable* v = CachedVariable(c.interp); // never a '#' or '@' name: those are not resolved here
-    if (!v) {
-      if (t.text[0] == '#' || t.text[0] == '@') return false;
-      if (!(v = TokenVariable(c))) return !c.interp.error.number && functionNumber(c, n);
-    }
-    Value& val = Val(v);
-    if (*t.at.prog == '(') {
-      if (val.type != kTypeIntArray && val.type != kTypeDoubleArray) return false;
-      ElementRef ref;
-      if (!ReadElement(c, val, ref)) return true;
-      n.real = ref.type == kTypeDouble;
-      if (n.real) n.d = val.elems->reals[(size_t)ref.index];
-      else n.i = val.elems->ints[(size_t)ref.index];
-      return true;
-    }
-    if (val.type == kTypeInt) return n.i = val.integer, true;
-    if (val.type == kTypeDouble) return n.real = true, n.d = val.real, true;
-    return false;
-  }
-  if (type == kTokNumber) return n = literalNumber(t), true;
-  return false;
-}
-
-inline bool simpleOperand(AppContext& c, Value& acc, int type) {
-  if (acc.type == kTypeString) return false;
-  Number n;
-  if (!simpleNumber(c, type, n)) return false;
-  if (n.real) setReal(acc, n.d);
-  else setInt(acc, n.i);
-  return true;
-}
-
-// A numeric accumulator op a number, with the promotion of Int to Double.
-void applyNumber(AppContext& c, Value& l, const Number& r, Op op) {
-  bool ok;
-  if (l.type == kTypeInt && !r.real) {
-    ok = IntArith(l.integer, r.i, op);
-  } else {
-    if (l.type == kTypeInt) setReal(l, (double)l.integer);
-    ok = RealArith(l.real, r.real ? r.d : (double)r.i, op);
-  }
-  if (!ok) RaiseError(c, kErrDivideByZero);
+  if (ExprFailed(c.interp)) return;
+  ApplyPrefix(c, acc, op);
 }
 
 // Applies the operators of at least minPrec that follow the operand in acc: left to right, '^'
-// to the right. A right operand that is a plain number or variable takes no recursion.
+// to the right.
 void climb(AppContext& c, Value& acc, int minPrec) {
   InterpState& st = c.interp;
-  DepthGuard guard(st);
+  DepthGuard guard(st.evalDepth);
   if (guard.tooDeep()) return RaiseError(c, kErrStackOverflow);
-  while (!failed(st)) {
-    if (fastEnd(*st.tok.at.prog)) return; // these characters never start an operator
-    Op op = takeOperator(c, minPrec);
+  while (!ExprFailed(st)) {
+    if (FastEnd(*st.tok.at.prog)) return; // these characters never start an operator
+    Op op = TakeOperator(c, minPrec);
     if (op == kOpNone) return;
     int type = GetToken(c);
-    if (acc.type != kTypeString) {
-      Number n;
-      if (simpleNumber(c, type, n)) {
-        if (failed(st)) return;
-        if (fastEnd(*st.tok.at.prog)) { // nothing binds tighter to the right operand
-          applyNumber(c, acc, n, op);
-          continue;
-        }
-        Value r;
-        if (n.real) setReal(r, n.d);
-        else setInt(r, n.i);
-        climb(c, r, op == kOpPow ? kPrec[op] : kPrec[op] + 1);
-        if (failed(st)) return;
-        applyOp(c, acc, r, op);
-        continue;
-      }
-    }
     Value r;
-    startLike(r, acc);
+    StartLike(r, acc);
     evalUnary(c, r, type);
-    if (!fastEnd(*st.tok.at.prog)) climb(c, r, op == kOpPow ? kPrec[op] : kPrec[op] + 1);
-    if (failed(st)) return;
-    applyOp(c, acc, r, op);
+    if (!FastEnd(*st.tok.at.prog)) climb(c, r, RightPrec(op));
+    if (ExprFailed(st)) return;
+    ApplyOp(c, acc, r, op);
   }
 }
 
 // `first` is the type of an already read first token, or -1.
 void evalExpr(AppContext& c, Value& acc, int minPrec, int first) {
   InterpState& st = c.interp;
-  DepthGuard guard(st);
+  DepthGuard guard(st.evalDepth);
   if (guard.tooDeep()) return RaiseError(c, kErrStackOverflow);
   int type = first >= 0 ? first : GetToken(c);
-  if (!simpleOperand(c, acc, type)) evalUnary(c, acc, type);
+  evalUnary(c, acc, type);
   climb(c, acc, minPrec);
 }
 
-inline void putNumber(Value& v, const Number& n) {
-  if (n.real) setReal(v, n.d);
-  else setInt(v, n.i);
-}
-
-// The rest of a quickNumber expression through climb, kept out of line so that the quick shapes
-// need no Value: n is the first operand and, unless op is kOpNone, r the right operand of op.
-[[gnu::noinline]] void climbRest(AppContext& c, Number& n, Op op, const Number& r) {
-  InterpState& st = c.interp;
-  Value acc;
-  putNumber(acc, n);
-  if (op != kOpNone) {
-    Value right;
-    putNumber(right, r);
-    climb(c, right, op == kOpPow ? kPrec[op] : kPrec[op] + 1);
-    if (failed(st)) return;
-    applyOp(c, acc, right, op);
-  }
-  climb(c, acc, 1);
-  if (failed(st)) return;
-  if (acc.type == kTypeInt) n = Number{false, acc.integer, 0};
-  else if (acc.type == kTypeDouble) n = Number{true, 0, acc.real};
-  else RaiseError(c, kErrNumericExpected);
-}
-
-// True when no operator can follow at p (blanks skipped), judged without a token read: a line or
-// list end, or a word that takeOperator would put back (then, to, step, ...), spelled out or
-// coded. Words starting with 'a' or 'o' count as and / or, and 'd' may start a position marker
-// that hides what follows; those, coded names and everything else are left to climb.
-inline bool noOperator(const char* p) {
-  unsigned char ch = (unsigned char)*p;
-  if (fastEnd((char)ch) || ch == 0 || ch == ';') return true;
-  if (ch >= 0x80) {
-    if ((ch >= 0xA0 && ch < 0xC0) || ch >= 0xE0) return false;
-    int id = ((ch & 0x0F) << 8) | (unsigned char)p[1];
-    return id != kIdAnd && id != kIdOr && id != kIdDbgCmd;
-  }
-  char lower = (char)(ch | 0x20);
-  return lower >= 'b' && lower <= 'z' && lower != 'd' && lower != 'o';
-}
-
-inline bool endsHere(const char* p) {
-  if (fastEnd(*p)) return true;
-  return noOperator(SkipBlanks(p));
-}
-
-// A whole numeric expression whose first operand is simple (see simpleNumber), for the entry
-// points. The shapes that dominate loops - `v`, `a(i)`, `j - 1`, `b(j) > v` - are computed on
-// Numbers without an accumulator Value; anything longer goes on through climb, as evalExpr
-// would. False when the first token is not simple (nothing more read); true with the result in n
-// or an error pending. The guard counts as evalExpr's does, so the nesting limit is unchanged.
-bool quickNumber(AppContext& c, int type, Number& n) {
-  InterpState& st = c.interp;
-  TokenState& t = st.tok;
-  DepthGuard guard(st);
-  if (guard.tooDeep()) return RaiseError(c, kErrStackOverflow), true;
-  TokenCacheEntry* first = t.cached;
-  if (!simpleNumber(c, type, n)) return false;
-  if (failed(st)) return true;
-  if (fastEnd(*t.at.prog)) return RememberExpression(st, first, nullptr, kOpNone), true;
-  const char* opAt = t.at.prog;
-  const char* p = SkipBlanks(opAt);
-  int len = 0;
-  Op op = kOpNone;
-  if (kCharClass[(unsigned char)*p] & kChOperator) op = operatorAt(p, len);
-  else if (noOperator(p)) return RememberExpression(st, first, nullptr, kOpNone), true;
-  Number r;
-  if (op != kOpNone) {
-    t.at.prog = p + len;
-    int rightType = GetToken(c);
-    TokenCacheEntry* right = t.cached; // before an element's index reads on
-    if (!simpleNumber(c, rightType, r)) {
-      op = kOpNone;
-      t.at.prog = opAt; // the right operand is not simple: climb reads operator and operand again
-    }
-    if (failed(st)) return true;
-    if (op != kOpNone && endsHere(t.at.prog)) { // nothing binds tighter to r, nothing follows
-      if (!NumberArith(n, r, op)) RaiseError(c, kErrDivideByZero);
-      else RememberExpression(st, first, right, op);
-      return true;
-    }
-  }
-  climbRest(c, n, op, r);
-  return true;
-}
-
 // --- Keyword rows evaluated here -----------------------------------------------------------------
-
 // Argument list framing of the rows below: "(" optional (required for an operand that takes
 // arguments), "," between arguments, ")" after them when "(" was given.
 struct ArgList {
@@ -596,7 +231,7 @@ struct ArgList {
       RaiseError(c, kErrOpenParenExpected);
       return false;
     }
-    return !failed(c.interp);
+    return !ExprFailed(c.interp);
   }
   bool comma() {
     int type = GetToken(c);
@@ -727,26 +362,26 @@ int ReadElement(AppContext& c, Value& v, ElementRef& ref) {
     return 0;
   }
   int32_t idx[kMaxDims + 1];
-  if (!EvalInt(c, idx[0])) return 0;
-  int n = 1;
-  const char* p = SkipBlanks(t.at.prog);
-  if (*p == ')' && (v.type == kTypeIntArray || v.type == kTypeDoubleArray) && v.dims[1] == 0) {
-    // the common a(i) of a one-dimensional numeric array, without the index list
-    t.at.prog = p + 1;
+  int n = 0;
+  for (;;) {
+    if (n == kMaxDims + 1) return RaiseError(c, kErrDimsMismatch), 0;
+    if (!EvalInt(c, idx[n++])) return 0;
+    int sep = indexSeparator(c);
+    if (sep == 2) break;
+    if (sep != 1) return 0;
+  }
+  return ResolveElement(c, v, ref, idx, n);
+}
+
+int ResolveElement(AppContext& c, Value& v, ElementRef& ref, const int32_t* idx, int n) {
+  ref.v = &v;
+  if (n == 1 && (v.type == kTypeIntArray || v.type == kTypeDoubleArray) && v.dims[1] == 0) {
+    // the common a(i) of a one-dimensional numeric array
     if (idx[0] < 0 || idx[0] >= v.dims[0]) return RaiseError(c, kErrBounds), 0;
-    ref.v = &v;
     ref.type = v.type == kTypeIntArray ? kTypeInt : kTypeDouble;
     ref.index = idx[0];
     return 1;
   }
-  for (;;) {
-    int sep = indexSeparator(c);
-    if (sep == 2) break;
-    if (sep != 1) return 0;
-    if (n == kMaxDims + 1) return RaiseError(c, kErrDimsMismatch), 0;
-    if (!EvalInt(c, idx[n++])) return 0;
-  }
-  ref.v = &v;
   if (v.type == kTypeInt || v.type == kTypeDouble) return RaiseError(c, kErrArrayExpected), 0;
   if (v.type == kTypeString) {
     if (n != 1) return RaiseError(c, kErrDimsMismatch), 0;
@@ -823,7 +458,7 @@ Text* ElementText(AppContext& c, const ElementRef& ref) {
 int ApplyOperator(AppContext& c, Value& l, Value& r, const char* op) {
   for (int i = kOpAnd; i <= kOpPow; ++i)
     if (std::strcmp(kOpText[i], op) == 0) {
-      applyOp(c, l, r, (Op)i);
+      ApplyOp(c, l, r, (Op)i);
       return c.interp.error.number ? 0 : 1;
     }
   RaiseErrorDetail(c, "Unknown Operator", op, kErrUnknownOperator);
@@ -834,187 +469,110 @@ int ApplyOperator(AppContext& c, Value& l, Value& r, const char* op) {
 
 namespace {
 
-// The body of EvalInt and EvalReal, compiled once for each result type: a literal, a whole simple
-// expression on plain numbers, a bare array name, or else the full evaluator. A Double result
-// makes a typeless start a Double.
+// A lone numeric array name where a number is read: handed back through `array` when the caller
+// takes whole arrays (assignments), else error 83. True when v was one.
+bool loneArray(AppContext& c, Variable* v, Variable** array) {
+  int type = Val(v).type;
+  if (type != kTypeIntArray && type != kTypeDoubleArray) return false;
+  if (array) *array = v;
+  else RaiseError(c, kErrDimsMismatch);
+  return true;
+}
+
+// Leaves the program pointer after a compiled expression that was not run through RunExpr.
+void skipExpr(AppContext& c, const Expr& e) {
+  TokenState& t = c.interp.tok;
+  t.at.prog = e.end;
+  SetTokenText(t, e.lastToken);
+}
+
+// The body of EvalInt and EvalReal, once for each result type. A Double result makes a typeless
+// start a Double.
 template <typename T>
 int evalNumber(AppContext& c, T& out, Variable** array) {
   constexpr bool kReal = std::is_same_v<T, double>;
-  auto store = [&out](const Number& n) { out = n.real ? (kReal ? n.d : TruncToInt(n.d)) : n.i; };
   InterpState& st = c.interp;
   TokenState& t = st.tok;
-  if (Number n; RememberedNumber(c, n)) {
-    store(n);
-    return 1;
+  if (ReadingStopped(c)) return 0;
+  Value acc;
+  if constexpr (kReal) acc.type = kTypeDouble;
+  if (const Expr* e = ExprAt(c)) {
+    if (e->lone && e->root->kind == NodeKind::kName && e->root->tokenType == kTokVariable) {
+      if (Variable* v = ResolveName(c, *e->root->name); v && loneArray(c, v, array)) {
+        skipExpr(c, *e);
+        return array && !st.error.number ? 1 : 0;
+      }
+      if (st.error.number) return 0;
+    }
+    if (RunExpr(c, *e, acc)) return ExprFailed(st) ? 0 : NumberResult(c, acc, out);
   }
   int type = GetToken(c);
-  if (type == kTokNumber && fastEnd(*t.at.prog)) {
-    store(literalNumber(t));
-    RememberExpression(st, t.cached, nullptr, kOpNone);
-    return 1;
-  }
-  Number n;
-  if (quickNumber(c, type, n)) {
-    if (failed(st)) return 0;
-    store(n);
-    return 1;
-  }
-  if (type == kTokVariable && t.text[0] != '#' && t.text[0] != '@' && fastEnd(*t.at.prog)) {
-    Variable* v = CachedVariable(st);
-    if (v || (v = TokenVariable(c))) {
-      Value& val = Val(v);
-      if (val.type == kTypeIntArray || val.type == kTypeDoubleArray) {
-        if (array) return *array = v, 1;
-        return RaiseError(c, kErrDimsMismatch), 0;
-      }
-    }
+  if (type == kTokVariable && t.text[0] != '#' && t.text[0] != '@' && FastEnd(*t.at.prog)) {
+    if (Variable* v = TokenVariable(c); v && loneArray(c, v, array)) return array && !st.error.number ? 1 : 0;
     if (st.error.number) return 0;
   }
   if (type == kTokFinished) return RaiseError(c, kErrNoExpression), 0;
   if (type == kTokNone) return 0;
-  Value acc;
-  if constexpr (kReal) acc.type = kTypeDouble;
   evalExpr(c, acc, 1, type);
-  if (failed(st)) return 0;
-  if (acc.type == kTypeInt) out = acc.integer;
-  else if (acc.type == kTypeDouble) out = kReal ? acc.real : TruncToInt(acc.real);
-  else return RaiseError(c, kErrNumericExpected), 0;
-  return 1;
+  if (ExprFailed(st)) return 0;
+  return NumberResult(c, acc, out);
+}
+
+// A lone String or number assigned to a String without an accumulator; -1 for other values, which
+// the general reading takes. `out` may be the value itself: the growth rule still applies when
+// it is assigned.
+int loneString(AppContext& c, const Value& val, Value& out, bool assign) {
+  if (val.type == kTypeString) {
+    if (&val == &out && !assign) return 1;
+    return AssignText(c, out.text, val.view()) ? 1 : 0;
+  }
+  if (val.type != kTypeInt && val.type != kTypeDouble) return -1;
+  char buf[kNumberTextMax];
+  int n = FormatRounded(buf, RealOf(val));
+  return AssignText(c, out.text, std::string_view(buf, (size_t)n)) ? 1 : 0;
+}
+
+// EvalString, and with `assign` the assignment of its value to the String variable `out`. `out`
+// is written only once the value is complete, as the expression may read it.
+int evalString(AppContext& c, Value& out, bool assign) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  if (out.type != kTypeString) MakeString(out, kDefaultStringCapacity);
+  if (ReadingStopped(c)) return 0;
+  Value acc;
+  acc.type = kTypeString;
+  acc.text.cap = kDefaultStringCapacity;
+  if (const Expr* e = ExprAt(c)) {
+    if (e->lone && e->root->kind == NodeKind::kQuote) {
+      skipExpr(c, *e);
+      return AssignText(c, out.text, e->root->text) ? 1 : 0;
+    }
+    if (e->lone && e->root->kind == NodeKind::kName) {
+      if (Variable* v = ResolveName(c, *e->root->name))
+        if (int rc = loneString(c, Val(v), out, assign); rc >= 0) return skipExpr(c, *e), rc;
+      if (st.error.number) return 0;
+    }
+    if (RunExpr(c, *e, acc)) return ExprFailed(st) ? 0 : StringResult(c, acc, out);
+  }
+  int type = GetToken(c);
+  if (type == kTokQuote && FastEnd(*t.at.prog))
+    return AssignText(c, out.text, std::string_view(t.text, (size_t)t.len)) ? 1 : 0;
+  if ((type == kTokVariable || type == kTokStrVar) && t.text[0] != '#' && t.text[0] != '@' && FastEnd(*t.at.prog)) {
+    if (Variable* v = TokenVariable(c))
+      if (int rc = loneString(c, Val(v), out, assign); rc >= 0) return rc;
+    if (st.error.number) return 0;
+  }
+  if (type == kTokFinished) return RaiseError(c, kErrNoExpression), 0;
+  if (type == kTokNone) return 0;
+  evalExpr(c, acc, 1, type);
+  if (ExprFailed(st)) return 0;
+  return StringResult(c, acc, out);
 }
 
 } // namespace
 
 int EvalInt(AppContext& c, int32_t& out, Variable** array) { return evalNumber(c, out, array); }
 int EvalReal(AppContext& c, double& out, Variable** array) { return evalNumber(c, out, array); }
-
-namespace {
-
-// Built-ins that only read their arguments and return a value, whatever they are given.
-constexpr std::string_view kReadOnlyBuiltins[] = {"asc",    "chr$",  "find",  "format$", "lcase$", "left$",
-                                                  "len",    "mid$",  "right$", "space$", "trim$", "ucase$"};
-
-// The token just read can write no variable when read as part of an operand: a literal, a
-// delimiter, a name that is a variable (no function of the script), and, or a read-only built-in.
-bool readsOnly(AppContext& c, int type) {
-  TokenState& t = c.interp.tok;
-  switch (type) {
-    case kTokNumber:
-    case kTokQuote:
-    case kTokDelimiter: return true;
-    case kTokVariable:
-    case kTokStrVar: // computed names run an expression when read for real
-      return t.text[0] != '#' && t.text[0] != '@' && !std::memchr(t.text, '{', (size_t)t.len) &&
-             TokenVariable(c) != nullptr;
-    case kTokCommand:
-      return t.id == kIdAnd || t.id == kIdOr ||
-             (t.row && std::find(std::begin(kReadOnlyBuiltins), std::end(kReadOnlyBuiltins), t.row->name) !=
-                           std::end(kReadOnlyBuiltins));
-    default: return false;
-  }
-}
-
-// True when the text at the program pointer is one operand up to the end of the statement, and
-// reading it can write no variable (see readsOnly). Read in scan mode; the pointer is left where
-// it was.
-bool readOnlyOperand(AppContext& c) {
-  InterpState& st = c.interp;
-  TokenState& t = st.tok;
-  const char* from = t.at.prog;
-  int savedMode = t.scanMode;
-  t.scanMode = 1;
-  int type = GetToken(c);
-  bool ok = type != kTokDelimiter && readsOnly(c, type);
-  if (ok && *SkipBlanks(t.at.prog) == '(') { // its arguments or index, to the matching ')'
-    int depth = 0;
-    do {
-      type = GetToken(c);
-      if (IsDelimiter(t, type, '(')) ++depth;
-      else if (IsDelimiter(t, type, ')')) --depth;
-      ok = readsOnly(c, type);
-    } while (ok && depth > 0);
-  }
-  if (ok) ok = GetToken(c) == kTokEol;
-  t.scanMode = savedMode;
-  t.at.prog = from;
-  t.valid = false;
-  return ok && !st.error.number;
-}
-
-// `t$ = t$ + operand` on a long t$, the usual way to build a text: the operand's text is appended
-// in place instead of copying t$ into a temporary and back. The full reading takes t$ before the
-// operand runs, so this is done only when the operand can change no variable (see
-// readOnlyOperand). Returns -1, with nothing read, when the statement is not of that shape.
-int appendInPlace(AppContext& c, Value& out) {
-  if (out.type != kTypeString || out.text.cap <= kDefaultStringCapacity) return -1;
-  InterpState& st = c.interp;
-  TokenState& t = st.tok;
-  const char* from = t.at.prog;
-  int type = GetToken(c);
-  const char* plus = SkipBlanks(t.at.prog);
-  bool shape = (type == kTokVariable || type == kTokStrVar) && t.text[0] != '#' && t.text[0] != '@' &&
-               *plus == '+' && plus[1] != '+';
-  if (shape) {
-    Variable* v = TokenVariable(c);
-    shape = v && &Val(v) == &out;
-  }
-  if (shape) {
-    t.at.prog = plus + 1;
-    shape = readOnlyOperand(c);
-  }
-  if (!shape) {
-    t.at.prog = from;
-    t.valid = false;
-    return -1;
-  }
-  Value r;
-  startLike(r, out);
-  evalUnary(c, r, GetToken(c));
-  if (failed(st)) return 0;
-  return AppendText(c, out.text, r.view()) ? 1 : 0;
-}
-
-// EvalString, and with `assign` the assignment of its value to the String variable `out`: the same
-// as evaluating into a temporary and assigning that, without the copy. `out` is written only once
-// the value is complete, as the expression may read it.
-int evalString(AppContext& c, Value& out, bool assign) {
-  InterpState& st = c.interp;
-  TokenState& t = st.tok;
-  if (out.type != kTypeString) MakeString(out, kDefaultStringCapacity);
-  if (assign)
-    if (int rc = appendInPlace(c, out); rc >= 0) return rc;
-  int type = GetToken(c);
-  if (type == kTokQuote && fastEnd(*t.at.prog))
-    return AssignText(c, out.text, std::string_view(t.text, (size_t)t.len)) ? 1 : 0;
-  if ((type == kTokVariable || type == kTokStrVar) && t.text[0] != '#' && t.text[0] != '@' && fastEnd(*t.at.prog)) {
-    if (Variable* v = TokenVariable(c)) {
-      Value& val = Val(v);
-      if (val.type == kTypeString) {
-        if (&val == &out) return assign ? AssignText(c, out.text, val.view()) : 1; // the growth rule still applies
-        return AssignText(c, out.text, val.view()) ? 1 : 0;
-      }
-      if (val.type == kTypeInt || val.type == kTypeDouble) {
-        char buf[kNumberTextMax];
-        int n = FormatRounded(buf, realOf(val));
-        return AssignText(c, out.text, std::string_view(buf, (size_t)n)) ? 1 : 0;
-      }
-    }
-    if (st.error.number) return 0;
-  }
-  if (type == kTokFinished) return RaiseError(c, kErrNoExpression), 0;
-  if (type == kTokNone) return 0;
-  Value acc;
-  acc.type = kTypeString;
-  acc.text.cap = kDefaultStringCapacity;
-  evalExpr(c, acc, 1, type);
-  if (failed(st)) return 0;
-  char buf[kNumberTextMax];
-  if (acc.type == kTypeString) return AssignText(c, out.text, acc.view()) ? 1 : 0;
-  int n = acc.type == kTypeInt ? FormatInt(buf, acc.integer) : FormatRounded(buf, acc.real);
-  return AssignText(c, out.text, std::string_view(buf, (size_t)n)) ? 1 : 0;
-}
-
-} // namespace
-
 int EvalString(AppContext& c, Value& out) { return evalString(c, out, false); }
 int AssignString(AppContext& c, Value& target) { return evalString(c, target, true); }
 

@@ -16,8 +16,8 @@ struct Variable;
 struct KeywordRow;
 
 // Each reads one expression from the program pointer and leaves it on the token after it.
-// They return 1, or 0 with an error pending. A lone numeric array name (the fast path) is handed
-// back through `array` when the caller passes one; otherwise it raises error 83.
+// They return 1, or 0 with an error pending. A lone numeric array name is handed back through
+// `array` when the caller passes one; otherwise it raises error 83.
 //   EvalInt:    Int accumulator; a Double result is truncated; a String raises error 60.
 //   EvalReal:   Double accumulator; an Int result is converted; a String raises error 60.
 //   EvalString: String accumulator; Int results as "%d", Double as "%.0f". `out` becomes a String
@@ -41,6 +41,10 @@ struct ElementRef {
 // Reads "(i [, j ...])" after a variable name and resolves it against v: errors 58 (a numeric
 // scalar), 83 (index count), 20 (bounds), 17 (missing ")"). Returns 1 or 0.
 int ReadElement(AppContext& c, Value& v, ElementRef& ref);
+
+// Resolves the n indexes already read (n <= kMaxDims + 1) against v, with the errors of
+// ReadElement after the ')'.
+int ResolveElement(AppContext& c, Value& v, ElementRef& ref, const int32_t* idx, int n);
 
 // The storage an ElementRef stands for now, or null (with error 20) when the array changed.
 int32_t* ElementInt(AppContext& c, const ElementRef& ref);

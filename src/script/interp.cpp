@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "host/context.h"
@@ -47,6 +48,8 @@ InterpState::InterpState() {
   tokens.entries.reset(static_cast<TokenCacheEntry*>(std::calloc(kTokenCacheSlots, sizeof(TokenCacheEntry))));
   if (!tokens.entries) throw std::bad_alloc();
   printBuffer.reserve(kPrintBufferSize);
+  const char* noCompile = std::getenv("YORV_NO_COMPILE");
+  compile = !noCompile || !*noCompile || std::strcmp(noCompile, "0") == 0;
 }
 
 InterpState::~InterpState() { destroyLocals(*this); }
@@ -150,6 +153,7 @@ int RunScript(AppContext& c, const char* entry, int mode, int routineIndex, bool
   if (!outermost) return rc;
 
   unwindFrames(c);
+  ReleaseRetiredCode(st);
   st.abortExpr = false;
   if (!st.pagePending) return rc;
   if (st.error.handled) st.error.number = 0;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "script/code.h"
 #include "script/keywords.h"
 #include "script/libraries.h"
 #include "script/params.h"
@@ -27,7 +28,6 @@ constexpr int kMaxLoops = 26;         // loop entries per interpreter, all frame
 constexpr int kDefaultFrames = 64;    // call frames; frame 0 is the top level
 constexpr size_t kErrorTextMax = 255; // error message and last-error text
 constexpr size_t kPendingPageMax = 4095;
-constexpr int kMaxEvalDepth = 200;    // nested sub-expressions of one run before error 92
 constexpr size_t kPrintBufferSize = 4096; // page print buffer; longer items are dropped
 constexpr size_t kPrintFlushRoom = 100;   // flushed when fewer bytes would remain
 
@@ -62,6 +62,15 @@ struct TokenState : TokenInfo {
   char position[256] = {};             // text of the last position marker (see PositionText)
   const char* positionAt = nullptr;    // a later marker met through the token cache, not read yet
 };
+
+// The token text becomes s (cut to kLiteralMax); the other fields no longer describe a token.
+inline void SetTokenText(TokenState& t, std::string_view s) {
+  size_t n = std::min(s.size(), (size_t)kLiteralMax);
+  s.copy(t.text, n);
+  t.text[n] = 0;
+  t.len = (int32_t)n;
+  t.valid = false;
+}
 
 enum LoopKind : int { kLoopFor = 1, kLoopWhile = 2 };
 
@@ -130,34 +139,13 @@ struct JumpCache {
 };
 
 // Tokens of the page script remembered by the position their read started from. The text does not
-// change while it is loaded, so a token read there is always the same; names also keep the page
-// or global variable they resolved to at the top level (page variables live until the reset that
-// empties this cache), and numbers their value. Computed names, literals, position markers and
-// converted numbers are not kept.
+// change while it is loaded, so a token read there is always the same. Computed names, literals,
+// position markers and converted numbers are not kept.
 struct TokenCacheEntry {
   const char* at = nullptr;       // program pointer the read started from; null = empty
   const char* text = nullptr;     // the token text (in the buffer, or a padded constant)
-  Variable* var = nullptr;        // a name's resolution at the top level, once known
   TokenInfo info;
-  double real = 0;                // a number: its value as a Double literal ...
-  int32_t integer = 0;            // ... and as an Int literal
-  bool hasDot = false;            // a number with '.': read as a Double
-  int32_t routine = -1;           // a name that is no variable: the routine it names, once known
-  int32_t localRoutine = -1;      // a local's name: the routine and slot it had there last time
-  int32_t localSlot = -1;         // (see RememberedLocal)
   const char* marker = nullptr;   // the position marker read just before the token, or null
-  // A name that resolved to no variable: the routine frame it was looked up in and the count of
-  // variables created by name then. Until that count changes, the same lookup finds nothing again.
-  int32_t missRoutine = INT32_MIN; // INT32_MIN: no miss noted
-  uint32_t missCreated = 0;
-  // A simple numeric expression that starts here (see remembered.h): one operand, or two with an
-  // operator between, and where it ends. Null when none is known.
-  const char* quickEnd = nullptr;
-  const TokenCacheEntry* quickRight = nullptr; // the right operand's entry, null for one operand,
-  const char* quickRightAt = nullptr;          // as long as it still holds the token read there
-  int32_t quickOp = 0;
-  bool quickElement = false;          // an operand of it is an element
-  bool element = false;               // a name read as an element with a remembered index
 };
 constexpr size_t kTokenCacheSlots = 8192; // power of two
 struct TokenCache {
@@ -215,6 +203,14 @@ struct InterpState {
   const char* stackBase = nullptr;    // machine stack at the outermost run
   size_t stackBudget = 4u << 20;      // machine stack nested runs may use before error 92
 
+  // The compiled form (code.h): what was compiled for the loaded script, units dropped during a
+  // run, and the switch (YORV_NO_COMPILE=1 in the environment turns it off).
+  std::unique_ptr<CodeUnit> code;
+  std::vector<std::unique_ptr<CodeUnit>> retiredCode;
+  bool compile = true;
+  bool compiling = false;             // an expression is being compiled: errors only mark it
+  bool compileFailed = false;         // ... as not compilable
+
   std::string printBuffer;            // text of the print statement being written
   JumpCache jumps;
   TokenCache tokens;
@@ -232,7 +228,7 @@ struct InterpState {
   bool sandboxed = false;             // untrusted scripts (fuzzing): no processes, libraries,
                                       // sleeps or option changes (error 37)
   uint64_t statements = 0;
-  uint32_t createdVars = 0;           // variables created by name so far (see TokenCacheEntry)
+  uint32_t createdVars = 0;           // variables created by name so far (see NameRef)
 
   InterpState();
   ~InterpState();
@@ -245,14 +241,6 @@ inline bool IsDelimiter(const TokenState& t, int type, char ch) { return type ==
 
 // The frame of the routine running now (frame 0: the top level).
 inline CallFrame& CurrentFrame(InterpState& st) { return st.frames[(size_t)st.frame]; }
-
-// The variable the current name token resolved to before, when the token cache knows it and no
-// routine's locals could hide it (frame 0, the top level, has none); null otherwise
-// (TokenVariable in variables.h does the rest).
-inline Variable* CachedVariable(InterpState& st) {
-  TokenCacheEntry* e = st.tok.cached;
-  return e && e->var && st.frame == 0 ? e->var : nullptr;
-}
 
 // Whether a local slot of a routine holds the same name on every call: slot 0 (a function's value)
 // and 1..n (its parameters) do; later ones fill in the order the run creates them.
@@ -270,17 +258,6 @@ inline Variable* SlotVariable(InterpState& st, int32_t operand) {
   }
   if (operand & kSlotNotVariable) return nullptr;
   return (size_t)operand < st.page.slots.size() ? st.page.slots[(size_t)operand].get() : nullptr;
-}
-
-// The local a name token's cache entry resolved to the last time in the routine running now, while
-// its slot still holds that name; null otherwise.
-inline Variable* RememberedLocal(InterpState& st, const TokenCacheEntry& e) {
-  const CallFrame& f = CurrentFrame(st);
-  const LocalTable* locals = f.locals;
-  if (!locals || e.localRoutine != f.routine || e.localSlot >= std::min(locals->used, locals->size)) return nullptr;
-  Variable* v = locals->slot[e.localSlot];
-  if (!v || FixedLocalSlot(st, f.routine, e.localSlot)) return v;
-  return SameName(v->name, std::string_view(e.text, (size_t)std::min(e.info.len, kNameStored))) ? v : nullptr;
 }
 
 // The token cache's entry of the token at the program pointer, or null when it has none.

@@ -17,7 +17,6 @@
 #include "script/interp.h"
 #include "script/keywords.h"
 #include "script/program.h"
-#include "script/remembered.h"
 #include "script/scan.h"
 #include "script/source.h"
 #include "script/tokens.h"
@@ -220,8 +219,8 @@ void assignment(AppContext& c) {
   TokenState& t = st.tok;
   if (t.text[0] == '#') return RaiseErrorDetail(c, ErrorText(kErrFormObject), std::string_view(t.text, (size_t)t.len), kErrFormObject);
   if (t.text[0] == '@') return RaiseError(c, kErrFieldsReadonly);
-  Variable* v = CachedVariable(st);
-  if (!v && !(v = TokenVariable(c)) && st.error.number) return;
+  Variable* v = TokenVariable(c);
+  if (!v && st.error.number) return;
   std::string name;
   int32_t operand = t.operand;
   if (!v) name.assign(t.text, (size_t)t.len);
@@ -909,9 +908,7 @@ int RunStatements(AppContext& c, int mode) {
     // The ends of the last statements, passed over in place: nothing stops on them.
     while (*t.at.prog == '\n' || *t.at.prog == ':') ++t.at.prog;
     if (const TokenCacheEntry* e = CachedAt(st)) { // the commonest statements, without a token read
-      if (e->info.type == kTokVariable) {
-        if (RememberedAssignment(c, *e)) continue;
-      } else if (e->info.type == kTokCommand) {
+      if (e->info.type == kTokCommand) {
         if (int rc = cachedKeyword(c, *e); rc != kNotCached) {
           if (rc != kRunGoesOn) return rc;
           continue;

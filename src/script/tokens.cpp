@@ -10,6 +10,7 @@
 
 #include "host/context.h"
 #include "script/errors.h"
+#include "script/code.h"
 #include "script/expr.h"
 #include "script/value.h"
 
@@ -413,13 +414,8 @@ alignas(16) const char kCodedKeywordText[kCachedTextCopy] = "\x01";
     size_t slot = CacheIndex(from);
     TokenCacheEntry& e = st.tokens.entries[slot];
     if (!e.at) st.tokens.used.push_back((uint16_t)slot);
-    e = TokenCacheEntry{from, textAt, nullptr, static_cast<const TokenInfo&>(t)};
+    e = TokenCacheEntry{from, textAt, static_cast<const TokenInfo&>(t)};
     e.marker = markerAt;
-    if (t.type == kTokNumber) {
-      e.hasDot = std::memchr(t.text, '.', (size_t)t.len) != nullptr;
-      e.real = ParseReal(t.text);
-      e.integer = ParseInt(t.text);
-    }
     t.cached = &e;
   }
   return t.type;
@@ -477,6 +473,7 @@ const char* PositionText(AppContext& c) {
 
 void ForgetTokens(AppContext& c) {
   PositionText(c); // a marker not read yet lies in the text that goes now
+  ForgetCode(c.interp);
   TokenCache& tc = c.interp.tokens;
   for (uint16_t i : tc.used) tc.entries[i].at = nullptr;
   tc.used.clear();

@@ -266,37 +266,8 @@ Variable* FindVariable(AppContext& c, std::string_view name, int32_t operand, bo
 }
 
 Variable* TokenVariable(AppContext& c) {
-  InterpState& st = c.interp;
-  TokenState& t = st.tok;
-  if (Variable* v = CachedVariable(st)) return v;
-  CallFrame& f = st.frames[(size_t)st.frame];
-  LocalTable* locals = f.locals;
-  TokenCacheEntry* e = t.cached;
-  std::string_view name(t.text, (size_t)t.len);
-  if (e && locals)
-    if (Variable* v = RememberedLocal(st, *e)) return v;
-  if (e && e->missRoutine == f.routine && e->missCreated == st.createdVars) return nullptr;
-  Variable* v = FindVariable(c, name, t.operand);
-  if (!e) return v;
-  if (!v) {
-    if (st.error.number) return v;
-    // Parameters and the function's value are in the frame from its start, so within the same
-    // routine only a variable created by name since can make this lookup succeed.
-    e->missRoutine = f.routine;
-    e->missCreated = st.createdVars;
-    return v;
-  }
-  if (!locals) {
-    if (v->value.scope != 1) e->var = v;
-  } else if (v->value.scope == 1) {
-    for (int k = 0, end = std::min(locals->used, locals->size); k < end; ++k)
-      if (locals->slot[k] == v) {
-        e->localRoutine = f.routine;
-        e->localSlot = k;
-        break;
-      }
-  }
-  return v;
+  const TokenState& t = c.interp.tok;
+  return FindVariable(c, std::string_view(t.text, (size_t)t.len), t.operand);
 }
 
 Variable* FindDeclared(AppContext& c, std::string_view name, int32_t operand) {

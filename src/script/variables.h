@@ -115,8 +115,7 @@ bool LocalStackIntact(const LocalStack& s);
 // createGlobals is false. Returns null when the name is unknown.
 Variable* FindVariable(AppContext& c, std::string_view name, int32_t operand, bool createGlobals = true);
 
-// FindVariable for the current name token, through the token cache when it can: at the top level
-// (no locals) a page variable or global once found stays the resolution of that token.
+// FindVariable for the current name token.
 Variable* TokenVariable(AppContext& c);
 
 // The variable a declaration of name would collide with: the current frame's locals inside a

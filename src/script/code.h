@@ -1,0 +1,119 @@
+// The compiled form of expressions. The first time an expression of the loaded script runs it is
+// read once more, through the same tokeniser, into a tree of nodes; later runs evaluate the tree.
+// The text stays the source of truth: the tree evaluates with the same value rules (operands.h),
+// in the same order, raising the same errors with the same report as reading the text would.
+// What the tree cannot know in advance is decided when it runs: whether a name is a variable, an
+// array or a function, and the type of the accumulator an operand goes into.
+//
+// An expression that does not read cleanly (a syntax error, a computed name, a form object or a
+// record-set field) is not compiled: its text is read each time, so its error comes where and
+// when the text puts it. Function calls and keyword rows are run from their text, at the
+// position the node keeps; their arguments are expressions of their own, compiled in turn.
+//
+// A unit holds what was compiled for one script text, keyed by where each expression starts and
+// by the keyword mode it was read in. It goes when the text goes (ForgetTokens), and lives on
+// until the outermost run ends when that happens in the middle of one.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "script/arith.h"
+#include "script/value.h"
+
+namespace yorv {
+struct AppContext;
+}
+
+namespace yorv::script {
+
+struct Variable;
+struct KeywordRow;
+struct InterpState;
+
+enum class NodeKind : uint8_t {
+  kNumber,  // literal: value, and its text for a String accumulator
+  kQuote,   // string literal
+  kName,    // a name not followed by '(': a variable, or a function called without arguments
+  kElement, // name(args...): an element, or a function call read from the text
+  kCommand, // a keyword row as an operand, run from its text
+  kPrefix,  // '-', '+' or '!' and its operand
+  kParen,   // ( expression )
+  kBinary,  // left op right
+};
+
+// A name in a compiled expression, with what its last resolution allows to skip next time. A
+// variable found at the top level stays found (page variables and globals live as long as the
+// unit); a local is remembered by its routine and slot; a miss by the frame it was looked up in
+// and the count of variables created since.
+struct NameRef {
+  std::string_view name;        // NUL-terminated, in the unit's text store
+  int32_t operand = -1;         // stored operand of a coded name token
+  const char* after = nullptr;  // program pointer after the name token
+  Variable* top = nullptr;      // resolution at the top level, once known
+  int32_t localRoutine = -1;    // resolution to a local: its routine and slot
+  int32_t localSlot = -1;
+  const void* missFrame = nullptr; // a miss: the locals table and count of created variables
+  uint32_t missCreated = 0;
+  bool missed = false;
+};
+
+struct Node {
+  NodeKind kind = NodeKind::kNumber;
+  char prefix = 0;               // kPrefix
+  Op op = kOpNone;               // kBinary
+  bool opByToken = false;        // kBinary: and / or read as a token, not in place
+  int8_t tokenType = 0;          // kName: its TokenType
+  int32_t depth = 0;             // sub-expressions the text reader has open at this node
+  Node* left = nullptr;          // kPrefix, kParen: the operand; kBinary: the left one
+  Node* right = nullptr;         // kBinary
+  const char* start = nullptr;   // kName, kElement, kCommand: where the operand's text starts
+  const char* end = nullptr;     // program pointer after the node's text
+  std::string_view text;         // literal text; the token text an error report of the node names
+  Number num;                    // kNumber
+  NameRef* name = nullptr;       // kName, kElement
+  const KeywordRow* row = nullptr; // kCommand
+  std::vector<Node*> args;       // kElement
+};
+
+// One compiled expression, or the note that its text does not compile.
+struct Expr {
+  Node* root = nullptr;          // null: read the text each time
+  const char* end = nullptr;     // program pointer after the expression
+  int32_t maxDepth = 0;          // deepest nesting the text reader reaches in it
+  bool lone = false;             // a lone name or literal up to a line or list end
+  std::string lastToken;         // the token the text reader read last (error reports after it)
+};
+
+struct CodeUnit {
+  std::unordered_map<const char*, Expr*> exprs[2]; // by start; [1]: read with keywords off
+  std::deque<Expr> exprList;
+  std::deque<Node> nodes;
+  std::deque<NameRef> names;
+  std::deque<std::string> texts;
+};
+
+// The compiled expression starting at the program pointer, compiled now if it was never met; null
+// when the text must be read: compilation is off, the text is not the loaded script's, or the
+// expression does not compile.
+const Expr* ExprAt(AppContext& c);
+
+// Evaluates e into acc (whose type is the context, as for the text reader) and leaves the program
+// pointer after it. Returns false, with nothing evaluated, when it would nest deeper from here
+// than the text reader allows: the caller reads the text then, which raises error 92.
+bool RunExpr(AppContext& c, const Expr& e, Value& acc);
+
+// The variable a compiled name stands for now, or null (an error may be pending).
+Variable* ResolveName(AppContext& c, NameRef& ref);
+
+// Drops what was compiled for the loaded script (its text goes). During a run the unit is kept
+// until the outermost run ends, as evaluations in progress may still hold its nodes.
+void ForgetCode(InterpState& st);
+// The outermost run ended: units dropped during it go now.
+void ReleaseRetiredCode(InterpState& st);
+
+} // namespace yorv::script

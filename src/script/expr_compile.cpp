@@ -1,0 +1,232 @@
+// Compiling an expression (see code.h): the text is read through GetToken exactly as the text
+// reader reads it, function for function (evalExpr, climb, evalUnary, evalPrimary, the operands),
+// and each step leaves a node instead of a value. Errors are only noted while compiling: an
+// expression that raises one, or that holds what is decided only by running it (computed names,
+// form objects, record-set fields), keeps no tree, and its text is read each time.
+#include <cassert>
+#include <cstdlib>
+
+#include "host/context.h"
+#include "script/code.h"
+#include "script/operands.h"
+#include "script/state.h"
+#include "script/tokens.h"
+
+namespace yorv::script {
+
+namespace {
+
+struct Compiler {
+  AppContext& c;
+  InterpState& st;
+  CodeUnit& unit;
+  int maxDepth = 0;
+
+  TokenState& tok() { return st.tok; }
+  bool failed() const { return st.compileFailed; }
+  Node* fail() {
+    st.compileFailed = true;
+    return nullptr;
+  }
+  Node* node(NodeKind kind, int depth) {
+    Node& n = unit.nodes.emplace_back();
+    n.kind = kind;
+    n.depth = depth;
+    return &n;
+  }
+  std::string_view keep(std::string_view s) { return unit.texts.emplace_back(s); }
+  // A guard of the text reader opens at depth (evalExpr and climb each hold one).
+  bool open(int depth) {
+    maxDepth = std::max(maxDepth, depth);
+    return depth <= kMaxEvalDepth || fail();
+  }
+
+  Node* expr(int minPrec, int first, int depth);
+  Node* climb(Node* left, int minPrec, int depth);
+  Node* unary(int type, int depth);
+  Node* primary(int type, int depth);
+  Node* operand(int type, int depth);
+  Node* name(int type, int depth);
+  Node* command(int depth);
+};
+
+Node* Compiler::expr(int minPrec, int first, int depth) {
+  if (!open(++depth)) return nullptr;
+  int type = first >= 0 ? first : GetToken(c);
+  Node* n = unary(type, depth);
+  return failed() ? nullptr : climb(n, minPrec, depth);
+}
+
+Node* Compiler::climb(Node* left, int minPrec, int depth) {
+  if (!open(++depth)) return nullptr;
+  TokenState& t = tok();
+  for (;;) {
+    if (FastEnd(*t.at.prog)) return left;
+    bool inPlace = kCharClass[(unsigned char)*SkipBlanks(t.at.prog)] & kChOperator;
+    Op op = TakeOperator(c, minPrec);
+    if (failed()) return nullptr;
+    if (op == kOpNone) return left;
+    Node* right = unary(GetToken(c), depth);
+    if (!failed() && !FastEnd(*t.at.prog)) right = climb(right, RightPrec(op), depth);
+    if (failed()) return nullptr;
+    Node* b = node(NodeKind::kBinary, depth);
+    b->op = op;
+    b->opByToken = !inPlace;
+    b->left = left;
+    b->right = right;
+    b->end = t.at.prog;
+    if (op >= kOpShl && op <= kOpShr3) b->text = keep(std::string_view(t.text, (size_t)t.len)); // named by its error
+    left = b;
+  }
+}
+
+Node* Compiler::unary(int type, int depth) {
+  TokenState& t = tok();
+  char op = type == kTokDelimiter ? t.text[0] : 0;
+  if (op != '-' && op != '+' && op != '!') return primary(type, depth);
+  type = GetToken(c);
+  if (type == kTokDelimiter && (t.text[0] == '-' || t.text[0] == '+' || t.text[0] == '!')) return fail();
+  Node* inner = primary(type, depth);
+  if (failed()) return nullptr;
+  Node* n = node(NodeKind::kPrefix, depth);
+  n->prefix = op;
+  n->left = inner;
+  return n;
+}
+
+Node* Compiler::primary(int type, int depth) {
+  TokenState& t = tok();
+  if (type != kTokDelimiter || t.text[0] != '(') return operand(type, depth);
+  Node* inner = expr(1, -1, depth);
+  if (failed()) return nullptr;
+  if (!IsDelimiter(t, GetToken(c), ')')) return fail();
+  Node* n = node(NodeKind::kParen, depth);
+  n->left = inner;
+  return n;
+}
+
+Node* Compiler::operand(int type, int depth) {
+  TokenState& t = tok();
+  switch (type) {
+    case kTokNumber: {
+      Node* n = node(NodeKind::kNumber, depth);
+      n->text = keep(std::string_view(t.text, (size_t)t.len));
+      n->num = LiteralNumber(t.text);
+      return n;
+    }
+    case kTokQuote: {
+      Node* n = node(NodeKind::kQuote, depth);
+      n->text = keep(std::string_view(t.text, (size_t)t.len));
+      return n;
+    }
+    case kTokVariable:
+    case kTokStrVar: return name(type, depth);
+    case kTokCommand: return command(depth);
+    default: return fail(); // the text reader raises its error here
+  }
+}
+
+Node* Compiler::name(int type, int depth) {
+  TokenState& t = tok();
+  bool computed = t.len > 0 && t.text[t.len - 1] == '{' && (t.text[0] == '{' || (t.text[0] == '#' && t.text[1] == '{'));
+  if (t.text[0] == '#' || t.text[0] == '@' || computed) return fail();
+  NameRef& ref = unit.names.emplace_back();
+  ref.name = keep(std::string_view(t.text, (size_t)t.len));
+  ref.operand = t.operand;
+  ref.after = t.at.prog;
+  Node* n = node(*t.at.prog == '(' ? NodeKind::kElement : NodeKind::kName, depth);
+  n->name = &ref;
+  n->start = t.start;
+  n->tokenType = (int8_t)type;
+  if (n->kind == NodeKind::kElement) { // indexes or arguments, each an expression of its own
+    ++t.at.prog;
+    for (;;) {
+      n->args.push_back(expr(1, -1, depth));
+      if (failed()) return nullptr;
+      const char* p = SkipBlanks(t.at.prog);
+      if (*p != ',' && *p != ')') return fail();
+      t.at.prog = p + 1;
+      if (*p == ')') break;
+    }
+  }
+  n->end = t.at.prog;
+  return n;
+}
+
+// A keyword row runs from its text; the node needs only its extent: the keyword, and a
+// parenthesised argument list when one follows. A row that could read arguments without
+// parentheses is left to the text.
+Node* Compiler::command(int depth) {
+  TokenState& t = tok();
+  Node* n = node(NodeKind::kCommand, depth);
+  n->row = t.row;
+  n->start = t.start;
+  n->text = keep(std::string_view(t.text, (size_t)t.len));
+  if (*SkipBlanks(t.at.prog) != '(') {
+    if (!n->row->signature.empty()) return fail();
+    n->end = t.at.prog;
+    return n;
+  }
+  for (int open = 0;;) {
+    int type = GetToken(c);
+    if (type == kTokFinished || type == kTokNone || failed()) return fail();
+    if (IsDelimiter(t, type, '(')) ++open;
+    else if (IsDelimiter(t, type, ')') && --open == 0) break;
+  }
+  n->end = t.at.prog;
+  return n;
+}
+
+CodeUnit& unitOf(InterpState& st) {
+  if (!st.code) st.code = std::make_unique<CodeUnit>();
+  return *st.code;
+}
+
+// Reads the expression at the program pointer into e. The token state is restored afterwards:
+// compiling reads nothing the run will not read again.
+void compile(AppContext& c, Expr& e) {
+  InterpState& st = c.interp;
+  TokenState saved = st.tok;
+  st.tok.scanMode = 1; // computed names are not evaluated: they only mark the expression
+  st.compiling = true;
+  st.compileFailed = false;
+  Compiler k{c, st, unitOf(st)};
+  Node* root = k.expr(1, -1, 0);
+  st.compiling = false;
+  if (!st.compileFailed) {
+    e.root = root;
+    e.end = st.tok.at.prog;
+    e.maxDepth = k.maxDepth;
+    e.lone = (root->kind == NodeKind::kName || root->kind == NodeKind::kQuote) && FastEnd(*e.end);
+    e.lastToken.assign(st.tok.text, (size_t)st.tok.len);
+  }
+  st.compileFailed = false;
+  st.tok = saved;
+}
+
+} // namespace
+
+const Expr* ExprAt(AppContext& c) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  if (!st.compile || t.at.base != st.script.text || st.compiling) return nullptr;
+  CodeUnit& unit = unitOf(st);
+  auto& map = unit.exprs[t.keywordsOff ? 1 : 0];
+  auto [it, fresh] = map.try_emplace(t.at.prog, nullptr);
+  if (fresh) {
+    Expr& e = unit.exprList.emplace_back();
+    it->second = &e;
+    compile(c, e);
+  }
+  return it->second->root ? it->second : nullptr;
+}
+
+void ForgetCode(InterpState& st) {
+  if (!st.code) return;
+  if (st.runDepth > 0) st.retiredCode.push_back(std::move(st.code));
+  st.code.reset();
+}
+
+void ReleaseRetiredCode(InterpState& st) { st.retiredCode.clear(); }
+
+} // namespace yorv::script

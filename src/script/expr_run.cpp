@@ -1,0 +1,155 @@
+// Evaluating a compiled expression (see code.h): one case per node kind, each doing what the text
+// reader does at that point, with the value rules of operands.h. Where the text reader would find
+// reading stopped (the application quits or a page load is pending) an operand contributes
+// nothing, as a token read there gives nothing.
+#include <cassert>
+
+#include "host/context.h"
+#include "script/calls.h"
+#include "script/code.h"
+#include "script/errors.h"
+#include "script/operands.h"
+#include "script/state.h"
+#include "script/tokens.h"
+#include "script/variables.h"
+
+namespace yorv::script {
+
+namespace {
+
+void evalNode(AppContext& c, const Node& n, Value& acc, int base);
+
+// An operand run from its text (a function call, a keyword row, or a name that turned out to be
+// no variable): the program pointer goes to its start and the text reader takes it, with the
+// nesting it would have there.
+void fromText(AppContext& c, const Node& n, Value& acc, int base) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  t.at.prog = n.start;
+  t.valid = false;
+  int depth = st.evalDepth;
+  st.evalDepth = base + n.depth;
+  ReadOperand(c, acc, GetToken(c));
+  st.evalDepth = depth;
+  assert(ExprFailed(st) || ReadingStopped(c) || t.at.prog == n.end);
+}
+
+// An index of a compiled element, read as EvalInt reads it.
+int evalIndex(AppContext& c, const Node& n, int32_t& out, int base) {
+  if (ReadingStopped(c)) return 0;
+  Value acc;
+  evalNode(c, n, acc, base);
+  return ExprFailed(c.interp) ? 0 : NumberResult(c, acc, out);
+}
+
+void element(AppContext& c, const Node& n, Value& acc, int base) {
+  InterpState& st = c.interp;
+  Variable* v = ResolveName(c, *n.name);
+  if (!v) {
+    if (!st.error.number) fromText(c, n, acc, base);
+    return;
+  }
+  int32_t idx[kMaxDims + 1];
+  int count = 0;
+  for (const Node* arg : n.args) {
+    if (count == kMaxDims + 1) return RaiseError(c, kErrDimsMismatch);
+    if (!evalIndex(c, *arg, idx[count++], base)) return;
+  }
+  ElementRef ref;
+  if (ResolveElement(c, Val(v), ref, idx, count)) ContributeElement(c, acc, ref);
+}
+
+void evalNode(AppContext& c, const Node& n, Value& acc, int base) {
+  InterpState& st = c.interp;
+  if (n.kind != NodeKind::kBinary && ReadingStopped(c)) return;
+  switch (n.kind) {
+    case NodeKind::kNumber: return NumberOperand(c, acc, n.text, n.num);
+    case NodeKind::kQuote: return SetAccText(c, acc, n.text);
+    case NodeKind::kName: {
+      Variable* v = ResolveName(c, *n.name);
+      if (!v) {
+        if (!st.error.number) fromText(c, n, acc, base);
+        return;
+      }
+      const Value& val = Val(v);
+      if (IsArrayType(val.type)) return RaiseError(c, kErrDimsMismatch);
+      return ContributeScalar(c, acc, val);
+    }
+    case NodeKind::kElement: return element(c, n, acc, base);
+    case NodeKind::kCommand: return fromText(c, n, acc, base);
+    case NodeKind::kPrefix:
+      evalNode(c, *n.left, acc, base);
+      if (!ExprFailed(st)) ApplyPrefix(c, acc, n.prefix);
+      return;
+    case NodeKind::kParen: {
+      if (acc.type != kTypeString) return evalNode(c, *n.left, acc, base);
+      Value inner;
+      evalNode(c, *n.left, inner, base);
+      if (!ExprFailed(st) && !ReadingStopped(c)) ParenIntoText(c, acc, inner);
+      return;
+    }
+    case NodeKind::kBinary: {
+      evalNode(c, *n.left, acc, base);
+      if (ExprFailed(st) || (n.opByToken && ReadingStopped(c))) return;
+      Value r;
+      StartLike(r, acc);
+      evalNode(c, *n.right, r, base);
+      if (ExprFailed(st)) return;
+      if (!n.text.empty() && acc.type == kTypeString) SetTokenText(st.tok, n.text); // its report names it
+      return ApplyOp(c, acc, r, n.op);
+    }
+  }
+}
+
+} // namespace
+
+bool RunExpr(AppContext& c, const Expr& e, Value& acc) {
+  InterpState& st = c.interp;
+  assert(e.root && e.end);
+  if (st.evalDepth + e.maxDepth > kMaxEvalDepth) return false;
+  evalNode(c, *e.root, acc, st.evalDepth);
+  TokenState& t = st.tok;
+  t.at.prog = e.end;
+  SetTokenText(t, e.lastToken);
+  return true;
+}
+
+Variable* ResolveName(AppContext& c, NameRef& ref) {
+  InterpState& st = c.interp;
+  CallFrame& f = CurrentFrame(st);
+  LocalTable* locals = f.locals;
+  if (!locals) {
+    if (ref.top) return ref.top;
+  } else if (ref.localSlot >= 0 && ref.localRoutine == f.routine && ref.localSlot < std::min(locals->used, locals->size)) {
+    Variable* v = locals->slot[ref.localSlot];
+    if (v && (FixedLocalSlot(st, f.routine, ref.localSlot) ||
+              SameName(v->name, ref.name.substr(0, std::min(ref.name.size(), (size_t)kNameStored)))))
+      return v;
+  }
+  // Parameters and the function's value are in the frame from its start, so in the same frame only
+  // a variable created by name since can make a lookup that missed succeed.
+  if (ref.missed && ref.missFrame == locals && ref.missCreated == st.createdVars) return nullptr;
+  st.tok.at.prog = ref.after; // a function's own name is its value unless '(' follows
+  Variable* v = FindVariable(c, ref.name, ref.operand);
+  if (!v) {
+    if (!st.error.number) {
+      ref.missed = true;
+      ref.missFrame = locals;
+      ref.missCreated = st.createdVars;
+    }
+    return nullptr;
+  }
+  if (!locals) {
+    if (v->value.scope != 1) ref.top = v;
+  } else if (v->value.scope == 1) {
+    for (int k = 0, end = std::min(locals->used, locals->size); k < end; ++k)
+      if (locals->slot[k] == v) {
+        ref.localRoutine = f.routine;
+        ref.localSlot = k;
+        break;
+      }
+  }
+  return v;
+}
+
+} // namespace yorv::script

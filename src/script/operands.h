@@ -1,0 +1,94 @@
+// The value rules of expressions, shared by the two readers of an expression: the text reader
+// (expr.cpp) and the compiled form (expr_run.cpp). An operand is evaluated into an accumulator
+// whose incoming type is its context: a number in a String accumulator is written as text, a
+// parenthesised part of a String expression is numeric, and so on. Both readers call these, so
+// the rules live in one place.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "script/arith.h"
+#include "script/expr.h"
+#include "script/value.h"
+
+namespace yorv {
+struct AppContext;
+}
+
+namespace yorv::script {
+
+struct InterpState;
+struct KeywordRow;
+
+// Binding power of each Op, lowest first: and/or 1; comparisons and shifts 2; + - & | 3;
+// * / \ % 4; ^ 5 (right-associative).
+inline constexpr int kPrec[] = {0, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5};
+// The binding power the right operand of op climbs from.
+inline int RightPrec(Op op) { return op == kOpPow ? kPrec[op] : kPrec[op] + 1; }
+
+// Characters that never start an operator: the reader stops before them without a token read.
+inline bool FastEnd(char ch) { return ch == '\n' || ch == '\r' || ch == ')' || ch == ',' || ch == ':'; }
+
+// Sub-expressions one outermost evaluation may nest before error 92.
+constexpr int kMaxEvalDepth = 200;
+
+// An expression reader unwinds: an error is pending or a nested call changed the page.
+bool ExprFailed(const InterpState& st);
+
+inline double RealOf(const Value& v) { return v.type == kTypeInt ? (double)v.integer : v.real; }
+
+// The accumulator becomes a String holding s (temporaries start with capacity 1016).
+void SetAccText(AppContext& c, Value& acc, std::string_view s);
+// A temporary for a right operand starts with the type of the accumulator.
+void StartLike(Value& r, const Value& acc);
+
+// L op R with the promotion rules: Int with Double makes both Double; a String on the right of a
+// number is parsed as that number's type; a String on the left needs a String on the right.
+void ApplyOp(AppContext& c, Value& l, Value& r, Op op);
+
+// A number literal's text (NUL-terminated) as the operand rules read it: Int unless it holds a '.'.
+Number LiteralNumber(const char* text);
+// A number literal (its text and value) into acc: written as text in a String accumulator.
+void NumberOperand(AppContext& c, Value& acc, std::string_view text, const Number& n);
+
+// A scalar's contribution: numbers keep their type in a numeric accumulator and are written
+// "%.0f" in a String one; texts make the accumulator a String.
+void ContributeScalar(AppContext& c, Value& acc, const Value& v);
+void ContributeElement(AppContext& c, Value& acc, const ElementRef& ref);
+
+// The value of a parenthesised numeric part (inner) joins a String accumulator: "%d", "%10.2f" or
+// as text; nothing is written into a target of 10 bytes or less.
+void ParenIntoText(AppContext& c, Value& acc, const Value& inner);
+// A prefix operator ('-', '+' or '!') applied to its operand's value in acc.
+void ApplyPrefix(AppContext& c, Value& acc, char op);
+
+// A keyword row as an operand: checks its kind against the accumulator, runs it (its arguments
+// are read from the program pointer) and contributes its value.
+void CommandOperand(AppContext& c, Value& acc, const KeywordRow& row);
+// '#' names are form objects and '@' names record-set fields; the name is the whole token.
+void FormObjectOperand(AppContext& c, std::string_view name);
+void FieldOperand(AppContext& c, std::string_view name);
+
+// The result of an expression read with a numeric accumulator, as EvalInt / EvalReal give it.
+template <typename T>
+int NumberResult(AppContext& c, const Value& acc, T& out);
+// The result of an expression read with a String accumulator, assigned to `out`.
+int StringResult(AppContext& c, const Value& acc, Value& out);
+
+// The operator after a complete operand, taken when its precedence is at least minPrec.
+// Operator characters are looked at in place and consumed only when taken. Other tokens need a
+// read: the keywords and / or, and by the letter rule any token whose text starts with 'a' or
+// 'o'; a token that is not taken is put back.
+Op TakeOperator(AppContext& c, int minPrec);
+// An operand of the text whose first token (of `type`) has just been read.
+void ReadOperand(AppContext& c, Value& acc, int type);
+
+// Counts nested sub-expressions; past kMaxEvalDepth the reader raises error 92.
+struct DepthGuard {
+  int& depth;
+  explicit DepthGuard(int& d) : depth(d) { ++depth; }
+  ~DepthGuard() { --depth; }
+  bool tooDeep() const { return depth > kMaxEvalDepth; }
+};
+
+} // namespace yorv::script

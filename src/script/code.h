@@ -86,11 +86,57 @@ struct Expr {
   const char* end = nullptr;     // program pointer after the expression
   int32_t maxDepth = 0;          // deepest nesting the text reader reaches in it
   bool lone = false;             // a lone name or literal up to a line or list end
+  bool numeric = false;          // holds no String literal and no keyword row (see RunNumber)
   std::string lastToken;         // the token the text reader read last (error reports after it)
+};
+
+// The statements compiled so far. Statements of other kinds, and those whose parts do not compile,
+// are read from the text each time (kText).
+enum class StmtKind : uint8_t {
+  kText,
+  kAssign, // name = value
+  kIf,     // if condition then
+  kEndIf,  // endif, end if
+  kFor,    // for name = first to limit [step step]
+  kNext,   // next [name]
+  kWhile,  // while condition
+  kWend,
+  kReturn,
+};
+
+// The parts of a compiled for statement: where the first value, the limit and the step (null:
+// none) start with their compiled expressions, and where the body starts.
+struct ForParts {
+  const char* first = nullptr;
+  const char* limit = nullptr;
+  const char* step = nullptr;
+  const char* body = nullptr;
+  const Expr* firstExpr = nullptr;
+  const Expr* limitExpr = nullptr;
+  const Expr* stepExpr = nullptr;
+};
+
+struct Stmt {
+  StmtKind kind = StmtKind::kText;
+  const char* token = nullptr;   // where its first token starts (after a position marker)
+  const char* marker = nullptr;  // the position marker read before that token, or null
+  const char* body = nullptr;    // program pointer after the first token
+  int32_t operand = -1;          // the keyword's stored operand
+  NameRef* name = nullptr;       // kAssign: the target; kFor: the counter
+  const char* value = nullptr;   // kAssign: where the value starts
+  const Expr* expr = nullptr;    // kAssign: the value; kIf, kWhile: the condition
+  const char* after = nullptr;   // kIf: after then; kNext: after the counter name (or where a
+                                 // token other than a name starts)
+  ForParts loop;                 // kFor
+  // The statement that ran after this one last time, and where it started.
+  const Stmt* next = nullptr;
+  const char* nextAt = nullptr;
 };
 
 struct CodeUnit {
   std::unordered_map<const char*, Expr*> exprs[2]; // by start; [1]: read with keywords off
+  std::unordered_map<const char*, Stmt*> stmts[2];
+  std::deque<Stmt> stmtList;
   std::deque<Expr> exprList;
   std::deque<Node> nodes;
   std::deque<NameRef> names;
@@ -102,13 +148,23 @@ struct CodeUnit {
 // expression does not compile.
 const Expr* ExprAt(AppContext& c);
 
+// The statement starting at the program pointer, compiled now if it was never met; null when the
+// text must be read (as for ExprAt).
+Stmt* StmtAt(AppContext& c);
+// Runs a statement that is not kText: kRunGoesOn, a result that ends the run, or kReadText when
+// the text must read it after all (the program pointer is then on its first token).
+int RunStmt(AppContext& c, const Stmt& s);
+constexpr int kReadText = -3;
+
 // Evaluates e into acc (whose type is the context, as for the text reader) and leaves the program
 // pointer after it. Returns false, with nothing evaluated, when it would nest deeper from here
 // than the text reader allows: the caller reads the text then, which raises error 92.
 bool RunExpr(AppContext& c, const Expr& e, Value& acc);
 
-// The variable a compiled name stands for now, or null (an error may be pending).
-Variable* ResolveName(AppContext& c, NameRef& ref);
+// The value of e read as numbers only (literals, numeric variables and elements, operators), when
+// that is what it holds: 1, or 0 with an error pending; the program pointer is then after e.
+// -1, with nothing done, for what the general evaluation must read (a String, a call).
+int RunNumber(AppContext& c, const Expr& e, Number& out);
 
 // Drops what was compiled for the loaded script (its text goes). During a run the unit is kept
 // until the outermost run ends, as evaluations in progress may still hold its nodes.

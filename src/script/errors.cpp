@@ -147,7 +147,7 @@ void cut(std::string& s, size_t max) {
 // The framed report: position text, token text and message, each on a line when not empty.
 void report(AppContext& c) {
   InterpState& st = c.interp;
-  std::string_view parts[3] = {PositionText(c), std::string_view(st.tok.text, st.tok.len), st.error.message};
+  std::string_view parts[3] = {PositionText(c), TokenText(st.tok), st.error.message};
   if (st.reportSink) {
     std::string text(kFrameTop);
     for (std::string_view p : parts)

@@ -21,6 +21,7 @@
 #include "script/operands.h"
 #include "script/params.h"
 #include "script/program.h"
+#include "script/resolve.h"
 #include "script/tokens.h"
 #include "script/variables.h"
 
@@ -483,20 +484,19 @@ bool loneArray(AppContext& c, Variable* v, Variable** array) {
 void skipExpr(AppContext& c, const Expr& e) {
   TokenState& t = c.interp.tok;
   t.at.prog = e.end;
-  SetTokenText(t, e.lastToken);
+  t.valid = false;
+  t.lastText = &e.lastToken;
 }
 
 // The body of EvalInt and EvalReal, once for each result type. A Double result makes a typeless
 // start a Double.
 template <typename T>
-int evalNumber(AppContext& c, T& out, Variable** array) {
+int evalNumber(AppContext& c, const Expr* e, T& out, Variable** array) {
   constexpr bool kReal = std::is_same_v<T, double>;
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   if (ReadingStopped(c)) return 0;
-  Value acc;
-  if constexpr (kReal) acc.type = kTypeDouble;
-  if (const Expr* e = ExprAt(c)) {
+  if (e) {
     if (e->lone && e->root->kind == NodeKind::kName && e->root->tokenType == kTokVariable) {
       if (Variable* v = ResolveName(c, *e->root->name); v && loneArray(c, v, array)) {
         skipExpr(c, *e);
@@ -504,8 +504,15 @@ int evalNumber(AppContext& c, T& out, Variable** array) {
       }
       if (st.error.number) return 0;
     }
-    if (RunExpr(c, *e, acc)) return ExprFailed(st) ? 0 : NumberResult(c, acc, out);
+    Number n;
+    if (int rc = RunNumber(c, *e, n); rc >= 0) {
+      if (rc) out = n.real ? (kReal ? n.d : TruncToInt(n.d)) : n.i;
+      return rc;
+    }
   }
+  Value acc;
+  if constexpr (kReal) acc.type = kTypeDouble;
+  if (e && RunExpr(c, *e, acc)) return ExprFailed(st) ? 0 : NumberResult(c, acc, out);
   int type = GetToken(c);
   if (type == kTokVariable && t.text[0] != '#' && t.text[0] != '@' && FastEnd(*t.at.prog)) {
     if (Variable* v = TokenVariable(c); v && loneArray(c, v, array)) return array && !st.error.number ? 1 : 0;
@@ -534,7 +541,7 @@ int loneString(AppContext& c, const Value& val, Value& out, bool assign) {
 
 // EvalString, and with `assign` the assignment of its value to the String variable `out`. `out`
 // is written only once the value is complete, as the expression may read it.
-int evalString(AppContext& c, Value& out, bool assign) {
+int evalString(AppContext& c, const Expr* e, Value& out, bool assign) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   if (out.type != kTypeString) MakeString(out, kDefaultStringCapacity);
@@ -542,7 +549,7 @@ int evalString(AppContext& c, Value& out, bool assign) {
   Value acc;
   acc.type = kTypeString;
   acc.text.cap = kDefaultStringCapacity;
-  if (const Expr* e = ExprAt(c)) {
+  if (e) {
     if (e->lone && e->root->kind == NodeKind::kQuote) {
       skipExpr(c, *e);
       return AssignText(c, out.text, e->root->text) ? 1 : 0;
@@ -571,9 +578,13 @@ int evalString(AppContext& c, Value& out, bool assign) {
 
 } // namespace
 
-int EvalInt(AppContext& c, int32_t& out, Variable** array) { return evalNumber(c, out, array); }
-int EvalReal(AppContext& c, double& out, Variable** array) { return evalNumber(c, out, array); }
-int EvalString(AppContext& c, Value& out) { return evalString(c, out, false); }
-int AssignString(AppContext& c, Value& target) { return evalString(c, target, true); }
+int EvalInt(AppContext& c, int32_t& out, Variable** array) { return evalNumber(c, ExprAt(c), out, array); }
+int EvalReal(AppContext& c, double& out, Variable** array) { return evalNumber(c, ExprAt(c), out, array); }
+int EvalString(AppContext& c, Value& out) { return evalString(c, ExprAt(c), out, false); }
+int AssignString(AppContext& c, Value& target) { return evalString(c, ExprAt(c), target, true); }
+int EvalIntAt(AppContext& c, const Expr* e, int32_t& out, Variable** array) { return evalNumber(c, e, out, array); }
+int EvalRealAt(AppContext& c, const Expr* e, double& out, Variable** array) { return evalNumber(c, e, out, array); }
+int EvalStringAt(AppContext& c, const Expr* e, Value& out) { return evalString(c, e, out, false); }
+int AssignStringAt(AppContext& c, const Expr* e, Value& target) { return evalString(c, e, target, true); }
 
 } // namespace yorv::script

@@ -28,6 +28,14 @@ int EvalString(AppContext& c, Value& out);
 // Evaluates a string expression into the String value of a variable, as assigning it does.
 int AssignString(AppContext& c, Value& target);
 
+// The same for the expression at the program pointer whose compiled form is already known: e is
+// what ExprAt (code.h) gave there, null to read the text.
+struct Expr;
+int EvalIntAt(AppContext& c, const Expr* e, int32_t& out, Variable** array = nullptr);
+int EvalRealAt(AppContext& c, const Expr* e, double& out, Variable** array = nullptr);
+int EvalStringAt(AppContext& c, const Expr* e, Value& out);
+int AssignStringAt(AppContext& c, const Expr* e, Value& target);
+
 // One element of an array, or one character of a string, addressed by an index list. It keeps
 // the value and the index rather than a pointer: evaluating a right-hand side may reallocate the
 // storage, so the element is looked up again (and checked) when it is written.

@@ -21,6 +21,7 @@ struct Compiler {
   InterpState& st;
   CodeUnit& unit;
   int maxDepth = 0;
+  bool numeric = true; // no String literal, no keyword row
 
   TokenState& tok() { return st.tok; }
   bool failed() const { return st.compileFailed; }
@@ -115,6 +116,7 @@ Node* Compiler::operand(int type, int depth) {
       return n;
     }
     case kTokQuote: {
+      numeric = false;
       Node* n = node(NodeKind::kQuote, depth);
       n->text = keep(std::string_view(t.text, (size_t)t.len));
       return n;
@@ -158,6 +160,7 @@ Node* Compiler::name(int type, int depth) {
 // parentheses is left to the text.
 Node* Compiler::command(int depth) {
   TokenState& t = tok();
+  numeric = false;
   Node* n = node(NodeKind::kCommand, depth);
   n->row = t.row;
   n->start = t.start;
@@ -197,6 +200,7 @@ void compile(AppContext& c, Expr& e) {
     e.root = root;
     e.end = st.tok.at.prog;
     e.maxDepth = k.maxDepth;
+    e.numeric = k.numeric;
     e.lone = (root->kind == NodeKind::kName || root->kind == NodeKind::kQuote) && FastEnd(*e.end);
     e.lastToken.assign(st.tok.text, (size_t)st.tok.len);
   }
@@ -209,7 +213,8 @@ void compile(AppContext& c, Expr& e) {
 const Expr* ExprAt(AppContext& c) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
-  if (!st.compile || t.at.base != st.script.text || st.compiling) return nullptr;
+  // While reading is stopped every token reads as nothing: compile when it can go on.
+  if (!st.compile || t.at.base != st.script.text || st.compiling || ReadingStopped(c)) return nullptr;
   CodeUnit& unit = unitOf(st);
   auto& map = unit.exprs[t.keywordsOff ? 1 : 0];
   auto [it, fresh] = map.try_emplace(t.at.prog, nullptr);

@@ -9,6 +9,7 @@
 #include "script/code.h"
 #include "script/errors.h"
 #include "script/operands.h"
+#include "script/resolve.h"
 #include "script/state.h"
 #include "script/tokens.h"
 #include "script/variables.h"
@@ -101,7 +102,83 @@ void evalNode(AppContext& c, const Node& n, Value& acc, int base) {
   }
 }
 
+// The numeric reading of a tree, without an accumulator Value: for what only reads numbers (literals,
+// numeric variables and elements, operators, parentheses). It bails out, before anything with an
+// effect, at what it does not cover (a function call, a keyword row, a String); as it has only
+// read until then, the general evaluation can start over.
+enum class Fast { kDone, kBail, kFailed };
+
+Fast number(AppContext& c, const Node& n, Number& out) {
+  switch (n.kind) {
+    case NodeKind::kNumber: out = n.num; return Fast::kDone;
+    case NodeKind::kName: {
+      Variable* v = ResolveName(c, *n.name);
+      if (!v) return c.interp.error.number ? Fast::kFailed : Fast::kBail;
+      const Value& val = Val(v);
+      if (val.type == kTypeInt) out = Number{false, val.integer, 0};
+      else if (val.type == kTypeDouble) out = Number{true, 0, val.real};
+      else return Fast::kBail;
+      return Fast::kDone;
+    }
+    case NodeKind::kElement: {
+      Variable* v = ResolveName(c, *n.name);
+      if (!v) return c.interp.error.number ? Fast::kFailed : Fast::kBail;
+      Value& val = Val(v);
+      if ((val.type != kTypeIntArray && val.type != kTypeDoubleArray) || n.args.size() > kMaxDims) return Fast::kBail;
+      int32_t idx[kMaxDims];
+      int count = 0;
+      for (const Node* arg : n.args) {
+        Number i;
+        if (Fast f = number(c, *arg, i); f != Fast::kDone) return f;
+        idx[count++] = i.real ? TruncToInt(i.d) : i.i;
+      }
+      ElementRef ref;
+      if (!ResolveElement(c, val, ref, idx, count)) return Fast::kFailed;
+      if (ref.type == kTypeInt) out = Number{false, val.elems->ints[(size_t)ref.index], 0};
+      else out = Number{true, 0, val.elems->reals[(size_t)ref.index]};
+      return Fast::kDone;
+    }
+    case NodeKind::kPrefix: {
+      Fast f = number(c, *n.left, out);
+      if (f != Fast::kDone) return f;
+      if (n.prefix == '-') {
+        if (out.real) out.d = -out.d;
+        else out.i = WrapSub(0, out.i);
+      } else if (n.prefix == '!') {
+        if (out.real) out.d = out.d == 0 ? 1.0 : 0.0;
+        else out.i = out.i == 0;
+      }
+      return Fast::kDone;
+    }
+    case NodeKind::kParen: return number(c, *n.left, out);
+    case NodeKind::kBinary: {
+      Fast f = number(c, *n.left, out);
+      if (f != Fast::kDone) return f;
+      Number r;
+      if ((f = number(c, *n.right, r)) != Fast::kDone) return f;
+      if (NumberArith(out, r, n.op)) return Fast::kDone;
+      RaiseError(c, kErrDivideByZero);
+      return Fast::kFailed;
+    }
+    case NodeKind::kQuote:
+    case NodeKind::kCommand: return Fast::kBail;
+  }
+  return Fast::kBail;
+}
+
 } // namespace
+
+int RunNumber(AppContext& c, const Expr& e, Number& out) {
+  InterpState& st = c.interp;
+  if (!e.numeric || st.evalDepth + e.maxDepth > kMaxEvalDepth) return -1;
+  Fast f = number(c, *e.root, out);
+  if (f == Fast::kBail) return -1;
+  TokenState& t = st.tok;
+  t.at.prog = e.end;
+  t.valid = false;
+  t.lastText = &e.lastToken;
+  return f == Fast::kDone ? 1 : 0;
+}
 
 bool RunExpr(AppContext& c, const Expr& e, Value& acc) {
   InterpState& st = c.interp;
@@ -110,17 +187,16 @@ bool RunExpr(AppContext& c, const Expr& e, Value& acc) {
   evalNode(c, *e.root, acc, st.evalDepth);
   TokenState& t = st.tok;
   t.at.prog = e.end;
-  SetTokenText(t, e.lastToken);
+  t.valid = false;
+  t.lastText = &e.lastToken;
   return true;
 }
 
-Variable* ResolveName(AppContext& c, NameRef& ref) {
+Variable* ResolveNameSlow(AppContext& c, NameRef& ref) {
   InterpState& st = c.interp;
   CallFrame& f = CurrentFrame(st);
   LocalTable* locals = f.locals;
-  if (!locals) {
-    if (ref.top) return ref.top;
-  } else if (ref.localSlot >= 0 && ref.localRoutine == f.routine && ref.localSlot < std::min(locals->used, locals->size)) {
+  if (locals && ref.localSlot >= 0 && ref.localRoutine == f.routine && ref.localSlot < std::min(locals->used, locals->size)) {
     Variable* v = locals->slot[ref.localSlot];
     if (v && (FixedLocalSlot(st, f.routine, ref.localSlot) ||
               SameName(v->name, ref.name.substr(0, std::min(ref.name.size(), (size_t)kNameStored)))))

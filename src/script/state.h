@@ -61,10 +61,19 @@ struct TokenState : TokenInfo {
   char text[kTokenBufferSize] = {};    // NUL-terminated
   char position[256] = {};             // text of the last position marker (see PositionText)
   const char* positionAt = nullptr;    // a later marker met through the token cache, not read yet
+  // The text of the last token a compiled expression's text reader would have read, standing for
+  // `text` until the next token is read (only error reports look at it then).
+  const std::string* lastText = nullptr;
 };
+
+// The text of the last token read (see lastText).
+inline std::string_view TokenText(const TokenState& t) {
+  return t.lastText ? std::string_view(*t.lastText) : std::string_view(t.text, (size_t)t.len);
+}
 
 // The token text becomes s (cut to kLiteralMax); the other fields no longer describe a token.
 inline void SetTokenText(TokenState& t, std::string_view s) {
+  t.lastText = nullptr;
   size_t n = std::min(s.size(), (size_t)kLiteralMax);
   s.copy(t.text, n);
   t.text[n] = 0;
@@ -81,6 +90,7 @@ struct LoopEntry {
   int32_t limitI = 0, stepI = 0;
   double limitD = 0, stepD = 0;
   Cursor resume;              // for: after the for statement; while: the while keyword
+  const Expr* condition = nullptr; // while: its condition compiled (null: read the text)
   int32_t endTarget = -1;     // stored offset of the closing keyword, -1 = none
   int ifDepth = 0;            // the frame's if depth when the loop was entered
 };

@@ -1,7 +1,8 @@
-// The main loop and the statements. Sections: helpers; assignments (scalars, elements, compound
-// forms, whole arrays); block if and iff; loops (for/next, while/wend, break, continue); jumps and
-// ends (goto, end, exit); output (print, pprint, fprint); execcode; page requests (loadurl,
-// submit, jplay); the loop itself, one switch on the token with the rare paths out of line.
+// The main loop and the statements that are neither assignments (assign.h) nor blocks (blocks.h):
+// goto, end, exit, output (print, pprint, fprint), execcode, page requests (loadurl, submit, jplay)
+// and built-ins called as statements. The loop runs each statement's compiled form when it has
+// one (code.h) and reads the text otherwise, one switch on the token with the rare paths out of
+// line.
 #include "script/statements.h"
 
 #include <cstdio>
@@ -10,7 +11,10 @@
 
 #include "host/context.h"
 #include "host/log.h"
+#include "script/assign.h"
+#include "script/blocks.h"
 #include "script/calls.h"
+#include "script/code.h"
 #include "script/declare.h"
 #include "script/errors.h"
 #include "script/expr.h"
@@ -26,576 +30,6 @@ namespace yorv::script {
 
 namespace {
 
-
-
-
-// The statement must end here: a line end, ':' or ';', or the end of the text (left for the
-// loop). Anything else is error 118.
-void expectEnd(AppContext& c) {
-  const char* p = c.interp.tok.at.prog;
-  if (*p == '\n' || *p == '\r' || *p == ':' || *p == ';') { // the line end itself, without a token read
-    c.interp.tok.at.prog = p + 1;
-    return;
-  }
-  int type = GetToken(c);
-  if (type == kTokEol || type == kTokNone) return;
-  if (type == kTokFinished) return PutBack(c);
-  RaiseError(c, kErrEolExpected);
-}
-
-// A sub named as a statement wants `call` (73); a function wants to be assigned (74); anything
-// else is an undefined label (7).
-void notAStatement(AppContext& c, const std::string& name) {
-  int r = FindRoutine(c, name);
-  const LabelEntry* e = RoutineAt(c, r);
-  if (e && (e->kind & 1)) return RaiseError(c, kErrCallMissing);
-  if (e && (e->kind & 2)) return RaiseError(c, kErrFunctionsAssigned);
-  RaiseErrorDetail(c, ErrorText(kErrUndefinedLabel), name, kErrUndefinedLabel);
-}
-
-void jumpTo(InterpState& st, const Cursor& at) {
-  if (st.tok.at.base != at.base) st.tok.valid = false;
-  st.tok.at = at;
-}
-
-// --- Assignments -------------------------------------------------------------------------------
-
-// The operator of a compound assignment after a name: "+=", "<<=", "++", ... Reads it (the first
-// character is the current token) and returns its spelling for ApplyOperator, "=" for a plain
-// assignment, or null when no assignment operator follows.
-const char* assignmentOperator(AppContext& c) {
-  TokenState& t = c.interp.tok;
-  const char* p = t.at.prog;
-  char ch = t.text[0];
-  auto take = [&](int n, const char* op) {
-    t.at.prog += n;
-    return op;
-  };
-  switch (ch) {
-    case '=': return "=";
-    case '+': return *p == '=' ? take(1, "+") : *p == '+' ? take(1, "++") : nullptr;
-    case '-': return *p == '=' ? take(1, "-") : *p == '-' ? take(1, "--") : nullptr;
-    case '%': case '&': case '*': case '/': case '\\': case '^': case '|': {
-      static const char kChars[] = "%&*/\\^|";
-      static const char* const kOps[] = {"%", "&", "*", "/", "\\", "^", "|"};
-      return *p == '=' ? take(1, kOps[std::strchr(kChars, ch) - kChars]) : nullptr;
-    }
-    case '<':
-      if (p[0] == '<' && p[1] == '=') return take(2, "<<");
-      if (p[0] == '<' && p[1] == '<' && p[2] == '=') return take(3, "<<<");
-      return nullptr;
-    case '>':
-      if (p[0] == '>' && p[1] == '=') return take(2, ">>");
-      if (p[0] == '>' && p[1] == '>' && p[2] == '=') return take(3, ">>>");
-      return nullptr;
-    default: return nullptr;
-  }
-}
-
-// A compound operation on a number: x op= e, x++ and x--.
-bool compoundNumber(AppContext& c, Value& target, int type, const char* op) {
-  Value l, r;
-  l.type = type;
-  if (type == kTypeInt) l.integer = target.integer;
-  else l.real = target.real;
-  r.type = type;
-  if (op[0] == '+' && op[1] == '+') op = "+", r.integer = 1, r.real = 1;
-  else if (op[0] == '-' && op[1] == '-') op = "-", r.integer = 1, r.real = 1;
-  else if (type == kTypeInt ? !EvalInt(c, r.integer) : !EvalReal(c, r.real)) return false;
-  if (!ApplyOperator(c, l, r, op)) return false;
-  if (l.type == kTypeInt) PutInt(target, l.integer);
-  else StoreNumber(target, l.real);
-  return true;
-}
-
-// A lone array name on the right: the whole array is copied.
-Variable* loneArray(AppContext& c) {
-  TokenState& t = c.interp.tok;
-  int type = GetToken(c);
-  if ((type == kTokVariable || type == kTokStrVar) && t.text[0] != '#' && t.text[0] != '@') {
-    char next = *t.at.prog;
-    if (next == '\n' || next == '\r' || next == ':' || next == ';' || next == 0 || next == '\'') {
-      Variable* v = FindVariable(c, std::string_view(t.text, (size_t)t.len), t.operand, false);
-      if (v && IsArrayType(Val(v).type)) return v;
-    }
-  }
-  if (type != kTokNone) PutBack(c);
-  return nullptr;
-}
-
-void copyArray(AppContext& c, Variable* target, Variable* source) {
-  Value& dst = Val(target);
-  int scope = dst.scope;
-  CopyValue(c, dst, Val(source));
-  dst.scope = scope;
-}
-
-void assignScalar(AppContext& c, Variable* v) {
-  Value& val = Val(v);
-  switch (val.type) {
-    case kTypeInt: {
-      int32_t i;
-      Variable* array = nullptr;
-      if (!EvalInt(c, i, &array)) return;
-      if (array) return copyArray(c, v, array);
-      PutInt(val, i);
-      return;
-    }
-    case kTypeDouble: {
-      double d;
-      Variable* array = nullptr;
-      if (!EvalReal(c, d, &array)) return;
-      if (array) return copyArray(c, v, array);
-      PutReal(val, d);
-      return;
-    }
-    case kTypeString: {
-      if (Variable* array = loneArray(c)) return copyArray(c, v, array);
-      AssignString(c, val);
-      return;
-    }
-    default:
-      if (Variable* array = loneArray(c)) return copyArray(c, v, array);
-      RaiseError(c, kErrDimsMismatch);
-  }
-}
-
-void assignElement(AppContext& c, const ElementRef& ref, const char* op) {
-  bool plain = op[0] == '=';
-  switch (ref.type) {
-    case kTypeInt: {
-      if (plain) {
-        int32_t i;
-        if (EvalInt(c, i)) *ElementInt(c, ref) = i;
-        return;
-      }
-      Value cell;
-      PutInt(cell, *ElementInt(c, ref));
-      if (compoundNumber(c, cell, kTypeInt, op)) *ElementInt(c, ref) = cell.integer;
-      return;
-    }
-    case kTypeDouble: {
-      if (plain) {
-        double d;
-        if (EvalReal(c, d)) *ElementReal(c, ref) = d;
-        return;
-      }
-      Value cell;
-      cell.type = kTypeDouble;
-      PutReal(cell, *ElementReal(c, ref));
-      if (compoundNumber(c, cell, kTypeDouble, op)) *ElementReal(c, ref) = cell.real;
-      return;
-    }
-    case kTypeString: {
-      if (!plain && std::strcmp(op, "+") != 0) return RaiseError(c, kErrStringOperator);
-      Value s;
-      if (!EvalString(c, s)) return;
-      Text* t = ElementText(c, ref);
-      if (plain) {
-        AssignElementText(c, *t, s.view());
-      } else {
-        std::string joined = std::string(t->view()) + std::string(s.view());
-        AssignElementText(c, *ElementText(c, ref), joined);
-      }
-      return;
-    }
-    case kTypeStringChar: {
-      if (!plain) return RaiseError(c, kErrStringOperator);
-      Value s;
-      if (!EvalString(c, s)) return;
-      Text* t = ElementText(c, ref);
-      if (c.interp.error.number || !MaterialiseText(c, *t)) return;
-      t->data()[ref.k] = s.str()[0]; // may cut the text or join it to old bytes behind its end
-      return;
-    }
-    default: return;
-  }
-}
-
-// A statement that starts with a name: assignment, element assignment, compound form, or one of
-// the errors for names that cannot start a statement.
-void assignment(AppContext& c) {
-  InterpState& st = c.interp;
-  TokenState& t = st.tok;
-  if (t.text[0] == '#') return RaiseErrorDetail(c, ErrorText(kErrFormObject), std::string_view(t.text, (size_t)t.len), kErrFormObject);
-  if (t.text[0] == '@') return RaiseError(c, kErrFieldsReadonly);
-  Variable* v = TokenVariable(c);
-  if (!v && st.error.number) return;
-  std::string name;
-  int32_t operand = t.operand;
-  if (!v) name.assign(t.text, (size_t)t.len);
-
-  if (*t.at.prog == '(') {
-    if (!v) {
-      if (FindRoutine(c, name) >= 0) return notAStatement(c, name);
-      return RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
-    }
-    ElementRef ref;
-    if (!ReadElement(c, Val(v), ref)) return;
-    const char* p = SkipBlanks(t.at.prog);
-    if (p[0] == '=' && p[1] != '=') { // the plain assignment, without a token read
-      t.at.prog = p + 1;
-      assignElement(c, ref, "=");
-      if (!st.error.number) expectEnd(c);
-      return;
-    }
-    int type = GetToken(c);
-    const char* op = type == kTokDelimiter ? assignmentOperator(c) : nullptr;
-    if (!op) {
-      if (type == kTokDelimiter) return RaiseErrorDetail(c, "Unknown Operator", std::string_view(t.text, 1), kErrUnknownOperator);
-      return RaiseError(c, kErrEqualsExpected);
-    }
-    bool step = (op[0] == '+' || op[0] == '-') && op[1] == op[0];
-    if (step && ref.type != kTypeInt && ref.type != kTypeDouble) return RaiseError(c, kErrNumericExpected);
-    assignElement(c, ref, op);
-    if (!st.error.number) expectEnd(c);
-    return;
-  }
-
-  const char* p = t.at.prog;
-  if (p[0] == '=' && p[1] != '=' && v) { // the plain assignment to a known variable
-    t.at.prog = p + 1;
-    assignScalar(c, v);
-    if (!st.error.number) expectEnd(c);
-    return;
-  }
-  int type = GetToken(c);
-  const char* op = type == kTokDelimiter ? assignmentOperator(c) : nullptr;
-  if (!op) {
-    if (type == kTokNone) return;
-    if (!v) return notAStatement(c, name);
-    if (type == kTokDelimiter) return RaiseErrorDetail(c, "Unknown Operator", std::string_view(t.text, 1), kErrUnknownOperator);
-    return RaiseErrorDetail(c, ErrorText(kErrUndefinedLabel), std::string_view(v->name), kErrUndefinedLabel);
-  }
-  if (op[0] == '=') {
-    if (!v && !(v = CreateVariable(c, name, operand, ImplicitType(c, name), false))) return;
-    assignScalar(c, v);
-  } else {
-    if (!v) return RaiseError(c, kErrNumericExpected);
-    Value& val = Val(v);
-    if (val.type == kTypeString) {
-      if (std::strcmp(op, "+") != 0) return RaiseError(c, kErrStringOperator);
-      Value s;
-      if (EvalString(c, s)) AppendText(c, val.text, s.view());
-    } else if (val.type == kTypeInt || val.type == kTypeDouble) {
-      compoundNumber(c, val, val.type, op);
-    } else {
-      return RaiseError(c, kErrDimsMismatch);
-    }
-  }
-  if (!st.error.number) expectEnd(c);
-}
-
-// --- Block if and iff ------------------------------------------------------------------------
-
-bool expectThen(AppContext& c) {
-  InterpState& st = c.interp;
-  if (const TokenCacheEntry* e = CachedAt(st); e && e->info.type == kTokCommand && e->info.id == kIdThen &&
-                                               !e->marker && !ReadingStopped(c)) {
-    st.tok.at.prog = e->info.end; // the commonest case, without a token read
-    return true;
-  }
-  int type = GetToken(c);
-  if (type == kTokCommand && c.interp.tok.id == kIdThen) return true;
-  if (type != kTokNone) RaiseError(c, kErrThenExpected);
-  return false;
-}
-
-// After an if or elseif condition: a true one runs its statements; a false one moves on to the
-// next elseif (evaluated on the same level), else or endif.
-void branch(AppContext& c, bool taken, int32_t target) {
-  InterpState& st = c.interp;
-  CallFrame& f = CurrentFrame(st);
-  while (!taken) {
-    int id = JumpForward(c, target, kScanIfBranch);
-    if (id == kIdElseIf) {
-      target = st.tok.operand;
-      int32_t cond;
-      if (!EvalInt(c, cond) || !expectThen(c)) return;
-      taken = cond != 0;
-      f.ifTaken[(size_t)f.ifDepth] = taken;
-      continue;
-    }
-    if (id == kIdElse) {
-      f.ifTaken[(size_t)f.ifDepth] = 1;
-      return;
-    }
-    if (id == kIdEndIf) {
-      --f.ifDepth;
-      return;
-    }
-    if (!st.error.number) RaiseError(c, kErrEndifExpected);
-    return;
-  }
-}
-
-// `target` is the stored operand of the if keyword.
-void ifStatement(AppContext& c, int32_t target) {
-  InterpState& st = c.interp;
-  CallFrame& f = CurrentFrame(st);
-  if (f.ifDepth >= kMaxIfDepth) return RaiseError(c, kErrTooManyIfs);
-  ++f.ifDepth;
-  int32_t cond;
-  if (!EvalInt(c, cond)) return;
-  f.ifTaken[(size_t)f.ifDepth] = cond != 0;
-  if (!expectThen(c)) return;
-  branch(c, cond != 0, target);
-}
-
-// elseif / else met after a branch ran: skip to the matching endif.
-void elseStatement(AppContext& c, bool elseIf) {
-  InterpState& st = c.interp;
-  CallFrame& f = CurrentFrame(st);
-  int32_t target = st.tok.operand;
-  if (f.ifDepth == 0) return RaiseError(c, kErrIfMismatch);
-  if (f.ifTaken[(size_t)f.ifDepth]) {
-    if (JumpForward(c, target, kScanEndIf) != kIdEndIf) {
-      if (!st.error.number) RaiseError(c, kErrEndifExpected);
-      return;
-    }
-    --f.ifDepth;
-    return;
-  }
-  if (!elseIf) return; // no branch taken yet: the else part runs
-  int32_t cond;
-  if (!EvalInt(c, cond) || !expectThen(c)) return;
-  f.ifTaken[(size_t)f.ifDepth] = cond != 0;
-  branch(c, cond != 0, target);
-}
-
-void endIf(AppContext& c) {
-  CallFrame& f = CurrentFrame(c.interp);
-  if (f.ifDepth == 0) return RaiseError(c, kErrIfMismatch);
-  --f.ifDepth;
-}
-
-void iffStatement(AppContext& c) {
-  int32_t cond;
-  if (!EvalInt(c, cond)) return;
-  if (!cond) return SkipLine(c);
-  expectThen(c);
-}
-
-// --- Loops ---------------------------------------------------------------------------------------
-
-// `next` may name its counter; the name is not checked.
-void skipCounterName(AppContext& c) {
-  int type = GetToken(c);
-  if (type != kTokVariable && type != kTokStrVar && type != kTokNone) PutBack(c);
-}
-
-bool pushLoop(AppContext& c, const LoopEntry& e) {
-  InterpState& st = c.interp;
-  if (st.loopTop >= kMaxLoops) return RaiseError(c, kErrTooManyFor), false;
-  st.loops[(size_t)st.loopTop++] = e;
-  ++CurrentFrame(st).loopsOwned;
-  return true;
-}
-
-LoopEntry popLoop(InterpState& st) {
-  CallFrame& f = CurrentFrame(st);
-  if (f.loopsOwned > 0) --f.loopsOwned;
-  return st.loops[(size_t)--st.loopTop];
-}
-
-// Leaves a loop: on after its closing next / wend.
-void leaveLoop(AppContext& c, const LoopEntry& e) {
-  bool isFor = e.kind == kLoopFor;
-  int id = JumpForward(c, e.endTarget, isFor ? kScanNext : kScanWend);
-  if (id != (isFor ? kIdNext : kIdWend)) {
-    if (!c.interp.error.number) RaiseError(c, isFor ? kErrNextExpected : kErrWendExpected);
-    return;
-  }
-  if (isFor) skipCounterName(c);
-}
-
-// Steps the counter of the innermost for entry; true when the body runs again.
-bool stepCounter(LoopEntry& e) {
-  Value& v = Val(e.counter);
-  if (!e.realCounter) {
-    int32_t i = (int32_t)((uint32_t)v.integer + (uint32_t)e.stepI);
-    PutInt(v, i);
-    return e.stepI > 0 ? i <= e.limitI : i >= e.limitI;
-  }
-  double d = v.real + e.stepD;
-  StoreNumber(v, d);
-  return e.stepD > 0 ? d <= e.limitD : d >= e.limitD;
-}
-
-void forStatement(AppContext& c) {
-  InterpState& st = c.interp;
-  TokenState& t = st.tok;
-  int32_t target = t.operand;
-  int type = GetToken(c);
-  if (type != kTokVariable && type != kTokStrVar) {
-    if (type != kTokNone) RaiseError(c, kErrNotNumber);
-    return;
-  }
-  std::string name(t.text, (size_t)t.len);
-  int32_t operand = t.operand;
-  Variable* v = TokenVariable(c);
-  if (!v && !st.error.number) v = CreateVariable(c, name, operand, kTypeInt, false);
-  if (!v) return;
-  Value& val = Val(v);
-  if (val.type != kTypeInt && val.type != kTypeDouble) return RaiseError(c, kErrNotNumber);
-  type = GetToken(c);
-  if (!IsDelimiter(t, type, '=')) return (void)(type != kTokNone && (RaiseError(c, kErrEqualsExpected), 0));
-
-  LoopEntry e;
-  e.kind = kLoopFor;
-  e.counter = v;
-  e.endTarget = target;
-  bool isInt = val.type == kTypeInt;
-  int32_t first = 0;
-  double firstD = 0;
-  if (isInt ? !EvalInt(c, first) : !EvalReal(c, firstD)) return;
-  type = GetToken(c);
-  if (type != kTokCommand || t.id != kIdTo) return (void)(type != kTokNone && (RaiseError(c, kErrToExpected), 0));
-  if (isInt ? !EvalInt(c, e.limitI) : !EvalReal(c, e.limitD)) return;
-  type = GetToken(c);
-  if (type == kTokCommand && t.id == kIdStep) {
-    if (isInt ? !EvalInt(c, e.stepI) : !EvalReal(c, e.stepD)) return;
-  } else {
-    if (type != kTokNone) PutBack(c);
-    e.stepI = 1;
-    e.stepD = 1;
-  }
-  if (isInt) {
-    if (e.stepI == 0) return RaiseError(c, kErrInfiniteLoop);
-    PutInt(val, first);
-  } else {
-    if (e.stepD == 0) return RaiseError(c, kErrInfiniteLoop);
-    e.realCounter = true;
-    PutReal(val, firstD);
-  }
-  bool enter = isInt ? (e.stepI > 0 ? first <= e.limitI : first >= e.limitI)
-                     : (e.stepD > 0 ? firstD <= e.limitD : firstD >= e.limitD);
-  if (enter) {
-    type = GetToken(c); // the body starts after the statement's end; `next` comes back there
-    if (type != kTokEol && type != kTokNone) PutBack(c);
-    e.resume = t.at;
-    e.ifDepth = CurrentFrame(st).ifDepth;
-    pushLoop(c, e);
-    return;
-  }
-  leaveLoop(c, e);
-}
-
-// next on the innermost loop, a for loop of this frame.
-void nextOf(AppContext& c, LoopEntry& e) {
-  InterpState& st = c.interp;
-  if (stepCounter(e)) return jumpTo(st, e.resume);
-  popLoop(st);
-  skipCounterName(c);
-}
-
-void nextStatement(AppContext& c) {
-  InterpState& st = c.interp;
-  if (CurrentFrame(st).loopsOwned == 0 || st.loopTop == 0) return RaiseError(c, kErrNextWithoutFor);
-  LoopEntry& e = st.loops[(size_t)st.loopTop - 1];
-  if (e.kind != kLoopFor) return RaiseError(c, kErrLoopNotClosed);
-  nextOf(c, e);
-}
-
-// The condition of a while loop, read at the program pointer: a true one enters the body; a
-// false one skips past the matching wend.
-void whileCondition(AppContext& c, LoopEntry& e) {
-  InterpState& st = c.interp;
-  int32_t cond;
-  if (!EvalInt(c, cond)) return;
-  if (cond) {
-    e.ifDepth = CurrentFrame(st).ifDepth;
-    pushLoop(c, e);
-    return;
-  }
-  leaveLoop(c, e);
-}
-
-void whileStatement(AppContext& c) {
-  InterpState& st = c.interp;
-  LoopEntry e;
-  e.kind = kLoopWhile;
-  e.endTarget = st.tok.operand;
-  e.resume = st.tok.at; // just after the keyword: wend and continue evaluate the condition there
-  whileCondition(c, e);
-}
-
-// wend (and continue in a while loop): the loop goes back to its condition. The entry stays on
-// the stack while the condition holds, which is what popping it and entering the while again
-// would leave there; it is updated in place rather than copied, as this runs once per iteration.
-void whileAgain(AppContext& c) {
-  InterpState& st = c.interp;
-  const Cursor resume = st.loops[(size_t)st.loopTop - 1].resume;
-  jumpTo(st, resume);
-  int32_t cond;
-  if (!EvalInt(c, cond)) return;
-  if (!cond) {
-    LoopEntry e = popLoop(st);
-    return leaveLoop(c, e);
-  }
-  if (st.loopTop > 0 && st.loops[(size_t)st.loopTop - 1].resume.prog == resume.prog)
-    st.loops[(size_t)st.loopTop - 1].ifDepth = CurrentFrame(st).ifDepth;
-}
-
-void wendStatement(AppContext& c) {
-  InterpState& st = c.interp;
-  if (st.loopTop == 0) return RaiseError(c, kErrWhileWend);
-  if (st.loops[(size_t)st.loopTop - 1].kind != kLoopWhile) return RaiseError(c, kErrLoopNotClosed);
-  whileAgain(c);
-}
-
-// The statement keywords run from their token cache entry e at the program pointer, without a
-// token read: if, endif, return in a routine, and next or wend when the innermost loop is of their
-// kind (and, for next, of this frame). Returns kNotCached (nothing read) for the others and for
-// what would raise an error at once, which the full path reports; else kRunGoesOn or the result
-// that ends the run.
-constexpr int kNotCached = -2;
-int cachedKeyword(AppContext& c, const TokenCacheEntry& e) {
-  InterpState& st = c.interp;
-  CallFrame& f = CurrentFrame(st);
-  int id = e.info.id;
-  bool isNext = id == kIdNext;
-  switch (id) {
-    case kIdIf: if (f.ifDepth >= kMaxIfDepth) return kNotCached; break;
-    case kIdEndIf: if (f.ifDepth == 0) return kNotCached; break;
-    case kIdReturn: if (st.frame == 0) return kNotCached; break;
-    case kIdNext:
-    case kIdWend:
-      if (st.loopTop == 0 || st.loops[(size_t)st.loopTop - 1].kind != (isNext ? kLoopFor : kLoopWhile) ||
-          (isNext && f.loopsOwned == 0))
-        return kNotCached;
-      break;
-    default: return kNotCached;
-  }
-  if (e.marker) NoteCachedMarker(c, st, e.marker);
-  st.tok.at.prog = e.info.end;
-  switch (id) {
-    case kIdIf: ifStatement(c, e.info.operand); break;
-    case kIdEndIf: endIf(c); break;
-    case kIdReturn: return ReturnStatement(c, e.info.operand);
-    case kIdNext: nextOf(c, st.loops[(size_t)st.loopTop - 1]); break; // checked above
-    default: whileAgain(c); break;
-  }
-  return kRunGoesOn;
-}
-
-void breakStatement(AppContext& c, bool isContinue) {
-  InterpState& st = c.interp;
-  if (st.loopTop == 0) return RaiseError(c, kErrWhileWend);
-  LoopEntry& top = st.loops[(size_t)st.loopTop - 1];
-  if (top.kind != kLoopFor && top.kind != kLoopWhile) return RaiseError(c, kErrUnexpectedBreak);
-  CurrentFrame(st).ifDepth = top.ifDepth;
-  if (isContinue && top.kind == kLoopWhile) return whileAgain(c);
-  LoopEntry e = popLoop(st);
-  if (isContinue) {
-    if (stepCounter(e)) {
-      pushLoop(c, e);
-      return jumpTo(st, e.resume);
-    }
-  }
-  leaveLoop(c, e);
-}
-
 // --- Jumps and ends ------------------------------------------------------------------------------
 
 void gotoStatement(AppContext& c) {
@@ -603,7 +37,7 @@ void gotoStatement(AppContext& c) {
   TokenState& t = st.tok;
   const Script& s = st.script;
   int32_t stored = t.operand;
-  if (stored >= 0 && stored < s.textLen) return jumpTo(st, Cursor{s.text + stored, s.text, s.textLen});
+  if (stored >= 0 && stored < s.textLen) return JumpTo(st, Cursor{s.text + stored, s.text, s.textLen});
   int type = GetToken(c);
   if (type != kTokLabel) {
     if (type != kTokNone) RaiseError(c, kErrUndefinedLabel);
@@ -613,7 +47,7 @@ void gotoStatement(AppContext& c) {
   if (!e || e->kind != kRoutineLabel) e = RoutineAt(c, FindRoutine(c, std::string_view(t.text, (size_t)t.len)));
   if (!e || e->kind != kRoutineLabel)
     return RaiseErrorDetail(c, ErrorText(kErrUndefinedLabel), std::string_view(t.text, (size_t)t.len), kErrUndefinedLabel);
-  jumpTo(st, Cursor{s.text + e->offset, s.text, s.textLen});
+  JumpTo(st, Cursor{s.text + e->offset, s.text, s.textLen});
 }
 
 // end, "end if", "end sub", "end function". A bare end finishes the run (1) when no loop and no if
@@ -622,7 +56,7 @@ int endStatement(AppContext& c) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   int type = GetToken(c);
-  if (type == kTokCommand && t.id == kIdIf) return endIf(c), kRunGoesOn;
+  if (type == kTokCommand && t.id == kIdIf) return EndIf(c), kRunGoesOn;
   if (type == kTokCommand && (t.id == kIdSub || t.id == kIdFunction || t.id == kIdFunctionI ||
                               t.id == kIdFunctionF || t.id == kIdFunctionS))
     return EndRoutine(c);
@@ -858,13 +292,13 @@ int commandStatement(AppContext& c, int id) {
     case kIdPrint: printStatement(c, kToPage); return kRunGoesOn;
     case kIdPprint: printStatement(c, kToPrinter); return kRunGoesOn;
     case kIdFprint: printStatement(c, kToFile); return kRunGoesOn;
-    case kIdIff: iffStatement(c); return kRunGoesOn;
-    case kIdElseIf: elseStatement(c, true); return kRunGoesOn;
-    case kIdElse: elseStatement(c, false); return kRunGoesOn;
-    case kIdEndIf: endIf(c); return kRunGoesOn;
+    case kIdIff: IffStatement(c); return kRunGoesOn;
+    case kIdElseIf: ElseStatement(c, true); return kRunGoesOn;
+    case kIdElse: ElseStatement(c, false); return kRunGoesOn;
+    case kIdEndIf: EndIf(c); return kRunGoesOn;
     case kIdBreak:
-    case kIdExitFor: breakStatement(c, false); return kRunGoesOn;
-    case kIdContinue: breakStatement(c, true); return kRunGoesOn;
+    case kIdExitFor: BreakStatement(c, false); return kRunGoesOn;
+    case kIdContinue: BreakStatement(c, true); return kRunGoesOn;
     case kIdGoto: gotoStatement(c); return kRunGoesOn;
     case kIdEnd: return endStatement(c);
     case kIdExit: return exitStatement(c);
@@ -902,31 +336,49 @@ int RunStatements(AppContext& c, int mode) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   const bool watched = st.parent || st.statementLimit; // neither changes while a script runs
+  // The statement that ran last, with the unit it belongs to: the one after it is usually the one
+  // that followed it last time.
+  Stmt* last = nullptr;
+  const CodeUnit* lastUnit = nullptr;
   for (;;) {
     if (st.error.number | c.run.quit | st.pagePending | st.abortExpr) return st.abortExpr ? kRunPageChange : kRunStopped;
     if (watched && !mayGoOn(c)) return kRunStopped;
     // The ends of the last statements, passed over in place: nothing stops on them.
     while (*t.at.prog == '\n' || *t.at.prog == ':') ++t.at.prog;
-    if (const TokenCacheEntry* e = CachedAt(st)) { // the commonest statements, without a token read
-      if (e->info.type == kTokCommand) {
-        if (int rc = cachedKeyword(c, *e); rc != kNotCached) {
-          if (rc != kRunGoesOn) return rc;
-          continue;
-        }
-      }
+    const Stmt* s;
+    if (last && lastUnit == st.code.get() && last->nextAt == t.at.prog) {
+      s = last->next;
+    } else if ((s = StmtAt(c)) && last && lastUnit == st.code.get()) {
+      last->next = s;
+      last->nextAt = t.at.prog;
     }
+    last = const_cast<Stmt*>(s);
+    lastUnit = st.code.get();
+    if (s && s->kind != StmtKind::kText)
+      if (int rc = RunStmt(c, *s); rc != kReadText) {
+        if (rc != kRunGoesOn) return rc;
+        continue;
+      }
     switch (GetToken(c)) {
       case kTokEol:
       case kTokLabel: continue;
       case kTokVariable:
-      case kTokStrVar: assignment(c); continue;
+      case kTokStrVar: Assignment(c); continue;
       case kTokCommand:
         switch (t.id) {
-          case kIdNext: nextStatement(c); continue;
-          case kIdIf: ifStatement(c, t.operand); continue;
-          case kIdFor: forStatement(c); continue;
-          case kIdWhile: whileStatement(c); continue;
-          case kIdWend: wendStatement(c); continue;
+          case kIdNext: NextStatement(c, nullptr); continue;
+          case kIdIf: {
+            int32_t target = t.operand;
+            IfStatement(c, target, ExprAt(c), nullptr);
+            continue;
+          }
+          case kIdFor: ForStatement(c); continue;
+          case kIdWhile: {
+            int32_t target = t.operand;
+            WhileStatement(c, target, ExprAt(c));
+            continue;
+          }
+          case kIdWend: WendStatement(c); continue;
           default:
             if (int rc = commandStatement(c, t.id); rc != kRunGoesOn) return rc;
             continue;
@@ -939,5 +391,18 @@ int RunStatements(AppContext& c, int mode) {
     }
   }
 }
+
+void ExpectEnd(AppContext& c) {
+  const char* p = c.interp.tok.at.prog;
+  if (*p == '\n' || *p == '\r' || *p == ':' || *p == ';') { // the line end itself, without a token read
+    c.interp.tok.at.prog = p + 1;
+    return;
+  }
+  int type = GetToken(c);
+  if (type == kTokEol || type == kTokNone) return;
+  if (type == kTokFinished) return PutBack(c);
+  RaiseError(c, kErrEolExpected);
+}
+
 
 } // namespace yorv::script

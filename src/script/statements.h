@@ -1,7 +1,6 @@
-// The interpreter's main loop and its statements: assignments and compound forms, block if, iff,
-// for/next, while/wend, break/exitfor/continue, goto, end, exit, rem, execcode, print, pprint,
-// fprint, loadurl, submit, jplay and built-ins called as statements. Declarations are in
-// declare.h, expressions in expr.h; calls of user routines arrive with the call frames.
+// The interpreter's main loop and the statements outside assign.h and blocks.h: goto, end, exit,
+// rem, execcode, print, pprint, fprint, loadurl, submit, jplay and built-ins called as statements.
+// Declarations are in declare.h, expressions in expr.h, calls of user routines in calls.h.
 #pragma once
 
 namespace yorv {
@@ -17,5 +16,9 @@ int RunStatements(AppContext& c, int mode);
 
 // What a statement returns when the run goes on (else a RunResult that ends the run).
 constexpr int kRunGoesOn = -1;
+
+// The statement must end here: a line end, ':' or ';', or the end of the text (left for the
+// loop). Anything else is error 118.
+void ExpectEnd(AppContext& c);
 
 } // namespace yorv::script

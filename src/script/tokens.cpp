@@ -427,6 +427,7 @@ int GetToken(AppContext& c) {
   InterpState& st = c.interp;
   if (ReadingStopped(c)) return kTokNone;
   TokenState& t = st.tok;
+  t.lastText = nullptr;
   // A put-back token is read again from its fields: only computed names depend on the scan mode,
   // and they are never kept valid.
   if (t.valid && t.at.prog == t.start) {

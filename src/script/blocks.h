@@ -1,0 +1,41 @@
+// Blocks: the if family, for / next, while / wend, break and continue. The text reader calls them
+// after the statement's keyword; compiled statements (stmt_code.h) hand over what they already
+// know: the compiled conditions and where the fixed words after them end.
+#pragma once
+#include <cstdint>
+
+#include "script/state.h"
+
+namespace yorv {
+struct AppContext;
+}
+
+namespace yorv::script {
+
+struct Expr;
+
+// Moves the program pointer, possibly into another buffer.
+inline void JumpTo(InterpState& st, const Cursor& at) {
+  if (st.tok.at.base != at.base) st.tok.valid = false;
+  st.tok.at = at;
+}
+
+// `target`: the if keyword's stored operand; `condition`: the expression compiled after it (null:
+// read the text); `thenEnd`: where its `then` ends when known (null: read it).
+void IfStatement(AppContext& c, int32_t target, const Expr* condition, const char* thenEnd);
+// elseif / else met after a branch ran: skip to the matching endif.
+void ElseStatement(AppContext& c, bool elseIf);
+void EndIf(AppContext& c);
+void IffStatement(AppContext& c);
+
+// A for statement read from the text after its keyword, or compiled with its counter resolved.
+void ForStatement(AppContext& c);
+void RunFor(AppContext& c, int32_t target, Variable* counter, const ForParts& p);
+// next; `afterCounter`: where the counter name after it ends when known (null: read it).
+void NextStatement(AppContext& c, const char* afterCounter);
+// while, after its keyword; `condition` as for if.
+void WhileStatement(AppContext& c, int32_t target, const Expr* condition);
+void WendStatement(AppContext& c);
+void BreakStatement(AppContext& c, bool isContinue);
+
+} // namespace yorv::script

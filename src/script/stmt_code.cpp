@@ -1,0 +1,228 @@
+// Compiled statements (see code.h). A statement is compiled the first time the main loop meets it:
+// its fixed words are read once, its expressions compiled, its names bound to NameRefs. Running it
+// then does what the text reader does after those reads. Where a compiled statement meets what its
+// compiled form does not cover (a name that is no variable yet, which the text reader creates),
+// it hands the statement back to the text before anything has happened.
+#include <cassert>
+
+#include "host/context.h"
+#include "script/assign.h"
+#include "script/blocks.h"
+#include "script/calls.h"
+#include "script/code.h"
+#include "script/keywords.h"
+#include "script/resolve.h"
+#include "script/state.h"
+#include "script/statements.h"
+#include "script/tokens.h"
+#include "script/variables.h"
+
+namespace yorv::script {
+
+namespace {
+
+// Reads a statement's words in compile mode: errors only mark the statement as not compilable,
+// and the token state is restored at the end.
+struct StmtCompiler {
+  AppContext& c;
+  InterpState& st;
+  CodeUnit& unit;
+  TokenState saved;
+
+  StmtCompiler(AppContext& ctx, CodeUnit& u) : c(ctx), st(ctx.interp), unit(u), saved(ctx.interp.tok) {
+    st.tok.scanMode = 1;
+    st.compiling = true;
+    st.compileFailed = false;
+  }
+  ~StmtCompiler() {
+    st.compiling = false;
+    st.compileFailed = false;
+    st.tok = saved;
+  }
+  bool ok() const { return !st.compileFailed; }
+  bool fail() { return !(st.compileFailed = true); }
+
+  // The next token, which must follow the last one with nothing but blanks between (a position
+  // marker there would have to be noted when it runs).
+  int next() {
+    const char* from = SkipBlanks(st.tok.at.prog);
+    int type = GetToken(c);
+    if (st.tok.start != from) fail();
+    return type;
+  }
+  bool word(int id) { return next() == kTokCommand && st.tok.id == id; }
+  // The expression at the program pointer, compiled; the pointer moves past it.
+  const Expr* expr() {
+    st.compiling = false;
+    const Expr* e = ExprAt(c);
+    st.compiling = true;
+    if (!e) return fail(), nullptr;
+    st.tok.at.prog = e->end;
+    st.tok.valid = false;
+    return e;
+  }
+  NameRef* name() {
+    TokenState& t = st.tok;
+    if (t.text[0] == '#' || t.text[0] == '@' || t.text[t.len - 1] == '{') return fail(), nullptr;
+    NameRef& ref = unit.names.emplace_back();
+    ref.name = unit.texts.emplace_back(t.text, (size_t)t.len);
+    ref.operand = t.operand;
+    ref.after = t.at.prog;
+    return &ref;
+  }
+
+  bool compile(Stmt& s);
+  bool assignment(Stmt& s);
+  bool forStatement(Stmt& s);
+};
+
+bool StmtCompiler::assignment(Stmt& s) {
+  TokenState& t = st.tok;
+  const char* p = t.at.prog;
+  if (*p == '(' || p[0] != '=' || p[1] == '=') return false; // elements and compound forms: the text
+  if (!(s.name = name())) return false;
+  s.value = p + 1;
+  t.at.prog = s.value;
+  s.expr = expr();
+  return ok();
+}
+
+bool StmtCompiler::forStatement(Stmt& s) {
+  TokenState& t = st.tok;
+  int type = next();
+  if ((type != kTokVariable && type != kTokStrVar) || !(s.name = name())) return false;
+  if (!IsDelimiter(t, next(), '=')) return false;
+  ForParts& p = s.loop;
+  p.first = t.at.prog;
+  p.firstExpr = expr();
+  if (!ok() || !word(kIdTo)) return false;
+  p.limit = t.at.prog;
+  p.limitExpr = expr();
+  if (!ok()) return false;
+  if (word(kIdStep)) {
+    p.step = t.at.prog;
+    p.stepExpr = expr();
+  } else {
+    PutBack(c);
+  }
+  if (!ok()) return false;
+  type = next();
+  p.body = type == kTokEol ? t.at.prog : t.start;
+  return ok();
+}
+
+bool StmtCompiler::compile(Stmt& s) {
+  TokenState& t = st.tok;
+  const char* from = t.at.prog;
+  int type = GetToken(c);
+  if (!ok()) return false;
+  s.token = t.start;
+  s.body = t.at.prog;
+  s.operand = t.operand;
+  s.marker = t.cached ? t.cached->marker : nullptr;
+  if (!s.marker && SkipBlanks(from) != t.start) return false; // a marker the cache did not keep
+  if (type == kTokVariable || type == kTokStrVar) {
+    s.kind = StmtKind::kAssign;
+    return assignment(s);
+  }
+  if (type != kTokCommand) return false;
+  switch (t.id) {
+    case kIdIf:
+      s.kind = StmtKind::kIf;
+      s.expr = expr();
+      if (!ok() || !word(kIdThen)) return false;
+      s.after = t.at.prog;
+      return ok();
+    case kIdEndIf: s.kind = StmtKind::kEndIf; return true;
+    case kIdEnd: // end if
+      s.kind = StmtKind::kEndIf;
+      if (!word(kIdIf)) return false;
+      s.body = t.at.prog;
+      return ok();
+    case kIdFor: s.kind = StmtKind::kFor; return forStatement(s);
+    case kIdNext:
+      s.kind = StmtKind::kNext;
+      type = next();
+      s.after = type == kTokVariable || type == kTokStrVar ? t.at.prog : t.start;
+      return ok();
+    case kIdWhile:
+      s.kind = StmtKind::kWhile;
+      s.expr = expr();
+      return ok();
+    case kIdWend: s.kind = StmtKind::kWend; return true;
+    case kIdReturn: s.kind = StmtKind::kReturn; return true;
+    default: return false;
+  }
+}
+
+CodeUnit& unitOf(InterpState& st) {
+  if (!st.code) st.code = std::make_unique<CodeUnit>();
+  return *st.code;
+}
+
+// The text reads the statement: back to its first token (its marker is noted already).
+int readText(TokenState& t, const Stmt& s) {
+  t.at.prog = s.token;
+  t.valid = false;
+  return kReadText;
+}
+
+} // namespace
+
+Stmt* StmtAt(AppContext& c) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  if (!st.compile || t.at.base != st.script.text || st.compiling || ReadingStopped(c)) return nullptr;
+  CodeUnit& unit = unitOf(st);
+  auto [it, fresh] = unit.stmts[t.keywordsOff ? 1 : 0].try_emplace(t.at.prog, nullptr);
+  if (fresh) {
+    Stmt& s = unit.stmtList.emplace_back();
+    it->second = &s;
+    StmtCompiler k(c, unit);
+    if (!k.compile(s)) s = Stmt{};
+  }
+  return it->second;
+}
+
+int RunStmt(AppContext& c, const Stmt& s) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  assert(s.kind != StmtKind::kText);
+  if (s.marker) NoteCachedMarker(c, st, s.marker);
+  t.at.prog = s.body;
+  t.valid = false;
+  switch (s.kind) {
+    case StmtKind::kAssign: {
+      Variable* v = ResolveName(c, *s.name);
+      if (!v) return st.error.number ? kRunGoesOn : readText(t, s); // the text creates it
+      t.at.prog = s.value;
+      Value& val = Val(v);
+      Number n;
+      int rc = IsNumericType(val.type) ? RunNumber(c, *s.expr, n) : -1; // as AssignScalar, without a Value
+      if (rc > 0) {
+        if (val.type == kTypeInt) PutInt(val, n.real ? TruncToInt(n.d) : n.i);
+        else PutReal(val, n.real ? n.d : (double)n.i);
+      } else if (rc < 0) {
+        AssignScalar(c, v, s.expr);
+      }
+      if (!st.error.number) ExpectEnd(c);
+      return kRunGoesOn;
+    }
+    case StmtKind::kIf: IfStatement(c, s.operand, s.expr, s.after); return kRunGoesOn;
+    case StmtKind::kEndIf: EndIf(c); return kRunGoesOn;
+    case StmtKind::kFor: {
+      Variable* v = ResolveName(c, *s.name);
+      if (!v) return st.error.number ? kRunGoesOn : readText(t, s);
+      RunFor(c, s.operand, v, s.loop);
+      return kRunGoesOn;
+    }
+    case StmtKind::kNext: NextStatement(c, s.after); return kRunGoesOn;
+    case StmtKind::kWhile: WhileStatement(c, s.operand, s.expr); return kRunGoesOn;
+    case StmtKind::kWend: WendStatement(c); return kRunGoesOn;
+    case StmtKind::kReturn: return ReturnStatement(c, s.operand);
+    case StmtKind::kText: break;
+  }
+  return readText(t, s);
+}
+
+} // namespace yorv::script

@@ -1,6 +1,6 @@
 # Quick start:
 #   make demo   installs what is missing, builds, packs examples/demo and runs it
-#   make test   builds and runs every test
+#   make test   builds and runs every test (scripts with and without their compiled form)
 # Also: make asan (the tests under AddressSanitizer + UBSan), make fuzz (libFuzzer targets).
 
 BUILD      ?= build
@@ -43,8 +43,11 @@ demo: build
 	  echo "headless: first page written to $(BUILD)/demo.png"; \
 	fi
 
+# Twice: the second run reads every script statement from its text (no compiled form), which
+# must behave the same.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && YORV_NO_COMPILE=1 ctest --output-on-failure -j $(JOBS)
 
 asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DYORV_SANITIZE=ON

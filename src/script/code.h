@@ -46,20 +46,25 @@ enum class NodeKind : uint8_t {
   kBinary,  // left op right
 };
 
-// A name in a compiled expression, with what its last resolution allows to skip next time. A
-// variable found at the top level stays found (page variables and globals live as long as the
-// unit); a local is remembered by its routine and slot; a miss by the frame it was looked up in
-// and the count of variables created since.
+// A name in compiled code, with what its last resolution allows to skip next time. A variable
+// found at the top level stays found (page variables and globals live as long as the unit); a
+// local is remembered by its routine and slot. A miss holds while no variable is created by name:
+// in the frame it was looked up in, or in any frame of the same routine that, like that frame,
+// holds only its parameters (the function's value and the parameters are there from the start).
 struct NameRef {
   std::string_view name;        // NUL-terminated, in the unit's text store
+  const std::string* text = nullptr; // the same, as the token text of an error report
   int32_t operand = -1;         // stored operand of a coded name token
   const char* after = nullptr;  // program pointer after the name token
   Variable* top = nullptr;      // resolution at the top level, once known
   int32_t localRoutine = -1;    // resolution to a local: its routine and slot
   int32_t localSlot = -1;
-  const void* missFrame = nullptr; // a miss: the locals table and count of created variables
+  const void* missFrame = nullptr; // a miss: the locals table, its routine when it held only its
+  int32_t missRoutine = -1;        // parameters (else -1), and the count of created variables
   uint32_t missCreated = 0;
   bool missed = false;
+  int32_t routine = kRoutineUnknown; // the routine of the name, once looked up (-1: none)
+  static constexpr int32_t kRoutineUnknown = -2;
 };
 
 struct Node {

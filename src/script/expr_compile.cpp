@@ -133,7 +133,8 @@ Node* Compiler::name(int type, int depth) {
   bool computed = t.len > 0 && t.text[t.len - 1] == '{' && (t.text[0] == '{' || (t.text[0] == '#' && t.text[1] == '{'));
   if (t.text[0] == '#' || t.text[0] == '@' || computed) return fail();
   NameRef& ref = unit.names.emplace_back();
-  ref.name = keep(std::string_view(t.text, (size_t)t.len));
+  ref.text = &unit.texts.emplace_back(t.text, (size_t)t.len);
+  ref.name = *ref.text;
   ref.operand = t.operand;
   ref.after = t.at.prog;
   Node* n = node(*t.at.prog == '(' ? NodeKind::kElement : NodeKind::kName, depth);

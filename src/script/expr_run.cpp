@@ -9,6 +9,7 @@
 #include "script/code.h"
 #include "script/errors.h"
 #include "script/operands.h"
+#include "script/program.h"
 #include "script/resolve.h"
 #include "script/state.h"
 #include "script/tokens.h"
@@ -20,9 +21,8 @@ namespace {
 
 void evalNode(AppContext& c, const Node& n, Value& acc, int base);
 
-// An operand run from its text (a function call, a keyword row, or a name that turned out to be
-// no variable): the program pointer goes to its start and the text reader takes it, with the
-// nesting it would have there.
+// An operand run from its text (a keyword row): the program pointer goes to its start and the text
+// reader takes it, with the nesting it would have there.
 void fromText(AppContext& c, const Node& n, Value& acc, int base) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
@@ -33,6 +33,29 @@ void fromText(AppContext& c, const Node& n, Value& acc, int base) {
   ReadOperand(c, acc, GetToken(c));
   st.evalDepth = depth;
   assert(ExprFailed(st) || ReadingStopped(c) || t.at.prog == n.end);
+}
+
+// A name that is no variable: a function called with the arguments after it (read from the text),
+// as the text reader calls it, or error 14.
+void callOperand(AppContext& c, const Node& n, Value& acc, int base) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  NameRef& ref = *n.name;
+  if (ref.routine == NameRef::kRoutineUnknown) {
+    int r = FindRoutine(c, ref.name);
+    if (st.error.number) return;
+    ref.routine = r;
+  }
+  const LabelEntry* e = RoutineAt(c, ref.routine);
+  t.lastText = ref.text; // the name is the token read last
+  if (!e || !(e->kind & 2)) return RaiseErrorDetail(c, "Variable Not Found", ref.name, kErrVariableNotFound);
+  t.at.prog = ref.after;
+  t.valid = false;
+  int depth = st.evalDepth;
+  st.evalDepth = base + n.depth;
+  const Value* result = CallFunction(c, ref.routine);
+  st.evalDepth = depth;
+  if (result) ContributeScalar(c, acc, *result);
 }
 
 // An index of a compiled element, read as EvalInt reads it.
@@ -47,7 +70,7 @@ void element(AppContext& c, const Node& n, Value& acc, int base) {
   InterpState& st = c.interp;
   Variable* v = ResolveName(c, *n.name);
   if (!v) {
-    if (!st.error.number) fromText(c, n, acc, base);
+    if (!st.error.number) callOperand(c, n, acc, base);
     return;
   }
   int32_t idx[kMaxDims + 1];
@@ -69,7 +92,7 @@ void evalNode(AppContext& c, const Node& n, Value& acc, int base) {
     case NodeKind::kName: {
       Variable* v = ResolveName(c, *n.name);
       if (!v) {
-        if (!st.error.number) fromText(c, n, acc, base);
+        if (!st.error.number) callOperand(c, n, acc, base);
         return;
       }
       const Value& val = Val(v);
@@ -202,15 +225,19 @@ Variable* ResolveNameSlow(AppContext& c, NameRef& ref) {
               SameName(v->name, ref.name.substr(0, std::min(ref.name.size(), (size_t)kNameStored)))))
       return v;
   }
-  // Parameters and the function's value are in the frame from its start, so in the same frame only
-  // a variable created by name since can make a lookup that missed succeed.
-  if (ref.missed && ref.missFrame == locals && ref.missCreated == st.createdVars) return nullptr;
+  int32_t bareRoutine = -1; // the routine of this frame when it holds only its parameters
+  if (locals && (size_t)f.routine < st.script.labels.size() && locals->used <= st.script.labels[(size_t)f.routine].params + 1)
+    bareRoutine = f.routine;
+  if (ref.missed && ref.missCreated == st.createdVars &&
+      (ref.missFrame == locals || (bareRoutine >= 0 && ref.missRoutine == bareRoutine)))
+    return nullptr;
   st.tok.at.prog = ref.after; // a function's own name is its value unless '(' follows
   Variable* v = FindVariable(c, ref.name, ref.operand);
   if (!v) {
     if (!st.error.number) {
       ref.missed = true;
       ref.missFrame = locals;
+      ref.missRoutine = bareRoutine;
       ref.missCreated = st.createdVars;
     }
     return nullptr;

@@ -65,7 +65,8 @@ struct StmtCompiler {
     TokenState& t = st.tok;
     if (t.text[0] == '#' || t.text[0] == '@' || t.text[t.len - 1] == '{') return fail(), nullptr;
     NameRef& ref = unit.names.emplace_back();
-    ref.name = unit.texts.emplace_back(t.text, (size_t)t.len);
+    ref.text = &unit.texts.emplace_back(t.text, (size_t)t.len);
+    ref.name = *ref.text;
     ref.operand = t.operand;
     ref.after = t.at.prog;
     return &ref;

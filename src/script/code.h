@@ -138,7 +138,21 @@ struct Stmt {
   const char* nextAt = nullptr;
 };
 
+// Where a forward jump from a place of the text ended (see JumpForward): the text never changes
+// while it is loaded, so the same jump from the same place ends there again.
+struct Jump {
+  const char* from = nullptr;   // program pointer where the jump started
+  int32_t offset = 0;           // its stored target, -1 for none
+  int kind = 0;                 // ScanKind
+  int id = 0;                   // keyword it ended at
+  int32_t operand = 0;          // that keyword's stored operand
+  const char* to = nullptr;     // program pointer after that keyword
+  const char* marker = nullptr; // the last position marker passed on the way, or null
+};
+constexpr size_t kJumpSlots = 4096; // power of two
+
 struct CodeUnit {
+  std::vector<Jump> jumps;      // kJumpSlots by start position and kind, made on first use
   std::unordered_map<const char*, Expr*> exprs[2]; // by start; [1]: read with keywords off
   std::unordered_map<const char*, Stmt*> stmts[2];
   std::deque<Stmt> stmtList;

@@ -66,7 +66,6 @@ void ResetScript(AppContext& c) {
   st.script.events.fill(-1);
   st.localStack.top = 0;
   st.options = Options{};
-  st.jumps.slots.clear();
   st.tok.at = Cursor{EmptyText(), EmptyText(), 0};
   st.tok.valid = false;
   st.tok.keywordsOff = false;

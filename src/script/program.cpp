@@ -269,7 +269,6 @@ int LoadScriptImage(AppContext& c, std::string bytes, int form) {
   Script& s = st.script;
   s.events.fill(-1);
   s.labels.clear();
-  st.jumps.slots.clear();
   ForgetTokens(c);
   uint32_t magic = bytes.size() >= 4 ? (uint32_t)le32(bytes, 0) : 0;
   bool image = (magic & 0xFFFFFF00u) == kMagicPlain || (magic & 0xFFFFFF00u) == kMagicScrambled;

@@ -1,10 +1,11 @@
 // Forward scans and stored targets. A scan reads tokens in scan mode 1 (computed names are not
 // evaluated, the debugger hears nothing), skips rem lines, and counts nested blocks of its own
-// kind. Jumps over the page script are remembered by start position: the text never changes while
-// it is loaded, and the cache is emptied with it.
+// kind. Jumps over the page script belong to its compiled form (code.h): where one ended is kept
+// with it, by start position.
 #include "script/scan.h"
 
 #include "host/context.h"
+#include "script/code.h"
 #include "script/keywords.h"
 #include "script/tokens.h"
 
@@ -12,14 +13,15 @@ namespace yorv::script {
 
 namespace {
 
-constexpr size_t kCacheSlots = 4096; // power of two
-
-bool cacheable(const InterpState& st) { return st.script.text && st.tok.at.base == st.script.text; }
-
-JumpCache::Slot& slotFor(InterpState& st, const char* from, int kind) {
-  if (st.jumps.slots.empty()) st.jumps.slots.resize(kCacheSlots);
+// The slot of the loaded script's compiled form that keeps jumps from `from`; null when there is
+// none (compilation is off, or the text is not the loaded script's).
+Jump* slotFor(InterpState& st, const char* from, int kind) {
+  if (!st.compile || !st.script.text || st.tok.at.base != st.script.text) return nullptr;
+  if (!st.code) st.code = std::make_unique<CodeUnit>();
+  std::vector<Jump>& jumps = st.code->jumps;
+  if (jumps.empty()) jumps.resize(kJumpSlots);
   uintptr_t h = ((uintptr_t)from * 0x9E3779B97F4A7C15ull) >> 20;
-  return st.jumps.slots[(h ^ (uintptr_t)kind) & (kCacheSlots - 1)];
+  return &jumps[(h ^ (uintptr_t)kind) & (kJumpSlots - 1)];
 }
 
 // The jump itself: the chain of stored targets or, when it breaks, a scan.
@@ -133,8 +135,9 @@ int JumpForward(AppContext& c, int32_t offset, int kind) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   const char* from = t.at.prog;
-  if (!cacheable(st)) return jump(c, offset, kind);
-  JumpCache::Slot& s = slotFor(st, from, kind);
+  Jump* slot = slotFor(st, from, kind);
+  if (!slot) return jump(c, offset, kind);
+  Jump& s = *slot;
   if (s.from == from && s.kind == kind && s.offset == offset) {
     // As the jump left it: after the keyword, with its operand, and the marker passed noted.
     t.at.prog = s.to;
@@ -148,8 +151,7 @@ int JumpForward(AppContext& c, int32_t offset, int kind) {
   // A bare end or an endclass ends the jump only for the caller to raise an error, which names
   // the token just read: those are always read.
   if (id && id != kIdEnd && id != kIdEndClass && !st.error.number)
-    s = JumpCache::Slot{from, offset, kind, id, t.operand, t.at.prog,
-                        t.positionAt != markerBefore ? t.positionAt : nullptr};
+    s = Jump{from, offset, kind, id, t.operand, t.at.prog, t.positionAt != markerBefore ? t.positionAt : nullptr};
   return id;
 }
 

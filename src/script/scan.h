@@ -1,7 +1,7 @@
 // Forward jumps over code that is not executed: the token-by-token scans to a matching keyword
 // (nested blocks counted) and the stored targets of pre-tokenised keywords that replace them.
-// Scans of the page script are remembered per start position, since plain text has no stored
-// targets and loops skip the same blocks again and again.
+// Jumps over the page script are kept with its compiled form (code.h), since plain text has no
+// stored targets and loops skip the same blocks again and again.
 #pragma once
 #include <cstdint>
 

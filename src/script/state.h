@@ -132,22 +132,6 @@ struct ErrorState {
   std::string handler;     // error-handler page ("!name"), one-shot; empty = none
 };
 
-// Forward jumps over the main script, keyed by start position, kind and stored target: plain text
-// has no stored targets, and a loop that skips the same block each time would scan it again; a
-// stored target still has its keyword to read and check.
-struct JumpCache {
-  struct Slot {
-    const char* from = nullptr;   // program pointer where the jump started
-    int32_t offset = 0;           // its stored target, -1 for none
-    int kind = 0;                 // ScanKind
-    int id = 0;                   // keyword it ended at
-    int32_t operand = 0;          // that keyword's stored operand
-    const char* to = nullptr;     // program pointer after that keyword
-    const char* marker = nullptr; // the last position marker passed on the way, or null
-  };
-  std::vector<Slot> slots; // power of two; empty until first used
-};
-
 // Tokens of the page script remembered by the position their read started from. The text does not
 // change while it is loaded, so a token read there is always the same. Computed names, literals,
 // position markers and converted numbers are not kept.
@@ -222,7 +206,6 @@ struct InterpState {
   bool compileFailed = false;         // ... as not compilable
 
   std::string printBuffer;            // text of the print statement being written
-  JumpCache jumps;
   TokenCache tokens;
 
   // Host hooks; null ones fall back to the log (print: the script log).

@@ -91,7 +91,9 @@ struct Expr {
   const char* end = nullptr;     // program pointer after the expression
   int32_t maxDepth = 0;          // deepest nesting the text reader reaches in it
   bool lone = false;             // a lone name or literal up to a line or list end
-  bool numeric = false;          // holds no String literal and no keyword row (see RunNumber)
+  // Holds no String literal and no keyword row, and no name has turned out to call a function:
+  // worth reading as numbers first (see RunNumber).
+  mutable bool numeric = false;
   std::string lastToken;         // the token the text reader read last (error reports after it)
 };
 
@@ -151,10 +153,23 @@ struct Jump {
 };
 constexpr size_t kJumpSlots = 4096; // power of two
 
+// A direct-mapped front of a unit's index: the last entries looked up, by start position.
+template <typename T>
+struct HotSlots {
+  static constexpr size_t kSlots = 256; // power of two
+  std::pair<const char*, T*> slot[kSlots] = {};
+  static size_t index(const char* at) {
+    uintptr_t h = (uintptr_t)at;
+    return (h ^ (h >> 11)) & (kSlots - 1);
+  }
+};
+
 struct CodeUnit {
   std::vector<Jump> jumps;      // kJumpSlots by start position and kind, made on first use
   std::unordered_map<const char*, Expr*> exprs[2]; // by start; [1]: read with keywords off
   std::unordered_map<const char*, Stmt*> stmts[2];
+  HotSlots<Expr> hotExprs[2];
+  HotSlots<Stmt> hotStmts[2];
   std::deque<Stmt> stmtList;
   std::deque<Expr> exprList;
   std::deque<Node> nodes;

@@ -217,14 +217,18 @@ const Expr* ExprAt(AppContext& c) {
   // While reading is stopped every token reads as nothing: compile when it can go on.
   if (!st.compile || t.at.base != st.script.text || st.compiling || ReadingStopped(c)) return nullptr;
   CodeUnit& unit = unitOf(st);
-  auto& map = unit.exprs[t.keywordsOff ? 1 : 0];
-  auto [it, fresh] = map.try_emplace(t.at.prog, nullptr);
-  if (fresh) {
-    Expr& e = unit.exprList.emplace_back();
-    it->second = &e;
-    compile(c, e);
+  int mode = t.keywordsOff ? 1 : 0;
+  auto& hot = unit.hotExprs[mode].slot[HotSlots<Expr>::index(t.at.prog)];
+  if (hot.first != t.at.prog) {
+    auto [it, fresh] = unit.exprs[mode].try_emplace(t.at.prog, nullptr);
+    if (fresh) {
+      Expr& e = unit.exprList.emplace_back();
+      it->second = &e;
+      compile(c, e);
+    }
+    hot = {t.at.prog, it->second};
   }
-  return it->second->root ? it->second : nullptr;
+  return hot.second->root ? hot.second : nullptr;
 }
 
 void ForgetCode(InterpState& st) {

@@ -129,14 +129,14 @@ void evalNode(AppContext& c, const Node& n, Value& acc, int base) {
 // numeric variables and elements, operators, parentheses). It bails out, before anything with an
 // effect, at what it does not cover (a function call, a keyword row, a String); as it has only
 // read until then, the general evaluation can start over.
-enum class Fast { kDone, kBail, kFailed };
+enum class Fast { kDone, kBail, kCall, kFailed }; // kCall: bailed out at a function call
 
 Fast number(AppContext& c, const Node& n, Number& out) {
   switch (n.kind) {
     case NodeKind::kNumber: out = n.num; return Fast::kDone;
     case NodeKind::kName: {
       Variable* v = ResolveName(c, *n.name);
-      if (!v) return c.interp.error.number ? Fast::kFailed : Fast::kBail;
+      if (!v) return c.interp.error.number ? Fast::kFailed : Fast::kCall;
       const Value& val = Val(v);
       if (val.type == kTypeInt) out = Number{false, val.integer, 0};
       else if (val.type == kTypeDouble) out = Number{true, 0, val.real};
@@ -145,7 +145,7 @@ Fast number(AppContext& c, const Node& n, Number& out) {
     }
     case NodeKind::kElement: {
       Variable* v = ResolveName(c, *n.name);
-      if (!v) return c.interp.error.number ? Fast::kFailed : Fast::kBail;
+      if (!v) return c.interp.error.number ? Fast::kFailed : Fast::kCall;
       Value& val = Val(v);
       if ((val.type != kTypeIntArray && val.type != kTypeDoubleArray) || n.args.size() > kMaxDims) return Fast::kBail;
       int32_t idx[kMaxDims];
@@ -195,7 +195,8 @@ int RunNumber(AppContext& c, const Expr& e, Number& out) {
   InterpState& st = c.interp;
   if (!e.numeric || st.evalDepth + e.maxDepth > kMaxEvalDepth) return -1;
   Fast f = number(c, *e.root, out);
-  if (f == Fast::kBail) return -1;
+  if (f == Fast::kCall) e.numeric = false; // calls stay calls, as a rule: not worth trying again
+  if (f == Fast::kBail || f == Fast::kCall) return -1;
   TokenState& t = st.tok;
   t.at.prog = e.end;
   t.valid = false;

@@ -175,13 +175,17 @@ Stmt* StmtAt(AppContext& c) {
   TokenState& t = st.tok;
   if (!st.compile || t.at.base != st.script.text || st.compiling || ReadingStopped(c)) return nullptr;
   CodeUnit& unit = unitOf(st);
-  auto [it, fresh] = unit.stmts[t.keywordsOff ? 1 : 0].try_emplace(t.at.prog, nullptr);
+  int mode = t.keywordsOff ? 1 : 0;
+  auto& hot = unit.hotStmts[mode].slot[HotSlots<Stmt>::index(t.at.prog)];
+  if (hot.first == t.at.prog) return hot.second;
+  auto [it, fresh] = unit.stmts[mode].try_emplace(t.at.prog, nullptr);
   if (fresh) {
     Stmt& s = unit.stmtList.emplace_back();
     it->second = &s;
     StmtCompiler k(c, unit);
     if (!k.compile(s)) s = Stmt{};
   }
+  hot = {t.at.prog, it->second};
   return it->second;
 }
 

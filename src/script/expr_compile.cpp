@@ -1,8 +1,9 @@
 // Compiling an expression (see code.h): the text is read through GetToken exactly as the text
 // reader reads it, function for function (evalExpr, climb, evalUnary, evalPrimary, the operands),
 // and each step leaves a node instead of a value. Errors are only noted while compiling: an
-// expression that raises one, or that holds what is decided only by running it (computed names,
-// form objects, record-set fields), keeps no tree, and its text is read each time.
+// expression that raises one, that holds what is decided only by running it (computed names,
+// form objects, record-set fields) or that passes a position marker keeps no tree, and its text
+// is read each time.
 #include <cassert>
 #include <cstdlib>
 
@@ -197,7 +198,9 @@ void compile(AppContext& c, Expr& e) {
   Compiler k{c, st, unitOf(st)};
   Node* root = k.expr(1, -1, 0);
   st.compiling = false;
-  if (!st.compileFailed) {
+  // A position marker read on the way would have to be noted where it lies: such an expression
+  // (lines run together) is left to the text.
+  if (!st.compileFailed && st.tok.positionAt == saved.positionAt) {
     e.root = root;
     e.end = st.tok.at.prog;
     e.maxDepth = k.maxDepth;

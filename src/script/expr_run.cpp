@@ -119,7 +119,7 @@ void evalNode(AppContext& c, const Node& n, Value& acc, int base) {
       StartLike(r, acc);
       evalNode(c, *n.right, r, base);
       if (ExprFailed(st)) return;
-      if (!n.text.empty() && acc.type == kTypeString) SetTokenText(st.tok, n.text); // its report names it
+      if (n.op >= kOpShl && n.op <= kOpShr3 && acc.type == kTypeString) SetTokenText(st.tok, n.text); // its error names it
       return ApplyOp(c, acc, r, n.op);
     }
   }
@@ -233,6 +233,7 @@ Variable* ResolveNameSlow(AppContext& c, NameRef& ref) {
       (ref.missFrame == locals || (bareRoutine >= 0 && ref.missRoutine == bareRoutine)))
     return nullptr;
   st.tok.at.prog = ref.after; // a function's own name is its value unless '(' follows
+  st.tok.lastText = ref.text; // the token the text reader has just read, for the errors of a lookup
   Variable* v = FindVariable(c, ref.name, ref.operand);
   if (!v) {
     if (!st.error.number) {

@@ -379,6 +379,7 @@ alignas(16) const char kCodedKeywordText[kCachedTextCopy] = "\x01";
       bool computed = false;
       if ((t.text[0] == '{' || (t.text[0] == '#' && t.text[1] == '{')) && t.text[t.len - 1] == '{') {
         textAt = nullptr; // what it reads depends on the scan mode: never kept
+        if (st.compiling) st.compileFailed = true; // evaluated when read: compiled code cannot hold it
         if (t.scanMode == 2) {
           const char* nameStart = t.start;
           p = computedName(c, p, t.text[0] == '#');
@@ -409,7 +410,7 @@ alignas(16) const char kCodedKeywordText[kCachedTextCopy] = "\x01";
   }
   t.at.prog = (const char*)p;
   t.end = t.at.prog;
-  t.valid = st.error.number == 0;
+  t.valid = st.error.number == 0 && !st.compileFailed; // a read that raised an error is never kept
   if (cacheable && textAt && t.valid) {
     size_t slot = CacheIndex(from);
     TokenCacheEntry& e = st.tokens.entries[slot];

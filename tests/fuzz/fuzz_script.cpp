@@ -1,9 +1,12 @@
 // Runs arbitrary bytes as a script: loaded like ybasic loads a file (scrambled files, compiled
 // images and pre-tokenised text recognised by their bytes, else a page's inline text), then run
 // sandboxed (no processes, libraries or sleeps) under a statement limit and small memory limits.
-// Every input must end in a runtime error or a normal end, without reading outside its buffers.
+// Every input must end in a runtime error or a normal end, without reading outside its buffers,
+// and print and report the same whether its statements run compiled or from their text.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -45,15 +48,23 @@ std::string prepare(AppContext& c, const uint8_t* data, size_t size) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// What a run showed: its output, its error reports and how it ended.
+std::string gShown;
+
+std::string run(const uint8_t* data, size_t size, bool compile) {
   AppContext& c = context();
   script::InterpState& st = c.interp;
   script::ResetInterpreter(c);
   c.run.quit = 0;
   c.run.exitCode = 0;
-  st.printSink = [](AppContext&, std::string_view) {};
-  st.reportSink = [](AppContext&, std::string_view) {};
-  st.loadPage = [](AppContext&, std::string_view) { return 1; };
+  gShown.clear();
+  st.compile = compile;
+  st.printSink = [](AppContext&, std::string_view text) { gShown.append(text); };
+  st.reportSink = [](AppContext&, std::string_view text) { gShown.append(text); };
+  st.loadPage = [](AppContext&, std::string_view page) {
+    gShown.append("[page ").append(page).append("]");
+    return 1;
+  };
   st.statementLimit = 5000;
   st.sandboxed = true;
   st.maxStringBytes = 64 << 10;
@@ -64,6 +75,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   script::DescrambleFile(bytes);
   int form = script::LooksPreTokenised(bytes) ? script::kFormFile : script::kFormInline;
   if (script::LoadScriptBytes(c, std::move(bytes), form)) script::RunLoadedScript(c);
+  gShown += "[error " + std::to_string(st.error.number) + ", exit " + std::to_string(c.run.exitCode) + "]";
   script::ReleaseInterpreter(c); // globals too: each input starts from nothing
+  return gShown;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string compiled = run(data, size, true);
+  std::string text = run(data, size, false);
+  if (compiled != text) {
+    std::fprintf(stderr, "compiled run:\n%s\n\ntext run:\n%s\n", compiled.c_str(), text.c_str());
+    std::abort();
+  }
   return 0;
 }

@@ -8,15 +8,18 @@
 #include "script/calls.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/context.h"
 #include "script/arith.h"
+#include "script/code.h"
 #include "script/errors.h"
 #include "script/expr.h"
 #include "script/interp.h"
@@ -196,6 +199,43 @@ int readArguments(AppContext& c, const LabelEntry& e, BoundList& args) {
   if (IsDelimiter(t, type, ')')) return 1;
   if (type != kTokNone) RaiseError(c, kErrParamCount);
   return 0;
+}
+
+// The arguments of a compiled call, bound as readArguments binds them from the text.
+int readCompiledArguments(AppContext& c, const LabelEntry& e, BoundList& args, const Node& call, int base) {
+  InterpState& st = c.interp;
+  for (int i = 0; i < e.params; ++i) {
+    if (ReadingStopped(c)) return 0; // the text reader would read nothing
+    Param p = paramOf(e.descriptors[i]);
+    const Node& a = *call.args[(size_t)i];
+    Bound& b = args[(size_t)i];
+    if (a.bareArg) {
+      std::string_view name = a.kind == NodeKind::kName ? a.name->name : a.text;
+      int32_t operand = a.kind == NodeKind::kName ? a.name->operand : -1;
+      Variable* v = p.byRef || IsArrayType(p.type) || p.type == kTypeString ? nullptr : FindVariable(c, name, operand, false);
+      if (p.byRef || IsArrayType(p.type) || p.type == kTypeString || (v && IsArrayType(Val(v).type))) {
+        SetTokenText(st.tok, name); // the bare name is the token just read
+        if (!bindReference(c, i + 1, p, name, operand, b)) return 0;
+        continue;
+      }
+    }
+    int ok;
+    if (p.type == kTypeString) {
+      Value& text = b.text.emplace();
+      MakeString(text, kDefaultStringCapacity);
+      ok = NodeString(c, a, text, base);
+    } else if (p.type == kTypeInt) {
+      ok = NodeInt(c, a, b.number.i, base);
+    } else {
+      b.number.real = true;
+      ok = NodeReal(c, a, b.number.d, base);
+    }
+    if (!ok) return 0;
+  }
+  if (ReadingStopped(c)) return 0; // nor its closing ')'
+  st.tok.at.prog = call.end;
+  st.tok.valid = false;
+  return 1;
 }
 
 // A parameter's local takes its argument, or without arguments the empty value of its type.
@@ -399,7 +439,9 @@ int CallRoutine(AppContext& c, int index, int callMode, bool noArgs) {
   }
   LabelEntry& entry = st.script.labels[(size_t)index];
   BoundList args(noArgs ? 0 : e->params);
-  if (!noArgs && !readArguments(c, *e, args)) return kCallFailed;
+  const Node* call = std::exchange(st.compiledCall, nullptr);
+  if (!noArgs && !(call ? readCompiledArguments(c, *e, args, *call, st.compiledCallBase) : readArguments(c, *e, args)))
+    return kCallFailed;
   if (e->binding) {
     if (!callExternal(c, index, args)) return kCallFailed;
     return e->kind & 2 ? kCallExternalFunction : kCallExternalSub;
@@ -445,6 +487,25 @@ void CallStatement(AppContext& c) {
   CallRoutine(c, index, 0, false);
 }
 
+namespace {
+
+// CallFunction after its checks; a compiled call's arguments wait in the interpreter state for the
+// CallRoutine of the nested run (which takes them) and go in any case when the run ends.
+const Value* runFunction(AppContext& c, int index) {
+  InterpState& st = c.interp;
+  int frame = st.frame;
+  int rc = RunScript(c, nullptr, 1, index, false);
+  st.compiledCall = nullptr;
+  if (st.error.number) return nullptr;
+  if (rc != kRunEnded || st.frame != frame) { // a page change, exit, or end inside the function
+    st.abortExpr = true;
+    return nullptr;
+  }
+  return &st.returnValue;
+}
+
+} // namespace
+
 const Value* CallFunction(AppContext& c, int index) {
   InterpState& st = c.interp;
   const LabelEntry* e = RoutineAt(st.script, index);
@@ -453,14 +514,25 @@ const Value* CallFunction(AppContext& c, int index) {
     const char* p = SkipBlanks(st.tok.at.prog);
     if (*p != '(') return RaiseError(c, kErrOpenParenExpected), nullptr;
   }
-  int frame = st.frame;
-  int rc = RunScript(c, nullptr, 1, index, false);
-  if (st.error.number) return nullptr;
-  if (rc != kRunEnded || st.frame != frame) { // a page change, exit, or end inside the function
-    st.abortExpr = true;
-    return nullptr;
+  return runFunction(c, index);
+}
+
+bool CompiledArguments(const LabelEntry& e, const Node& call) {
+  if (e.binding || e.params <= 0 || call.args.size() != (size_t)e.params) return false;
+  for (int i = 0; i < e.params; ++i) {
+    Param p = paramOf(e.descriptors[i]);
+    if ((p.byRef || IsArrayType(p.type)) && !call.args[(size_t)i]->bareArg) return false;
   }
-  return &st.returnValue;
+  return true;
+}
+
+const Value* CallFunctionWith(AppContext& c, int index, const Node& call, int base) {
+  InterpState& st = c.interp;
+  const LabelEntry* e = RoutineAt(st.script, index);
+  assert(e && (e->kind & 2) && CompiledArguments(*e, call));
+  st.compiledCall = &call;
+  st.compiledCallBase = base;
+  return runFunction(c, index);
 }
 
 int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs) {

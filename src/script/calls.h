@@ -37,6 +37,15 @@ void CallStatement(AppContext& c);
 // abort-expression flag is set).
 const Value* CallFunction(AppContext& c, int index);
 
+// The same for a call compiled in an expression (code.h): its argument nodes are bound without
+// reading the text; `base` is the nesting they are read at, less their depth in the expression.
+// CompiledArguments tells whether routine e can take them so: as many as it has parameters, and
+// a bare name for each by-reference or array parameter.
+struct LabelEntry;
+struct Node;
+bool CompiledArguments(const LabelEntry& e, const Node& call);
+const Value* CallFunctionWith(AppContext& c, int index, const Node& call, int base);
+
 // Runs a routine for an event: by index (>= 0), by name, or by "Name(args)" with its arguments
 // in the text (withArgs). Returns a RunResult.
 int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs);

@@ -73,6 +73,8 @@ struct Node {
   Op op = kOpNone;               // kBinary
   bool opByToken = false;        // kBinary: and / or read as a token, not in place
   int8_t tokenType = 0;          // kName: its TokenType
+  bool bareArg = false;          // an argument that is one name, number or keyword before ',' / ')'
+  bool withArgs = false;         // kCommand: a parenthesised argument list follows
   int32_t depth = 0;             // sub-expressions the text reader has open at this node
   Node* left = nullptr;          // kPrefix, kParen: the operand; kBinary: the left one
   Node* right = nullptr;         // kBinary
@@ -189,6 +191,13 @@ Stmt* StmtAt(AppContext& c);
 // the text must read it after all (the program pointer is then on its first token).
 int RunStmt(AppContext& c, const Stmt& s);
 constexpr int kReadText = -3;
+
+// The node of a compiled argument read as EvalInt, EvalReal and EvalString read an expression
+// (calls.cpp binds compiled arguments with these); `base` is the nesting the text reader has
+// there, less the node's depth within its expression. 1, or 0 with an error pending.
+int NodeInt(AppContext& c, const Node& n, int32_t& out, int base);
+int NodeReal(AppContext& c, const Node& n, double& out, int base);
+int NodeString(AppContext& c, const Node& n, Value& out, int base);
 
 // Evaluates e into acc (whose type is the context, as for the text reader) and leaves the program
 // pointer after it. Returns false, with nothing evaluated, when it would nest deeper from here

@@ -114,12 +114,14 @@ Node* Compiler::operand(int type, int depth) {
       Node* n = node(NodeKind::kNumber, depth);
       n->text = keep(std::string_view(t.text, (size_t)t.len));
       n->num = LiteralNumber(t.text);
+      n->end = t.at.prog;
       return n;
     }
     case kTokQuote: {
       numeric = false;
       Node* n = node(NodeKind::kQuote, depth);
       n->text = keep(std::string_view(t.text, (size_t)t.len));
+      n->end = t.at.prog;
       return n;
     }
     case kTokVariable:
@@ -144,11 +146,20 @@ Node* Compiler::name(int type, int depth) {
   n->tokenType = (int8_t)type;
   if (n->kind == NodeKind::kElement) { // indexes or arguments, each an expression of its own
     ++t.at.prog;
+    if (*SkipBlanks(t.at.prog) == ')') { // no arguments: a call reads "()", an element fails
+      t.at.prog = SkipBlanks(t.at.prog) + 1;
+      n->end = t.at.prog;
+      return n;
+    }
     for (;;) {
-      n->args.push_back(expr(1, -1, depth));
+      Node* arg = expr(1, -1, depth);
       if (failed()) return nullptr;
       const char* p = SkipBlanks(t.at.prog);
       if (*p != ',' && *p != ')') return fail();
+      arg->bareArg = (arg->kind == NodeKind::kName || arg->kind == NodeKind::kNumber ||
+                      (arg->kind == NodeKind::kCommand && !arg->withArgs)) &&
+                     SkipBlanks(arg->end) == p;
+      n->args.push_back(arg);
       t.at.prog = p + 1;
       if (*p == ')') break;
     }
@@ -172,6 +183,7 @@ Node* Compiler::command(int depth) {
     n->end = t.at.prog;
     return n;
   }
+  n->withArgs = true;
   for (int open = 0;;) {
     int type = GetToken(c);
     if (type == kTokFinished || type == kTokNone || failed()) return fail();

@@ -3,6 +3,7 @@
 // reading stopped (the application quits or a page load is pending) an operand contributes
 // nothing, as a token read there gives nothing.
 #include <cassert>
+#include <type_traits>
 
 #include "host/context.h"
 #include "script/calls.h"
@@ -53,7 +54,10 @@ void callOperand(AppContext& c, const Node& n, Value& acc, int base) {
   t.valid = false;
   int depth = st.evalDepth;
   st.evalDepth = base + n.depth;
-  const Value* result = CallFunction(c, ref.routine);
+  // Arguments of its own are bound from their nodes when CallRoutine can take them so; the text
+  // reads them otherwise. The text reader reads them after a nested run's start, at depth 0.
+  bool compiled = n.kind == NodeKind::kElement && CompiledArguments(*e, n);
+  const Value* result = compiled ? CallFunctionWith(c, ref.routine, n, -n.depth) : CallFunction(c, ref.routine);
   st.evalDepth = depth;
   if (result) ContributeScalar(c, acc, *result);
 }
@@ -73,6 +77,7 @@ void element(AppContext& c, const Node& n, Value& acc, int base) {
     if (!st.error.number) callOperand(c, n, acc, base);
     return;
   }
+  if (n.args.empty()) return fromText(c, n, acc, base); // "()" after a variable: the text's error
   int32_t idx[kMaxDims + 1];
   int count = 0;
   for (const Node* arg : n.args) {
@@ -189,7 +194,36 @@ Fast number(AppContext& c, const Node& n, Number& out) {
   return Fast::kBail;
 }
 
+template <typename T>
+int nodeNumber(AppContext& c, const Node& n, T& out, int base) {
+  if (ReadingStopped(c)) return 0;
+  Number num;
+  Fast f = n.kind == NodeKind::kQuote || n.kind == NodeKind::kCommand ? Fast::kBail : number(c, n, num);
+  if (f == Fast::kDone) {
+    out = num.real ? (std::is_same_v<T, double> ? num.d : TruncToInt(num.d)) : num.i;
+    return 1;
+  }
+  if (f == Fast::kFailed) return 0;
+  Value acc;
+  if constexpr (std::is_same_v<T, double>) acc.type = kTypeDouble;
+  evalNode(c, n, acc, base);
+  return ExprFailed(c.interp) ? 0 : NumberResult(c, acc, out);
+}
+
 } // namespace
+
+int NodeInt(AppContext& c, const Node& n, int32_t& out, int base) { return nodeNumber(c, n, out, base); }
+int NodeReal(AppContext& c, const Node& n, double& out, int base) { return nodeNumber(c, n, out, base); }
+
+int NodeString(AppContext& c, const Node& n, Value& out, int base) {
+  if (ReadingStopped(c)) return 0;
+  if (n.kind == NodeKind::kQuote && FastEnd(*n.end)) return AssignText(c, out.text, n.text) ? 1 : 0;
+  Value acc;
+  acc.type = kTypeString;
+  acc.text.cap = kDefaultStringCapacity;
+  evalNode(c, n, acc, base);
+  return ExprFailed(c.interp) ? 0 : StringResult(c, acc, out);
+}
 
 int RunNumber(AppContext& c, const Expr& e, Number& out) {
   InterpState& st = c.interp;

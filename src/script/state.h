@@ -204,6 +204,8 @@ struct InterpState {
   bool compile = true;
   bool compiling = false;             // an expression is being compiled: errors only mark it
   bool compileFailed = false;         // ... as not compilable
+  const Node* compiledCall = nullptr; // a compiled call's arguments for the next CallRoutine
+  int compiledCallBase = 0;
 
   std::string printBuffer;            // text of the print statement being written
   TokenCache tokens;

@@ -104,6 +104,7 @@ struct Expr {
 enum class StmtKind : uint8_t {
   kText,
   kAssign, // name = value
+  kAssignElement, // name(index, ...) = value
   kIf,     // if condition then
   kEndIf,  // endif, end if
   kFor,    // for name = first to limit [step step]
@@ -136,6 +137,8 @@ struct Stmt {
   const Expr* expr = nullptr;    // kAssign: the value; kIf, kWhile: the condition
   const char* after = nullptr;   // kIf: after then; kNext: after the counter name (or where a
                                  // token other than a name starts)
+  std::vector<const char*> indexAt;  // kAssignElement: where each index starts ...
+  std::vector<const Expr*> indexes;  // ... and the index compiled
   ForParts loop;                 // kFor
   // The statement that ran after this one last time, and where it started.
   const Stmt* next = nullptr;

@@ -497,17 +497,17 @@ int evalNumber(AppContext& c, const Expr* e, T& out, Variable** array) {
   TokenState& t = st.tok;
   if (ReadingStopped(c)) return 0;
   if (e) {
+    Number n; // plain numbers first: that reading bails out at an array, before anything happened
+    if (int rc = RunNumber(c, *e, n); rc >= 0) {
+      if (rc) out = n.real ? (kReal ? n.d : TruncToInt(n.d)) : n.i;
+      return rc;
+    }
     if (e->lone && e->root->kind == NodeKind::kName && e->root->tokenType == kTokVariable) {
       if (Variable* v = ResolveName(c, *e->root->name); v && loneArray(c, v, array)) {
         skipExpr(c, *e);
         return array && !st.error.number ? 1 : 0;
       }
       if (st.error.number) return 0;
-    }
-    Number n;
-    if (int rc = RunNumber(c, *e, n); rc >= 0) {
-      if (rc) out = n.real ? (kReal ? n.d : TruncToInt(n.d)) : n.i;
-      return rc;
     }
   }
   Value acc;

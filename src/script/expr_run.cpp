@@ -130,12 +130,64 @@ void evalNode(AppContext& c, const Node& n, Value& acc, int base) {
   }
 }
 
+enum class Fast { kDone, kBail, kCall, kFailed }; // kCall: bailed out at a function call
+
+Fast number(AppContext& c, const Node& n, Number& out);
+
+// The rarer kinds, out of line: number() stays small for the common ones.
+[[gnu::noinline]] Fast numberElement(AppContext& c, const Node& n, Number& out) {
+  Variable* v = ResolveName(c, *n.name);
+  if (!v) return c.interp.error.number ? Fast::kFailed : Fast::kCall;
+  Value& val = Val(v);
+  if ((val.type != kTypeIntArray && val.type != kTypeDoubleArray) || n.args.size() > kMaxDims || n.args.empty())
+    return Fast::kBail;
+  int32_t idx[kMaxDims];
+  int count = 0;
+  for (const Node* arg : n.args) {
+    Number i;
+    if (Fast f = number(c, *arg, i); f != Fast::kDone) return f;
+    idx[count++] = i.real ? TruncToInt(i.d) : i.i;
+  }
+  ElementRef ref;
+  if (!ResolveElement(c, val, ref, idx, count)) return Fast::kFailed;
+  if (ref.type == kTypeInt) out = Number{false, val.elems->ints[(size_t)ref.index], 0};
+  else out = Number{true, 0, val.elems->reals[(size_t)ref.index]};
+  return Fast::kDone;
+}
+
+[[gnu::noinline]] Fast numberPrefix(AppContext& c, const Node& n, Number& out) {
+  Fast f = number(c, *n.left, out);
+  if (f != Fast::kDone) return f;
+  if (n.prefix == '-') {
+    if (out.real) out.d = -out.d;
+    else out.i = WrapSub(0, out.i);
+  } else if (n.prefix == '!') {
+    if (out.real) out.d = out.d == 0 ? 1.0 : 0.0;
+    else out.i = out.i == 0;
+  }
+  return Fast::kDone;
+}
+
+// A variable or a literal read in place, anything else through number(): most operands are one.
+inline Fast operand(AppContext& c, const Node& n, Number& out) {
+  if (n.kind == NodeKind::kNumber) {
+    out = n.num;
+    return Fast::kDone;
+  }
+  if (n.kind == NodeKind::kName) {
+    if (Variable* v = ResolveName(c, *n.name)) {
+      const Value& val = Val(v);
+      if (val.type == kTypeInt) return out = Number{false, val.integer, 0}, Fast::kDone;
+      if (val.type == kTypeDouble) return out = Number{true, 0, val.real}, Fast::kDone;
+    }
+  }
+  return number(c, n, out);
+}
+
 // The numeric reading of a tree, without an accumulator Value: for what only reads numbers (literals,
 // numeric variables and elements, operators, parentheses). It bails out, before anything with an
 // effect, at what it does not cover (a function call, a keyword row, a String); as it has only
 // read until then, the general evaluation can start over.
-enum class Fast { kDone, kBail, kCall, kFailed }; // kCall: bailed out at a function call
-
 Fast number(AppContext& c, const Node& n, Number& out) {
   switch (n.kind) {
     case NodeKind::kNumber: out = n.num; return Fast::kDone;
@@ -148,46 +200,18 @@ Fast number(AppContext& c, const Node& n, Number& out) {
       else return Fast::kBail;
       return Fast::kDone;
     }
-    case NodeKind::kElement: {
-      Variable* v = ResolveName(c, *n.name);
-      if (!v) return c.interp.error.number ? Fast::kFailed : Fast::kCall;
-      Value& val = Val(v);
-      if ((val.type != kTypeIntArray && val.type != kTypeDoubleArray) || n.args.size() > kMaxDims) return Fast::kBail;
-      int32_t idx[kMaxDims];
-      int count = 0;
-      for (const Node* arg : n.args) {
-        Number i;
-        if (Fast f = number(c, *arg, i); f != Fast::kDone) return f;
-        idx[count++] = i.real ? TruncToInt(i.d) : i.i;
-      }
-      ElementRef ref;
-      if (!ResolveElement(c, val, ref, idx, count)) return Fast::kFailed;
-      if (ref.type == kTypeInt) out = Number{false, val.elems->ints[(size_t)ref.index], 0};
-      else out = Number{true, 0, val.elems->reals[(size_t)ref.index]};
-      return Fast::kDone;
-    }
-    case NodeKind::kPrefix: {
-      Fast f = number(c, *n.left, out);
-      if (f != Fast::kDone) return f;
-      if (n.prefix == '-') {
-        if (out.real) out.d = -out.d;
-        else out.i = WrapSub(0, out.i);
-      } else if (n.prefix == '!') {
-        if (out.real) out.d = out.d == 0 ? 1.0 : 0.0;
-        else out.i = out.i == 0;
-      }
-      return Fast::kDone;
-    }
-    case NodeKind::kParen: return number(c, *n.left, out);
     case NodeKind::kBinary: {
-      Fast f = number(c, *n.left, out);
+      Fast f = operand(c, *n.left, out);
       if (f != Fast::kDone) return f;
       Number r;
-      if ((f = number(c, *n.right, r)) != Fast::kDone) return f;
+      if ((f = operand(c, *n.right, r)) != Fast::kDone) return f;
       if (NumberArith(out, r, n.op)) return Fast::kDone;
       RaiseError(c, kErrDivideByZero);
       return Fast::kFailed;
     }
+    case NodeKind::kParen: return number(c, *n.left, out);
+    case NodeKind::kElement: return numberElement(c, n, out);
+    case NodeKind::kPrefix: return numberPrefix(c, n, out);
     case NodeKind::kQuote:
     case NodeKind::kCommand: return Fast::kBail;
   }

@@ -10,6 +10,8 @@
 #include "script/blocks.h"
 #include "script/calls.h"
 #include "script/code.h"
+#include "script/errors.h"
+#include "script/expr.h"
 #include "script/keywords.h"
 #include "script/resolve.h"
 #include "script/state.h"
@@ -79,9 +81,23 @@ struct StmtCompiler {
 
 bool StmtCompiler::assignment(Stmt& s) {
   TokenState& t = st.tok;
-  const char* p = t.at.prog;
-  if (*p == '(' || p[0] != '=' || p[1] == '=') return false; // elements and compound forms: the text
   if (!(s.name = name())) return false;
+  if (*t.at.prog == '(') { // the indexes, read as ReadElement reads them
+    s.kind = StmtKind::kAssignElement;
+    ++t.at.prog;
+    for (;;) {
+      s.indexAt.push_back(t.at.prog);
+      s.indexes.push_back(expr());
+      if (!ok()) return false;
+      const char* p = SkipBlanks(t.at.prog);
+      if (*p != ',' && *p != ')') return false;
+      t.at.prog = p + 1;
+      if (*p == ')') break;
+    }
+    t.at.prog = SkipBlanks(t.at.prog);
+  }
+  const char* p = t.at.prog;
+  if (p[0] != '=' || p[1] == '=') return false; // compound forms: the text
   s.value = p + 1;
   t.at.prog = s.value;
   s.expr = expr();
@@ -161,6 +177,13 @@ CodeUnit& unitOf(InterpState& st) {
   return *st.code;
 }
 
+// ExpectEnd, with its commonest case in place.
+inline void endStatement(TokenState& t, AppContext& c) {
+  char ch = *t.at.prog;
+  if (ch == '\n' || ch == '\r' || ch == ':' || ch == ';') ++t.at.prog;
+  else ExpectEnd(c);
+}
+
 // The text reads the statement: back to its first token (its marker is noted already).
 int readText(TokenState& t, const Stmt& s) {
   t.at.prog = s.token;
@@ -210,7 +233,34 @@ int RunStmt(AppContext& c, const Stmt& s) {
       } else if (rc < 0) {
         AssignScalar(c, v, s.expr);
       }
-      if (!st.error.number) ExpectEnd(c);
+      if (!st.error.number) endStatement(t, c);
+      return kRunGoesOn;
+    }
+    case StmtKind::kAssignElement: {
+      Variable* v = ResolveName(c, *s.name);
+      if (!v) return st.error.number ? kRunGoesOn : readText(t, s); // the text raises its error
+      int32_t idx[kMaxDims + 1];
+      int count = 0;
+      for (size_t i = 0; i < s.indexes.size(); ++i) {
+        if (count == kMaxDims + 1) {
+          RaiseError(c, kErrDimsMismatch);
+          return kRunGoesOn;
+        }
+        t.at.prog = s.indexAt[i];
+        if (!EvalIntAt(c, s.indexes[i], idx[count++])) return kRunGoesOn;
+      }
+      ElementRef ref;
+      if (!ResolveElement(c, Val(v), ref, idx, count)) return kRunGoesOn;
+      t.at.prog = s.value;
+      Number n;
+      int rc = ref.type == kTypeInt || ref.type == kTypeDouble ? RunNumber(c, *s.expr, n) : -1;
+      if (rc > 0) {
+        if (ref.type == kTypeInt) *ElementInt(c, ref) = n.real ? TruncToInt(n.d) : n.i;
+        else *ElementReal(c, ref) = n.real ? n.d : (double)n.i;
+      } else if (rc < 0) {
+        AssignElement(c, ref, "=", s.expr);
+      }
+      if (!st.error.number) endStatement(t, c);
       return kRunGoesOn;
     }
     case StmtKind::kIf: IfStatement(c, s.operand, s.expr, s.after); return kRunGoesOn;

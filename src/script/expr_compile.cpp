@@ -9,6 +9,8 @@
 
 #include "host/context.h"
 #include "script/code.h"
+#include "script/expr.h"
+#include "script/keywords.h"
 #include "script/operands.h"
 #include "script/state.h"
 #include "script/tokens.h"
@@ -180,6 +182,7 @@ Node* Compiler::command(int depth) {
   n->text = keep(std::string_view(t.text, (size_t)t.len));
   if (*SkipBlanks(t.at.prog) != '(') {
     if (!n->row->signature.empty()) return fail();
+    if (IsIntrinsic(n->row->id) && GetToken(c) != kTokNone) PutBack(c); // they look for '(' with a read
     n->end = t.at.prog;
     return n;
   }

@@ -208,8 +208,9 @@ int NodeString(AppContext& c, const Node& n, Value& out, int base);
 bool RunExpr(AppContext& c, const Expr& e, Value& acc);
 
 // The value of e read as numbers only (literals, numeric variables and elements, operators), when
-// that is what it holds: 1, or 0 with an error pending; the program pointer is then after e.
-// -1, with nothing done, for what the general evaluation must read (a String, a call).
+// that is what it holds: 1, or 0 with an error pending or reading stopped (as EvalInt gives 0
+// then); the program pointer is then after e. -1, with nothing done, for what the general
+// evaluation must read (a String, a call).
 int RunNumber(AppContext& c, const Expr& e, Number& out);
 
 // Drops what was compiled for the loaded script (its text goes). During a run the unit is kept

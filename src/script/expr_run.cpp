@@ -251,6 +251,7 @@ int NodeString(AppContext& c, const Node& n, Value& out, int base) {
 
 int RunNumber(AppContext& c, const Expr& e, Number& out) {
   InterpState& st = c.interp;
+  if (ReadingStopped(c)) return 0; // as EvalInt and EvalReal: nothing is read
   if (!e.numeric || st.evalDepth + e.maxDepth > kMaxEvalDepth) return -1;
   Fast f = number(c, *e.root, out);
   if (f == Fast::kCall) e.numeric = false; // calls stay calls, as a rule: not worth trying again

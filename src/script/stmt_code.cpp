@@ -212,6 +212,72 @@ Stmt* StmtAt(AppContext& c) {
   return it->second;
 }
 
+namespace {
+
+// name = value
+int runAssign(AppContext& c, const Stmt& s) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  Variable* v = ResolveName(c, *s.name);
+  if (!v) return st.error.number ? kRunGoesOn : readText(t, s); // the text creates it
+  t.at.prog = s.value;
+  Value& val = Val(v);
+  Number n;
+  int rc = IsNumericType(val.type) ? RunNumber(c, *s.expr, n) : -1; // as AssignScalar, without a Value
+  if (rc > 0) {
+    if (val.type == kTypeInt) PutInt(val, n.real ? TruncToInt(n.d) : n.i);
+    else PutReal(val, n.real ? n.d : (double)n.i);
+  } else if (rc < 0) {
+    AssignScalar(c, v, s.expr);
+  }
+  if (!st.error.number) endStatement(t, c);
+  return kRunGoesOn;
+}
+
+// name(index, ...) = value, as Assignment reads it: the indexes as EvalInt reads them, then the value.
+[[gnu::noinline]] int runAssignElement(AppContext& c, const Stmt& s) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  Variable* v = ResolveName(c, *s.name);
+  if (!v) return st.error.number ? kRunGoesOn : readText(t, s); // the text raises its error
+  int32_t idx[kMaxDims + 1];
+  int count = 0;
+  for (size_t i = 0; i < s.indexes.size(); ++i) {
+    if (count == kMaxDims + 1) return RaiseError(c, kErrDimsMismatch), kRunGoesOn;
+    t.at.prog = s.indexAt[i];
+    Number n;
+    if (int rc = RunNumber(c, *s.indexes[i], n); rc >= 0) {
+      if (!rc) return kRunGoesOn;
+      idx[count++] = n.real ? TruncToInt(n.d) : n.i;
+    } else if (!EvalIntAt(c, s.indexes[i], idx[count++])) {
+      return kRunGoesOn;
+    }
+  }
+  ElementRef ref;
+  if (!ResolveElement(c, Val(v), ref, idx, count)) return kRunGoesOn;
+  t.at.prog = s.value;
+  Number n;
+  int rc = ref.type == kTypeInt || ref.type == kTypeDouble ? RunNumber(c, *s.expr, n) : -1;
+  if (rc > 0) {
+    if (ref.type == kTypeInt) *ElementInt(c, ref) = n.real ? TruncToInt(n.d) : n.i;
+    else *ElementReal(c, ref) = n.real ? n.d : (double)n.i;
+  } else if (rc < 0) {
+    AssignElement(c, ref, "=", s.expr);
+  }
+  if (!st.error.number) endStatement(t, c);
+  return kRunGoesOn;
+}
+
+[[gnu::noinline]] int runFor(AppContext& c, const Stmt& s) {
+  InterpState& st = c.interp;
+  Variable* v = ResolveName(c, *s.name);
+  if (!v) return st.error.number ? kRunGoesOn : readText(st.tok, s);
+  RunFor(c, s.operand, v, s.loop);
+  return kRunGoesOn;
+}
+
+} // namespace
+
 int RunStmt(AppContext& c, const Stmt& s) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
@@ -220,57 +286,11 @@ int RunStmt(AppContext& c, const Stmt& s) {
   t.at.prog = s.body;
   t.valid = false;
   switch (s.kind) {
-    case StmtKind::kAssign: {
-      Variable* v = ResolveName(c, *s.name);
-      if (!v) return st.error.number ? kRunGoesOn : readText(t, s); // the text creates it
-      t.at.prog = s.value;
-      Value& val = Val(v);
-      Number n;
-      int rc = IsNumericType(val.type) ? RunNumber(c, *s.expr, n) : -1; // as AssignScalar, without a Value
-      if (rc > 0) {
-        if (val.type == kTypeInt) PutInt(val, n.real ? TruncToInt(n.d) : n.i);
-        else PutReal(val, n.real ? n.d : (double)n.i);
-      } else if (rc < 0) {
-        AssignScalar(c, v, s.expr);
-      }
-      if (!st.error.number) endStatement(t, c);
-      return kRunGoesOn;
-    }
-    case StmtKind::kAssignElement: {
-      Variable* v = ResolveName(c, *s.name);
-      if (!v) return st.error.number ? kRunGoesOn : readText(t, s); // the text raises its error
-      int32_t idx[kMaxDims + 1];
-      int count = 0;
-      for (size_t i = 0; i < s.indexes.size(); ++i) {
-        if (count == kMaxDims + 1) {
-          RaiseError(c, kErrDimsMismatch);
-          return kRunGoesOn;
-        }
-        t.at.prog = s.indexAt[i];
-        if (!EvalIntAt(c, s.indexes[i], idx[count++])) return kRunGoesOn;
-      }
-      ElementRef ref;
-      if (!ResolveElement(c, Val(v), ref, idx, count)) return kRunGoesOn;
-      t.at.prog = s.value;
-      Number n;
-      int rc = ref.type == kTypeInt || ref.type == kTypeDouble ? RunNumber(c, *s.expr, n) : -1;
-      if (rc > 0) {
-        if (ref.type == kTypeInt) *ElementInt(c, ref) = n.real ? TruncToInt(n.d) : n.i;
-        else *ElementReal(c, ref) = n.real ? n.d : (double)n.i;
-      } else if (rc < 0) {
-        AssignElement(c, ref, "=", s.expr);
-      }
-      if (!st.error.number) endStatement(t, c);
-      return kRunGoesOn;
-    }
+    case StmtKind::kAssign: return runAssign(c, s);
+    case StmtKind::kAssignElement: return runAssignElement(c, s);
     case StmtKind::kIf: IfStatement(c, s.operand, s.expr, s.after); return kRunGoesOn;
     case StmtKind::kEndIf: EndIf(c); return kRunGoesOn;
-    case StmtKind::kFor: {
-      Variable* v = ResolveName(c, *s.name);
-      if (!v) return st.error.number ? kRunGoesOn : readText(t, s);
-      RunFor(c, s.operand, v, s.loop);
-      return kRunGoesOn;
-    }
+    case StmtKind::kFor: return runFor(c, s);
     case StmtKind::kNext: NextStatement(c, s.after); return kRunGoesOn;
     case StmtKind::kWhile: WhileStatement(c, s.operand, s.expr); return kRunGoesOn;
     case StmtKind::kWend: WendStatement(c); return kRunGoesOn;

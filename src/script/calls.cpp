@@ -575,7 +575,7 @@ int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs) {
   return rc;
 }
 
-int ReturnStatement(AppContext& c, int32_t target) {
+int ReturnStatement(AppContext& c, int32_t target, const Expr* e) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   if (st.frame == 0) return RaiseError(c, kErrReturnWithoutGosub), kRunGoesOn;
@@ -589,15 +589,15 @@ int ReturnStatement(AppContext& c, int32_t target) {
     Value& v = rv->value;
     if (v.type == kTypeInt) {
       int32_t i;
-      if (!EvalInt(c, i)) return kRunGoesOn;
+      if (!EvalIntAt(c, e, i)) return kRunGoesOn;
       PutInt(v, i);
     } else if (v.type == kTypeDouble) {
       double d;
-      if (!EvalReal(c, d)) return kRunGoesOn;
+      if (!EvalRealAt(c, e, d)) return kRunGoesOn;
       PutReal(v, d);
     } else {
       Value s;
-      if (!EvalString(c, s) || !AssignText(c, v.text, s.view())) return kRunGoesOn;
+      if (!EvalStringAt(c, e, s) || !AssignText(c, v.text, s.view())) return kRunGoesOn;
     }
   }
   st.loopTop = f.loopIndexAtEntry;

@@ -52,8 +52,10 @@ int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs);
 
 // return [expr] and endsub / endfunction (also "end sub" / "end function"). Return -1 when the
 // run goes on, else the RunResult that ends the run (a routine entered by a nested run).
-// `target` is the stored operand of the return keyword.
-int ReturnStatement(AppContext& c, int32_t target);
+// `target` is the stored operand of the return keyword; `value` the expression after it as ExprAt
+// gives it (null: read the text).
+struct Expr;
+int ReturnStatement(AppContext& c, int32_t target, const Expr* value);
 int EndRoutine(AppContext& c);
 
 } // namespace yorv::script

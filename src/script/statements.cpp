@@ -313,7 +313,10 @@ int commandStatement(AppContext& c, int id) {
       return kRunGoesOn;
     case kIdEndClass: return kRunGoesOn;
     case kIdCall: CallStatement(c); return kRunGoesOn;
-    case kIdReturn: return ReturnStatement(c, c.interp.tok.operand);
+    case kIdReturn: {
+      int32_t target = c.interp.tok.operand;
+      return ReturnStatement(c, target, ExprAt(c));
+    }
     case kIdEndSub: case kIdEndFunction: return EndRoutine(c);
     default: keywordStatement(c); return kRunGoesOn;
   }

@@ -167,7 +167,12 @@ bool StmtCompiler::compile(Stmt& s) {
       s.expr = expr();
       return ok();
     case kIdWend: s.kind = StmtKind::kWend; return true;
-    case kIdReturn: s.kind = StmtKind::kReturn; return true;
+    case kIdReturn: {
+      s.kind = StmtKind::kReturn;
+      char ch = *SkipBlanks(t.at.prog); // a value follows (ReturnStatement looks the same way)
+      if (ch && ch != '\n' && ch != '\r' && ch != ':' && ch != ';' && ch != '\'') s.expr = expr();
+      return ok();
+    }
     default: return false;
   }
 }
@@ -294,7 +299,7 @@ int RunStmt(AppContext& c, const Stmt& s) {
     case StmtKind::kNext: NextStatement(c, s.after); return kRunGoesOn;
     case StmtKind::kWhile: WhileStatement(c, s.operand, s.expr); return kRunGoesOn;
     case StmtKind::kWend: WendStatement(c); return kRunGoesOn;
-    case StmtKind::kReturn: return ReturnStatement(c, s.operand);
+    case StmtKind::kReturn: return ReturnStatement(c, s.operand, s.expr);
     case StmtKind::kText: break;
   }
   return readText(t, s);

@@ -1,0 +1,74 @@
+// The compiled form's life: it goes with the script it was compiled from, lives on while a run
+// still uses it, and is never made when compilation is off.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/context.h"
+#include "script/interp.h"
+#include "script/program.h"
+#include "script/state.h"
+#include "script/tokens.h"
+#include "test_support.h"
+
+namespace yorv::script {
+namespace {
+
+class CodeTest : public test::ScriptTest {
+ protected:
+  int run(const std::string& text) {
+    if (!LoadScriptBytes(*c, text, kFormInline)) return -1;
+    return RunLoadedScript(*c);
+  }
+};
+
+// The page a function asks for mid-expression replaces the script; its text may lie where the old
+// one lay, so what was compiled for the old one must not run for it.
+std::string gNextPage;
+int loadNext(AppContext& c, std::string_view) {
+  std::string text = std::move(gNextPage);
+  gNextPage.clear();
+  if (!LoadScriptBytes(c, text, kFormInline)) return 0;
+  c.interp.authenticated = true;
+  return RunLoadedScript(c);
+}
+
+TEST_F(CodeTest, APageChangeInsideAnExpressionDropsWhatWasCompiled) {
+  c->interp.loadPage = loadNext;
+  c->interp.authenticated = true;
+  gNextPage = "y = 2 * 3 : print y\nfor i = 1 to 2 : print i : next\n";
+  run("function f()\n  loadurl \"next\"\n  f = 1\nendfunction\nx = 1 + 2 : print x\n"
+      "for i = 1 to 3 : x = x + f() : print \"after\" : next\n");
+  EXPECT_EQ(output(), "3\n6\n1\n2\n");
+  EXPECT_EQ(c->interp.error.number, 0);
+}
+
+// Dropping the compiled form while a run is inside it (a nested run of a function, a loop whose
+// condition was compiled) keeps it until the outermost run ends: the run goes on with a new one.
+TEST_F(CodeTest, CompiledCodeDroppedMidRunLivesUntilTheRunEnds) {
+  const std::string text =
+      "function g(n)\n  g = n * 2\nendfunction\n"
+      "i = 0\nwhile i < 3\n  i = i + 1 : s = g(i) + i\n  print s\nwend\nprint \"done\"\n";
+  run(text);
+  std::string expected = output();
+  ASSERT_EQ(expected, "3\n6\n9\ndone\n");
+  output().clear();
+  c->interp.printSink = [](AppContext& ctx, std::string_view s) {
+    ForgetTokens(ctx); // as when the script's text goes, but this text stays: the run reads on
+    output().append(s);
+    EXPECT_TRUE(ctx.interp.runDepth > 0);
+  };
+  run(text);
+  EXPECT_EQ(output(), expected);
+  EXPECT_TRUE(c->interp.retiredCode.empty()); // released when the run ended
+}
+
+TEST_F(CodeTest, NothingIsCompiledWhenCompilationIsOff) {
+  c->interp.compile = false;
+  run("for i = 1 to 3\n  x = x + i * 2\nnext\nprint x\n");
+  EXPECT_EQ(output(), "12\n");
+  EXPECT_EQ(c->interp.code, nullptr);
+}
+
+} // namespace
+} // namespace yorv::script

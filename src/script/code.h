@@ -78,7 +78,7 @@ struct Node {
   int32_t depth = 0;             // sub-expressions the text reader has open at this node
   Node* left = nullptr;          // kPrefix, kParen: the operand; kBinary: the left one
   Node* right = nullptr;         // kBinary
-  const char* start = nullptr;   // kName, kElement, kCommand: where the operand's text starts
+  const char* start = nullptr;   // an operand: where its text starts
   const char* end = nullptr;     // program pointer after the node's text
   std::string_view text;         // literal text; the token text an error report of the node names
   Number num;                    // kNumber
@@ -139,6 +139,11 @@ struct Stmt {
                                  // token other than a name starts)
   std::vector<const char*> indexAt;  // kAssignElement: where each index starts ...
   std::vector<const Expr*> indexes;  // ... and the index compiled
+  // kAssign of `t$ = t$ + operand` where the operand reads only literals, variables (these names,
+  // when they all are variables) and built-ins that only read: the operand's text is appended to
+  // a long t$ in place, without copying t$.
+  bool append = false;
+  std::vector<NameRef*> appendNames;
   ForParts loop;                 // kFor
   // The statement that ran after this one last time, and where it started.
   const Stmt* next = nullptr;
@@ -201,6 +206,10 @@ constexpr int kReadText = -3;
 int NodeInt(AppContext& c, const Node& n, int32_t& out, int base);
 int NodeReal(AppContext& c, const Node& n, double& out, int base);
 int NodeString(AppContext& c, const Node& n, Value& out, int base);
+
+// Evaluates one operand node of e (its right operand, say) into acc, with e's nesting, and leaves
+// the program pointer after e. False, with nothing done, as for RunExpr.
+bool RunOperand(AppContext& c, const Expr& e, const Node& n, Value& acc);
 
 // Evaluates e into acc (whose type is the context, as for the text reader) and leaves the program
 // pointer after it. Returns false, with nothing evaluated, when it would nest deeper from here

@@ -114,6 +114,7 @@ Node* Compiler::operand(int type, int depth) {
   switch (type) {
     case kTokNumber: {
       Node* n = node(NodeKind::kNumber, depth);
+      n->start = t.start;
       n->text = keep(std::string_view(t.text, (size_t)t.len));
       n->num = LiteralNumber(t.text);
       n->end = t.at.prog;
@@ -122,6 +123,7 @@ Node* Compiler::operand(int type, int depth) {
     case kTokQuote: {
       numeric = false;
       Node* n = node(NodeKind::kQuote, depth);
+      n->start = t.start;
       n->text = keep(std::string_view(t.text, (size_t)t.len));
       n->end = t.at.prog;
       return n;

@@ -263,6 +263,17 @@ int RunNumber(AppContext& c, const Expr& e, Number& out) {
   return f == Fast::kDone ? 1 : 0;
 }
 
+bool RunOperand(AppContext& c, const Expr& e, const Node& n, Value& acc) {
+  InterpState& st = c.interp;
+  if (st.evalDepth + e.maxDepth > kMaxEvalDepth) return false;
+  evalNode(c, n, acc, st.evalDepth);
+  TokenState& t = st.tok;
+  t.at.prog = e.end;
+  t.valid = false;
+  t.lastText = &e.lastToken;
+  return true;
+}
+
 bool RunExpr(AppContext& c, const Expr& e, Value& acc) {
   InterpState& st = c.interp;
   assert(e.root && e.end);

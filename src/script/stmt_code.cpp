@@ -3,7 +3,10 @@
 // then does what the text reader does after those reads. Where a compiled statement meets what its
 // compiled form does not cover (a name that is no variable yet, which the text reader creates),
 // it hands the statement back to the text before anything has happened.
+#include <algorithm>
 #include <cassert>
+#include <iterator>
+#include <string_view>
 
 #include "host/context.h"
 #include "script/assign.h"
@@ -13,6 +16,7 @@
 #include "script/errors.h"
 #include "script/expr.h"
 #include "script/keywords.h"
+#include "script/operands.h"
 #include "script/resolve.h"
 #include "script/state.h"
 #include "script/statements.h"
@@ -76,6 +80,7 @@ struct StmtCompiler {
 
   bool compile(Stmt& s);
   bool assignment(Stmt& s);
+  void appendShape(Stmt& s);
   bool forStatement(Stmt& s);
 };
 
@@ -101,7 +106,53 @@ bool StmtCompiler::assignment(Stmt& s) {
   s.value = p + 1;
   t.at.prog = s.value;
   s.expr = expr();
+  if (ok() && s.kind == StmtKind::kAssign) appendShape(s);
   return ok();
+}
+
+namespace {
+
+// Built-ins that only read their arguments and return a value, whatever they are given.
+constexpr std::string_view kReadOnlyBuiltins[] = {"asc",  "chr$", "find",   "format$", "lcase$", "left$",
+                                                  "len",  "mid$", "right$", "space$",  "trim$",  "ucase$"};
+
+bool readOnlyRow(const KeywordRow* row) {
+  return row && std::find(std::begin(kReadOnlyBuiltins), std::end(kReadOnlyBuiltins), row->name) !=
+                    std::end(kReadOnlyBuiltins);
+}
+
+} // namespace
+
+void StmtCompiler::appendShape(Stmt& s) {
+  TokenState& t = st.tok;
+  const Node& root = *s.expr->root;
+  if (root.kind != NodeKind::kBinary || root.op != kOpAdd || root.left->kind != NodeKind::kName ||
+      !SameName(root.left->name->name.data(), s.name->name))
+    return;
+  const Node& r = *root.right;
+  if (r.kind != NodeKind::kQuote && r.kind != NodeKind::kNumber && r.kind != NodeKind::kName &&
+      r.kind != NodeKind::kElement && r.kind != NodeKind::kCommand)
+    return;
+  // Its tokens, read again: each must be one that reads only; the statement ends after them.
+  std::vector<NameRef*> names;
+  t.at.prog = r.start;
+  t.valid = false;
+  while (t.at.prog < r.end) {
+    int type = GetToken(c);
+    if (!ok()) return;
+    bool reads = type == kTokNumber || type == kTokQuote || type == kTokDelimiter ||
+                 (type == kTokCommand && (t.id == kIdAnd || t.id == kIdOr || readOnlyRow(t.row)));
+    if (type == kTokVariable || type == kTokStrVar) {
+      NameRef* ref = name();
+      if (!ref) return;
+      names.push_back(ref);
+      reads = true;
+    }
+    if (!reads) return;
+  }
+  if (t.at.prog != r.end || r.end != s.expr->end || next() != kTokEol || !ok()) return;
+  s.append = true;
+  s.appendNames = std::move(names);
 }
 
 bool StmtCompiler::forStatement(Stmt& s) {
@@ -219,6 +270,20 @@ Stmt* StmtAt(AppContext& c) {
 
 namespace {
 
+// `t$ = t$ + operand` on a long t$ (see Stmt::append): -1 when it is not that now, with nothing done.
+int appendInPlace(AppContext& c, const Stmt& s, Value& out) {
+  if (out.type != kTypeString || out.text.cap <= kDefaultStringCapacity) return -1;
+  Variable* left = ResolveName(c, *s.expr->root->left->name);
+  if (!left || &Val(left) != &out) return -1;
+  for (NameRef* ref : s.appendNames)
+    if (!ResolveName(c, *ref)) return -1; // a function, or nothing yet: the general reading decides
+  Value r;
+  StartLike(r, out);
+  if (!RunOperand(c, *s.expr, *s.expr->root->right, r)) return -1;
+  if (ExprFailed(c.interp)) return 0;
+  return AppendText(c, out.text, r.view()) ? 1 : 0;
+}
+
 // name = value
 int runAssign(AppContext& c, const Stmt& s) {
   InterpState& st = c.interp;
@@ -228,8 +293,8 @@ int runAssign(AppContext& c, const Stmt& s) {
   t.at.prog = s.value;
   Value& val = Val(v);
   Number n;
-  int rc = IsNumericType(val.type) ? RunNumber(c, *s.expr, n) : -1; // as AssignScalar, without a Value
-  if (rc > 0) {
+  int rc = IsNumericType(val.type) ? RunNumber(c, *s.expr, n) : s.append ? appendInPlace(c, s, val) : -1;
+  if (rc > 0 && IsNumericType(val.type)) { // as AssignScalar, without a Value
     if (val.type == kTypeInt) PutInt(val, n.real ? TruncToInt(n.d) : n.i);
     else PutReal(val, n.real ? n.d : (double)n.i);
   } else if (rc < 0) {

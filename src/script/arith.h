@@ -1,5 +1,5 @@
-// The Int and Double operator semantics, shared by the expression evaluator and the expressions
-// the token cache remembers: 32-bit wrap-around, the shift rules, truncating '%' and '^', and the
+// The Int and Double operator semantics, shared by the expression readers and the numeric reading
+// of compiled expressions: 32-bit wrap-around, the shift rules, truncating '%' and '^', and the
 // promotion of Int to Double. Zero divisors are reported to the caller, which raises error 91.
 #pragma once
 #include <algorithm>

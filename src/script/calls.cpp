@@ -552,26 +552,18 @@ int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs) {
     RaiseError(c, kErrEventNotSub);
     return kRunStopped;
   }
-  Cursor saved = t.at;
-  bool keywordsOff = t.keywordsOff;
-  if (!buffer.empty()) {
-    t.at = Cursor{buffer.data(), buffer.data(), (int32_t)std::strlen(buffer.data())};
-    t.valid = false;
-    t.keywordsOff = false;
-  }
+  ReaderGuard reader(t);
+  if (!buffer.empty()) reader.Enter(buffer.data(), (int32_t)std::strlen(buffer.data()), false);
   int result = CallRoutine(c, index, 1, buffer.empty());
-  t.keywordsOff = keywordsOff;
+  t.keywordsOff = reader.SavedKeywordsOff();
   int rc = kRunStopped;
   if (result == kCallSub || result == kCallFunction) {
-    CurrentFrame(st).returnTo = saved;
+    CurrentFrame(st).returnTo = reader.Saved();
     rc = RunStatements(c, 1);
   } else if (result != kCallFailed) {
     rc = kRunEnded;
   }
-  if (rc != kRunPageChange) {
-    t.at = saved;
-    t.valid = false;
-  }
+  if (rc == kRunPageChange) reader.Keep();
   return rc;
 }
 

@@ -234,6 +234,36 @@ struct InterpState {
 // The current token (of `type`, just read) is the delimiter ch.
 inline bool IsDelimiter(const TokenState& t, int type, char ch) { return type == kTokDelimiter && t.text[0] == ch; }
 
+// Reading another buffer from inside a run (execcode, a computed name, an event routine's
+// arguments): the guard puts the reader back where it was, in the keyword mode it had, when it
+// goes; Keep() leaves the reader where the inner reading left it (a page change, say).
+class ReaderGuard {
+ public:
+  explicit ReaderGuard(TokenState& t) : t_(t), at_(t.at), keywordsOff_(t.keywordsOff) {}
+  ~ReaderGuard() {
+    t_.keywordsOff = keywordsOff_;
+    if (!kept_) t_.at = at_;
+    t_.valid = false;
+  }
+  ReaderGuard(const ReaderGuard&) = delete;
+  ReaderGuard& operator=(const ReaderGuard&) = delete;
+  // Reads `text` (a padded buffer of len bytes), plain names never keywords with keywordsOff.
+  void Enter(const char* text, int32_t len, bool keywordsOff) {
+    t_.at = Cursor{text, text, len};
+    t_.valid = false;
+    t_.keywordsOff = keywordsOff;
+  }
+  const Cursor& Saved() const { return at_; }
+  bool SavedKeywordsOff() const { return keywordsOff_; }
+  void Keep() { kept_ = true; }
+
+ private:
+  TokenState& t_;
+  Cursor at_;
+  bool keywordsOff_;
+  bool kept_ = false;
+};
+
 // The frame of the routine running now (frame 0: the top level).
 inline CallFrame& CurrentFrame(InterpState& st) { return st.frames[(size_t)st.frame]; }
 
@@ -253,14 +283,6 @@ inline Variable* SlotVariable(InterpState& st, int32_t operand) {
   }
   if (operand & kSlotNotVariable) return nullptr;
   return (size_t)operand < st.page.slots.size() ? st.page.slots[(size_t)operand].get() : nullptr;
-}
-
-// The token cache's entry of the token at the program pointer, or null when it has none.
-inline const TokenCacheEntry* CachedAt(InterpState& st) {
-  const Cursor& at = st.tok.at;
-  if (at.base != st.script.text) return nullptr;
-  const TokenCacheEntry& e = CacheSlot(st.tokens, at.prog);
-  return e.at == at.prog ? &e : nullptr;
 }
 
 // A position marker met through the token cache, so in the loaded script's text: noted for

@@ -189,16 +189,13 @@ int execCode(AppContext& c) {
   if (code.empty() || code.back() != '\n') code += '\n';
   std::string buffer = PadText(code);
 
-  Cursor saved = t.at;
-  bool keywordsOff = t.keywordsOff;
   int loopTop = st.loopTop, owned = CurrentFrame(st).loopsOwned, frame = st.frame;
-  t.at = Cursor{buffer.data(), buffer.data(), (int32_t)code.size()};
-  t.valid = false;
-  t.keywordsOff = false;
-  int rc = RunScript(c, buffer.data(), 0, -1, true);
-  t.at = saved;
-  t.valid = false;
-  t.keywordsOff = keywordsOff;
+  int rc;
+  {
+    ReaderGuard reader(t);
+    reader.Enter(buffer.data(), (int32_t)code.size(), false); // plain text with its keywords
+    rc = RunScript(c, buffer.data(), 0, -1, true);
+  }
   if (st.loopTop > loopTop && st.frame == frame) { // entries into the text that goes now
     st.loopTop = loopTop;
     CurrentFrame(st).loopsOwned = owned;

@@ -172,13 +172,13 @@ const Byte* computedName(AppContext& c, const Byte* p, bool hash) {
   const Byte* tailEnd = after;
   while (!(kClasses[*tailEnd] & kChTerminator)) tailEnd += UnitLength(*tailEnd);
 
-  Cursor saved = st.tok.at;
-  st.tok.at = Cursor{inner.data(), inner.data(), (int32_t)(q - p)};
-  st.tok.valid = false;
   Value name;
-  int ok = EvalString(c, name);
-  st.tok.at = saved;
-  st.tok.valid = false;
+  int ok;
+  {
+    ReaderGuard reader(st.tok);
+    reader.Enter(inner.data(), (int32_t)(q - p), st.tok.keywordsOff);
+    ok = EvalString(c, name);
+  }
   if (!ok) return tailEnd;
 
   std::string full = hash ? "#" : "";

@@ -1,7 +1,7 @@
 // The tokeniser: reads plain text, pre-tokenised text and the text of compiled images one token at
-// a time, straight from the script buffer (there is no tree and no byte code). Also PutBack,
-// SkipLine and the character classes. Buffers and their loading are in source.h; the keyword
-// table in keywords.h.
+// a time, straight from the script buffer; statements are compiled (code.h) by reading them through
+// it too. Also PutBack, SkipLine and the character classes. Buffers and their loading are in
+// source.h; the keyword table in keywords.h.
 //
 // Pre-tokenised encoding. Multi-byte operands are big-endian; a unit's first byte decides:
 //

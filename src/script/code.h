@@ -155,7 +155,7 @@ struct Stmt {
 struct Jump {
   const char* from = nullptr;   // program pointer where the jump started
   int32_t offset = 0;           // its stored target, -1 for none
-  int kind = 0;                 // ScanKind
+  int kind = 0;                 // ScanKind, and whether it was read with keywords off
   int id = 0;                   // keyword it ended at
   int32_t operand = 0;          // that keyword's stored operand
   const char* to = nullptr;     // program pointer after that keyword

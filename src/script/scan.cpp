@@ -13,6 +13,8 @@ namespace yorv::script {
 
 namespace {
 
+constexpr int kKeywordsOffKey = 0x100; // in Jump::kind: the jump was read with keywords off
+
 // The slot of the loaded script's compiled form that keeps jumps from `from`; null when there is
 // none (compilation is off, or the text is not the loaded script's).
 Jump* slotFor(InterpState& st, const char* from, int kind) {
@@ -138,7 +140,8 @@ int JumpForward(AppContext& c, int32_t offset, int kind) {
   Jump* slot = slotFor(st, from, kind);
   if (!slot) return jump(c, offset, kind);
   Jump& s = *slot;
-  if (s.from == from && s.kind == kind && s.offset == offset) {
+  int key = kind | (t.keywordsOff ? kKeywordsOffKey : 0); // the same text scans differently then
+  if (s.from == from && s.kind == key && s.offset == offset) {
     // As the jump left it: after the keyword, with its operand, and the marker passed noted.
     t.at.prog = s.to;
     t.operand = s.operand;
@@ -151,7 +154,7 @@ int JumpForward(AppContext& c, int32_t offset, int kind) {
   // A bare end or an endclass ends the jump only for the caller to raise an error, which names
   // the token just read: those are always read.
   if (id && id != kIdEnd && id != kIdEndClass && !st.error.number)
-    s = Jump{from, offset, kind, id, t.operand, t.at.prog, t.positionAt != markerBefore ? t.positionAt : nullptr};
+    s = Jump{from, offset, key, id, t.operand, t.at.prog, t.positionAt != markerBefore ? t.positionAt : nullptr};
   return id;
 }
 

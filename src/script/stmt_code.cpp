@@ -285,7 +285,7 @@ int appendInPlace(AppContext& c, const Stmt& s, Value& out) {
 }
 
 // name = value
-int runAssign(AppContext& c, const Stmt& s) {
+[[gnu::noinline]] int runAssign(AppContext& c, const Stmt& s) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   Variable* v = ResolveName(c, *s.name);

@@ -404,4 +404,13 @@ int LookupKeyword(std::string_view name) {
   return r ? r->id : 0;
 }
 
+bool RowReadsOnly(const KeywordRow* row) {
+  static constexpr std::string_view kReadOnly[] = {"asc",  "chr$", "find",   "format$", "lcase$", "left$",
+                                                   "len",  "mid$", "right$", "space$",  "trim$",  "ucase$"};
+  if (!row) return false;
+  for (std::string_view name : kReadOnly)
+    if (row->name == name) return true;
+  return false;
+}
+
 } // namespace yorv::script

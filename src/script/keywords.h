@@ -66,6 +66,9 @@ const KeywordRow* KeywordById(int id);
 
 // Finds name (any case) among the rows of its first letter. Returns the row or null.
 const KeywordRow* LookupKeywordRow(std::string_view name);
+// Built-ins whose bodies only read their arguments and return a value: they write no variable,
+// and a String argument may be lent to them rather than copied.
+bool RowReadsOnly(const KeywordRow* row);
 // The keyword id of name, or 0.
 int LookupKeyword(std::string_view name);
 

@@ -11,8 +11,10 @@
 #include "builtins/families.h"
 #include "host/context.h"
 #include "host/log.h"
+#include "script/code.h"
 #include "script/errors.h"
 #include "script/expr.h"
+#include "script/resolve.h"
 #include "script/tokens.h"
 #include "script/variables.h"
 
@@ -246,10 +248,23 @@ int readWorkspace(AppContext& c, Arg& a) {
   return 1;
 }
 
-// An 'l' argument that is a String variable alone (followed by ',' or ')'): its value is read in
-// place, since copying a long text into the destination first would cost more than the call.
+// An 'l' argument, or an 's' argument of a built-in that only reads, that is a String variable
+// alone (followed by ',' or ')'): its value is read in place, since copying a long text into the
+// destination or a temporary first would cost more than the call.
 bool loneString(AppContext& c, Arg& a) {
   TokenState& t = c.interp.tok;
+  if (const Expr* e = ExprAt(c)) { // compiled: the name and what follows it are known
+    const Node& n = *e->root;
+    if (n.kind != NodeKind::kName || n.tokenType != kTokStrVar || (*n.end != ',' && *n.end != ')')) return false;
+    Variable* v = ResolveName(c, *n.name);
+    if (!v || Val(v).type != kTypeString) return false;
+    a.var = v;
+    a.value = &Val(v);
+    t.at.prog = n.end;
+    t.valid = false;
+    t.lastText = n.name->text;
+    return true;
+  }
   int type = GetToken(c);
   if (type == kTokStrVar && t.text[0] != '#' && t.text[0] != '@') {
     const char* p = SkipBlanks(t.at.prog);
@@ -270,7 +285,7 @@ bool loneString(AppContext& c, Arg& a) {
 // optional ones that are empty or missing. target(k, letter) gives the Value a string or 'm'
 // letter is read into. Returns the count given, or -1.
 template <typename Target>
-int readArguments(AppContext& c, const Signature& s, Arg* args, Target target, const char* who) {
+int readArguments(AppContext& c, const Signature& s, Arg* args, Target target, const char* who, bool lend) {
   InterpState& st = c.interp;
   int given = 0;
   bool ended = false;
@@ -298,7 +313,7 @@ int readArguments(AppContext& c, const Signature& s, Arg* args, Target target, c
         if (!EvalReal(c, a.n)) return -1;
         break;
       case 's': case 'l': case 'm': {
-        if (letter == 'l' && loneString(c, a)) break;
+        if ((letter == 'l' || (letter == 's' && lend)) && loneString(c, a)) break;
         Value* v = target(k, letter);
         if (!v) return -1;
         if (letter == 'm') {
@@ -416,7 +431,7 @@ int GetYBasicParams2(AppContext& c, const KeywordRow* row, std::string_view sign
   Signature parsed;
   const Signature& s = row ? rowSignature(*row) : (parsed = parseSignature(signature));
   auto target = [&p](int k, char letter) { return blockTarget(p, k, letter); };
-  int n = readArguments(c, s, p.arg.data(), target, "Unknown Parameter type in GetYBasicParams2.\n");
+  int n = readArguments(c, s, p.arg.data(), target, "Unknown Parameter type in GetYBasicParams2.\n", RowReadsOnly(row));
   p.count = n < 0 ? 0 : n;
   return n;
 }
@@ -426,7 +441,7 @@ int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signa
   const Signature s = row ? rowSignature(*row) : parseSignature(signature);
   Arg args[kMaxArgs];
   auto target = [outs](int k, char letter) { return outTarget(outs, k, letter); };
-  int n = readArguments(c, s, args, target, "Unknown Parameter type in GetYBasicParams.\n");
+  int n = readArguments(c, s, args, target, "Unknown Parameter type in GetYBasicParams.\n", false);
   if (n < 0) return n;
   for (int k = 0; k < s.count; ++k)
     if ((size_t)k >= outs.size() || !store(args[k], s.letters[k], outs.begin()[k])) {

@@ -3,10 +3,7 @@
 // then does what the text reader does after those reads. Where a compiled statement meets what its
 // compiled form does not cover (a name that is no variable yet, which the text reader creates),
 // it hands the statement back to the text before anything has happened.
-#include <algorithm>
 #include <cassert>
-#include <iterator>
-#include <string_view>
 
 #include "host/context.h"
 #include "script/assign.h"
@@ -110,19 +107,6 @@ bool StmtCompiler::assignment(Stmt& s) {
   return ok();
 }
 
-namespace {
-
-// Built-ins that only read their arguments and return a value, whatever they are given.
-constexpr std::string_view kReadOnlyBuiltins[] = {"asc",  "chr$", "find",   "format$", "lcase$", "left$",
-                                                  "len",  "mid$", "right$", "space$",  "trim$",  "ucase$"};
-
-bool readOnlyRow(const KeywordRow* row) {
-  return row && std::find(std::begin(kReadOnlyBuiltins), std::end(kReadOnlyBuiltins), row->name) !=
-                    std::end(kReadOnlyBuiltins);
-}
-
-} // namespace
-
 void StmtCompiler::appendShape(Stmt& s) {
   TokenState& t = st.tok;
   const Node& root = *s.expr->root;
@@ -141,7 +125,7 @@ void StmtCompiler::appendShape(Stmt& s) {
     int type = GetToken(c);
     if (!ok()) return;
     bool reads = type == kTokNumber || type == kTokQuote || type == kTokDelimiter ||
-                 (type == kTokCommand && (t.id == kIdAnd || t.id == kIdOr || readOnlyRow(t.row)));
+                 (type == kTokCommand && (t.id == kIdAnd || t.id == kIdOr || RowReadsOnly(t.row)));
     if (type == kTokVariable || type == kTokStrVar) {
       NameRef* ref = name();
       if (!ref) return;

@@ -3,6 +3,8 @@
 // quickly are computed from it at compile time. Handlers are filled in by the built-in families.
 #include "script/keywords.h"
 
+#include <cassert>
+
 namespace yorv::script {
 
 namespace {
@@ -405,12 +407,17 @@ int LookupKeyword(std::string_view name) {
 }
 
 bool RowReadsOnly(const KeywordRow* row) {
-  static constexpr std::string_view kReadOnly[] = {"asc",  "chr$", "find",   "format$", "lcase$", "left$",
-                                                   "len",  "mid$", "right$", "space$",  "trim$",  "ucase$"};
+  static const std::array<bool, kKeywordRows> kReads = [] {
+    static constexpr std::string_view kNames[] = {"asc", "chr$", "find",   "format$", "lcase$", "left$",
+                                                  "len", "mid$", "right$", "space$",  "trim$",  "ucase$"};
+    std::array<bool, kKeywordRows> reads{};
+    for (size_t i = 0; i < kKeywordRows; ++i)
+      for (std::string_view name : kNames) reads[i] = reads[i] || KeywordTable()[i].name == name;
+    return reads;
+  }();
   if (!row) return false;
-  for (std::string_view name : kReadOnly)
-    if (row->name == name) return true;
-  return false;
+  assert(row >= KeywordTable().data() && row < KeywordTable().data() + kKeywordRows);
+  return kReads[(size_t)(row - KeywordTable().data())];
 }
 
 } // namespace yorv::script

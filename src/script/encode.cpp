@@ -1,5 +1,5 @@
 // The encoder's reading and writing of the text. Reading: the label scan and then the tokeniser
-// run over the source in scan mode 1, with keywords recognised and the room of a script file;
+// run over the source in ScanMode::kSkipping, with keywords recognised and the room of a script file;
 // every block keyword's target is what ScanForward finds from it. Writing: keywords become their
 // codes (6 bytes with the target where the interpreter follows one), names become name units,
 // literals are written again with escapes (so no byte of 0x80 or above stands outside a unit),
@@ -71,7 +71,7 @@ void readTokens(AppContext& c, Source& src) {
   const int32_t len = st.script.textLen;
   t.at = Cursor{base, base, len};
   InvalidateToken(c);
-  t.scanMode = 1;
+  t.scanMode = ScanMode::kSkipping;
   for (;;) {
     int type = GetToken(c);
     if (t.start - base >= len) break; // a coded unit in the source may reach into the padding

@@ -209,7 +209,7 @@ CodeUnit& unitOf(InterpState& st) {
 void compile(AppContext& c, Expr& e) {
   InterpState& st = c.interp;
   TokenState saved = st.tok;
-  st.tok.scanMode = 1; // computed names are not evaluated: they only mark the expression
+  st.tok.scanMode = ScanMode::kSkipping; // computed names are not evaluated: they only mark the expression
   st.compiling = true;
   st.compileFailed = false;
   Compiler k{c, st, unitOf(st)};

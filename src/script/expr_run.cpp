@@ -276,7 +276,7 @@ bool RunOperand(AppContext& c, const Expr& e, const Node& n, Value& acc) {
 
 bool RunExpr(AppContext& c, const Expr& e, Value& acc) {
   InterpState& st = c.interp;
-  assert(e.root && e.end);
+  assert(e.root && st.tok.at.base == st.script.text && e.end <= st.tok.at.base + st.tok.at.len); // its own text
   if (st.evalDepth + e.maxDepth > kMaxEvalDepth) return false;
   evalNode(c, *e.root, acc, st.evalDepth);
   TokenState& t = st.tok;

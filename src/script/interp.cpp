@@ -69,7 +69,7 @@ void ResetScript(AppContext& c) {
   st.tok.at = Cursor{EmptyText(), EmptyText(), 0};
   st.tok.valid = false;
   st.tok.keywordsOff = false;
-  st.tok.scanMode = 0;
+  st.tok.scanMode = ScanMode::kIdle;
   st.printBuffer.clear();
   st.abortExpr = false;
 }
@@ -131,10 +131,10 @@ int RunScript(AppContext& c, const char* entry, int mode, int routineIndex, bool
     st.abortExpr = false;
     st.stackBase = here;
   }
-  int savedMode = st.tok.scanMode;
+  ScanMode savedMode = st.tok.scanMode;
   int savedEvalDepth = st.evalDepth; // each run counts its own sub-expressions; the stack check
   st.evalDepth = 0;                  // above bounds the runs
-  st.tok.scanMode = 2;
+  st.tok.scanMode = ScanMode::kExecuting;
   int rc;
   if (mode == 0) {
     st.tok.at.prog = entry;

@@ -314,7 +314,7 @@ int ScanLabels(AppContext& c) {
   TokenState& t = st.tok;
   t.at = Cursor{s.text, s.text, s.textLen};
   InvalidateToken(c);
-  t.scanMode = 1;
+  t.scanMode = ScanMode::kSkipping;
   bool open = false;
   while (!st.error.number) {
     int type = GetToken(c);
@@ -337,7 +337,7 @@ int ScanLabels(AppContext& c) {
   }
   t.at = Cursor{s.text, s.text, s.textLen};
   InvalidateToken(c);
-  t.scanMode = 2;
+  t.scanMode = ScanMode::kExecuting;
   return st.error.number ? 0 : 1;
 }
 

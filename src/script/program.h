@@ -127,7 +127,7 @@ struct Script {
 // text base. Returns 1, or 0 with the error raised (111 for a malformed image header).
 int LoadScriptImage(AppContext& c, std::string bytes, int form);
 
-// The plain-text label scan (scan mode 1). Returns 1, or 0 with the first error raised.
+// The plain-text label scan (ScanMode::kSkipping). Returns 1, or 0 with the first error raised.
 int ScanLabels(AppContext& c);
 
 // The label index of name (case-insensitive; labels with their backquote), or -1. Scanned tables

@@ -1,5 +1,5 @@
-// Forward scans and stored targets. A scan reads tokens in scan mode 1 (computed names are not
-// evaluated, the debugger hears nothing), skips rem lines, and counts nested blocks of its own
+// Forward scans and stored targets. A scan reads tokens in ScanMode::kSkipping (computed names are
+// not evaluated, the debugger hears nothing), skips rem lines, and counts nested blocks of its own
 // kind. Jumps over the page script belong to its compiled form (code.h): where one ended is kept
 // with it, by start position.
 #include "script/scan.h"
@@ -82,8 +82,8 @@ int ReadBlockKeyword(AppContext& c) {
 int ScanForward(AppContext& c, int kind) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
-  int savedMode = t.scanMode;
-  t.scanMode = 1;
+  ScanMode savedMode = t.scanMode;
+  t.scanMode = ScanMode::kSkipping;
   int depth = 0, found = 0;
   while (!found && !st.error.number) {
     int id = ReadBlockKeyword(c);
@@ -124,8 +124,8 @@ int FollowStored(AppContext& c, int32_t offset, int kind) {
   if (offset < 0 || offset >= t.at.len || t.at.base + offset <= t.at.prog) return 0; // forward only
   const char* saved = t.at.prog;
   t.at.prog = t.at.base + offset;
-  int savedMode = t.scanMode;
-  t.scanMode = 1;
+  ScanMode savedMode = t.scanMode;
+  t.scanMode = ScanMode::kSkipping;
   int id = ReadBlockKeyword(c);
   t.scanMode = savedMode;
   if (accepts(kind == kScanEndIf ? kScanIfBranch : kind, id) && !c.interp.error.number) return id;

@@ -19,7 +19,7 @@ enum ScanKind : int {
   kScanDefinition,   // endsub / endfunction / endclass, "end sub" and "end function" included
 };
 
-// Scans from the program pointer (in scan mode 1) and leaves it just after the keyword that
+// Scans from the program pointer (ScanMode::kSkipping) and leaves it just after the keyword that
 // ends the scan. Returns that keyword's id ("end if" gives kIdEndIf, "end sub" kIdEndSub, a bare
 // end in an if scan kIdEnd), or 0 when the text ended or an error stopped the scan.
 int ScanForward(AppContext& c, int kind);

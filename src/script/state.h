@@ -52,11 +52,19 @@ struct TokenInfo {
   int32_t id = 0;                      // keyword id of a COMMAND; 10 at the end of the text
 };
 
+// What the reader reads for: computed names are evaluated, and the debugger hears position
+// markers, only while executing.
+enum class ScanMode : uint8_t {
+  kIdle,      // no run in progress
+  kSkipping,  // scanning over code that does not run (jumps, labels) or compiling it
+  kExecuting, // running statements
+};
+
 struct TokenState : TokenInfo {
   Cursor at;                           // the program pointer and its buffer
   bool valid = false;                  // the fields describe the token at `start`
   TokenCacheEntry* cached = nullptr;   // the token cache's entry of this token, or null
-  int scanMode = 0;                    // 0 idle, 1 skipping code, 2 executing
+  ScanMode scanMode = ScanMode::kIdle;
   bool keywordsOff = false;            // buffer from a script file: plain names are never keywords
   char text[kTokenBufferSize] = {};    // NUL-terminated
   char position[256] = {};             // text of the last position marker (see PositionText)
@@ -288,7 +296,7 @@ inline Variable* SlotVariable(InterpState& st, int32_t operand) {
 // A position marker met through the token cache, so in the loaded script's text: noted for
 // PositionText without a call unless the debugger hook listens (see NoteMarker).
 inline void NoteCachedMarker(AppContext& c, InterpState& st, const char* at) {
-  if (st.lineHook && st.tok.scanMode == 2) NoteMarker(c, at);
+  if (st.lineHook && st.tok.scanMode == ScanMode::kExecuting) NoteMarker(c, at);
   else st.tok.positionAt = at;
 }
 

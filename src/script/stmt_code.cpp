@@ -33,7 +33,7 @@ struct StmtCompiler {
   TokenState saved;
 
   StmtCompiler(AppContext& ctx, CodeUnit& u) : c(ctx), st(ctx.interp), unit(u), saved(ctx.interp.tok) {
-    st.tok.scanMode = 1;
+    st.tok.scanMode = ScanMode::kSkipping;
     st.compiling = true;
     st.compileFailed = false;
   }
@@ -336,6 +336,7 @@ int RunStmt(AppContext& c, const Stmt& s) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   assert(s.kind != StmtKind::kText);
+  assert(t.at.base == st.script.text && s.token >= t.at.base && s.body <= t.at.base + t.at.len); // its own text
   if (s.marker) NoteCachedMarker(c, st, s.marker);
   t.at.prog = s.body;
   t.valid = false;

@@ -114,7 +114,7 @@ const Byte* readPosition(AppContext& c, const Byte* p) {
 
 void NoteMarker(AppContext& c, const char* at) {
   InterpState& st = c.interp;
-  bool hook = st.tok.scanMode == 2 && st.lineHook;
+  bool hook = st.tok.scanMode == ScanMode::kExecuting && st.lineHook;
   if (!hook && st.tok.at.base == st.script.text) {
     st.tok.positionAt = at;
     return;
@@ -380,7 +380,7 @@ alignas(16) const char kCodedKeywordText[kCachedTextCopy] = "\x01";
       if ((t.text[0] == '{' || (t.text[0] == '#' && t.text[1] == '{')) && t.text[t.len - 1] == '{') {
         textAt = nullptr; // what it reads depends on the scan mode: never kept
         if (st.compiling) st.compileFailed = true; // evaluated when read: compiled code cannot hold it
-        if (t.scanMode == 2) {
+        if (t.scanMode == ScanMode::kExecuting) {
           const char* nameStart = t.start;
           p = computedName(c, p, t.text[0] == '#');
           t.start = nameStart; // the evaluation inside read tokens of a buffer that is gone now

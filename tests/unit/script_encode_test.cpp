@@ -34,7 +34,7 @@ class EncodeTest : public test::ScriptTest {
     EXPECT_EQ(EncodeScript(*c, source, o, out, why), 1) << "error " << why.number << " at line " << why.line;
     return out;
   }
-  // Loads coded bytes as a script file and reads every token of the text in scan mode 1.
+  // Loads coded bytes as a script file and reads every token of the text (ScanMode::kSkipping).
   struct Seen {
     int type, id;
     int32_t operand;
@@ -45,7 +45,7 @@ class EncodeTest : public test::ScriptTest {
     DescrambleFile(*const_cast<std::string*>(&bytes));
     EXPECT_EQ(LoadScriptBytes(*c, bytes, kFormFile), 1);
     TokenState& t = c->interp.tok;
-    t.scanMode = 1;
+    t.scanMode = ScanMode::kSkipping;
     std::vector<Seen> seen;
     for (int type; (type = GetToken(*c)) != kTokFinished && type != kTokNone;)
       seen.push_back({type, t.id, t.operand, std::string(t.text, (size_t)t.len), t.at.prog});

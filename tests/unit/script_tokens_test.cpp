@@ -17,14 +17,14 @@ namespace {
 
 class TokensTest : public test::ContextTest {
  protected:
-  // Points the tokeniser at bytes (padded like every script buffer), in scan mode 2.
+  // Points the tokeniser at bytes (padded like every script buffer), ScanMode::kExecuting.
   void read(const std::string& bytes, bool keywordsOff = false) {
     buffer = PadText(bytes);
     TokenState& t = c->interp.tok;
     t.at = Cursor{buffer.data(), buffer.data(), (int32_t)bytes.size()};
     t.valid = false;
     t.keywordsOff = keywordsOff;
-    t.scanMode = 2;
+    t.scanMode = ScanMode::kExecuting;
   }
   std::string text() const { return std::string(c->interp.tok.text, (size_t)c->interp.tok.len); }
   std::string buffer;

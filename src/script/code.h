@@ -212,8 +212,9 @@ int NodeString(AppContext& c, const Node& n, Value& out, int base);
 bool RunOperand(AppContext& c, const Expr& e, const Node& n, Value& acc);
 
 // Evaluates e into acc (whose type is the context, as for the text reader) and leaves the program
-// pointer after it. Returns false, with nothing evaluated, when it would nest deeper from here
-// than the text reader allows: the caller reads the text then, which raises error 92.
+// pointer after it (where the failing part left it after an error or a cut-short call). Returns
+// false, with nothing evaluated, when it would nest deeper from here than the text reader allows:
+// the caller reads the text then, which raises error 92.
 bool RunExpr(AppContext& c, const Expr& e, Value& acc);
 
 // The value of e read as numbers only (literals, numeric variables and elements, operators), when

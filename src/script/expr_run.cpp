@@ -234,6 +234,14 @@ int nodeNumber(AppContext& c, const Node& n, T& out, int base) {
   return ExprFailed(c.interp) ? 0 : NumberResult(c, acc, out);
 }
 
+// The reader after e, as reading its text leaves it. After a failure it stays where the failing
+// part left it, as the text reader's does (a call cut short leaves it in the called routine).
+void passOver(TokenState& t, const Expr& e) {
+  t.at.prog = e.end;
+  t.valid = false;
+  t.lastText = &e.lastToken;
+}
+
 } // namespace
 
 int NodeInt(AppContext& c, const Node& n, int32_t& out, int base) { return nodeNumber(c, n, out, base); }
@@ -256,21 +264,16 @@ int RunNumber(AppContext& c, const Expr& e, Number& out) {
   Fast f = number(c, *e.root, out);
   if (f == Fast::kCall) e.numeric = false; // calls stay calls, as a rule: not worth trying again
   if (f == Fast::kBail || f == Fast::kCall) return -1;
-  TokenState& t = st.tok;
-  t.at.prog = e.end;
-  t.valid = false;
-  t.lastText = &e.lastToken;
-  return f == Fast::kDone ? 1 : 0;
+  if (f == Fast::kFailed) return 0;
+  passOver(st.tok, e);
+  return 1;
 }
 
 bool RunOperand(AppContext& c, const Expr& e, const Node& n, Value& acc) {
   InterpState& st = c.interp;
   if (st.evalDepth + e.maxDepth > kMaxEvalDepth) return false;
   evalNode(c, n, acc, st.evalDepth);
-  TokenState& t = st.tok;
-  t.at.prog = e.end;
-  t.valid = false;
-  t.lastText = &e.lastToken;
+  if (!ExprFailed(st)) passOver(st.tok, e);
   return true;
 }
 
@@ -279,10 +282,7 @@ bool RunExpr(AppContext& c, const Expr& e, Value& acc) {
   assert(e.root && st.tok.at.base == st.script.text && e.end <= st.tok.at.base + st.tok.at.len); // its own text
   if (st.evalDepth + e.maxDepth > kMaxEvalDepth) return false;
   evalNode(c, *e.root, acc, st.evalDepth);
-  TokenState& t = st.tok;
-  t.at.prog = e.end;
-  t.valid = false;
-  t.lastText = &e.lastToken;
+  if (!ExprFailed(st)) passOver(st.tok, e);
   return true;
 }
 

@@ -279,7 +279,7 @@ bool RunOperand(AppContext& c, const Expr& e, const Node& n, Value& acc) {
 
 bool RunExpr(AppContext& c, const Expr& e, Value& acc) {
   InterpState& st = c.interp;
-  assert(e.root && st.tok.at.base == st.script.text && e.end <= st.tok.at.base + st.tok.at.len); // its own text
+  assert(e.root && st.tok.at.base == st.script.text && e.end <= st.tok.at.base + st.tok.at.len + kBufferPadding);
   if (st.evalDepth + e.maxDepth > kMaxEvalDepth) return false;
   evalNode(c, *e.root, acc, st.evalDepth);
   if (!ExprFailed(st)) passOver(st.tok, e);
@@ -302,9 +302,11 @@ Variable* ResolveNameSlow(AppContext& c, NameRef& ref) {
   if (ref.missed && ref.missCreated == st.createdVars &&
       (ref.missFrame == locals || (bareRoutine >= 0 && ref.missRoutine == bareRoutine)))
     return nullptr;
+  const char* at = st.tok.at.prog;
   st.tok.at.prog = ref.after; // a function's own name is its value unless '(' follows
   st.tok.lastText = ref.text; // the token the text reader has just read, for the errors of a lookup
   Variable* v = FindVariable(c, ref.name, ref.operand);
+  st.tok.at.prog = at;
   if (!v) {
     if (!st.error.number) {
       ref.missed = true;

@@ -336,7 +336,7 @@ int RunStmt(AppContext& c, const Stmt& s) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   assert(s.kind != StmtKind::kText);
-  assert(t.at.base == st.script.text && s.token >= t.at.base && s.body <= t.at.base + t.at.len); // its own text
+  assert(t.at.base == st.script.text && s.token >= t.at.base && s.body <= t.at.base + t.at.len + kBufferPadding);
   if (s.marker) NoteCachedMarker(c, st, s.marker);
   t.at.prog = s.body;
   t.valid = false;

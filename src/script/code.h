@@ -163,14 +163,19 @@ struct Jump {
 };
 constexpr size_t kJumpSlots = 4096; // power of two
 
-// A direct-mapped front of a unit's index: the last entries looked up, by start position.
+// A direct-mapped front of a unit's index: the last entries looked up, by start position. Plain
+// records, so that a new unit clears them in one go.
 template <typename T>
 struct HotSlots {
-  static constexpr size_t kSlots = 256; // power of two
-  std::pair<const char*, T*> slot[kSlots] = {};
-  static size_t index(const char* at) {
-    uintptr_t h = (uintptr_t)at;
-    return (h ^ (h >> 11)) & (kSlots - 1);
+  static constexpr size_t kSlots = 128; // power of two
+  struct Slot {
+    const char* first;
+    T* second;
+  };
+  Slot slot[kSlots] = {};
+  Slot& at(const char* p) {
+    uintptr_t h = (uintptr_t)p;
+    return slot[(h ^ (h >> 11)) & (kSlots - 1)];
   }
 };
 
@@ -178,8 +183,8 @@ struct CodeUnit {
   std::vector<Jump> jumps;      // kJumpSlots by start position and kind, made on first use
   std::unordered_map<const char*, Expr*> exprs[2]; // by start; [1]: read with keywords off
   std::unordered_map<const char*, Stmt*> stmts[2];
-  HotSlots<Expr> hotExprs[2];
-  HotSlots<Stmt> hotStmts[2];
+  std::unique_ptr<HotSlots<Expr>> hotExprs[2]; // made on first use
+  std::unique_ptr<HotSlots<Stmt>> hotStmts[2];
   std::deque<Stmt> stmtList;
   std::deque<Expr> exprList;
   std::deque<Node> nodes;

@@ -238,7 +238,9 @@ const Expr* ExprAt(AppContext& c) {
   if (!st.compile || t.at.base != st.script.text || st.compiling || ReadingStopped(c)) return nullptr;
   CodeUnit& unit = unitOf(st);
   int mode = t.keywordsOff ? 1 : 0;
-  auto& hot = unit.hotExprs[mode].slot[HotSlots<Expr>::index(t.at.prog)];
+  auto& table = unit.hotExprs[mode];
+  if (!table) table = std::make_unique<HotSlots<Expr>>();
+  auto& hot = table->at(t.at.prog);
   if (hot.first != t.at.prog) {
     auto [it, fresh] = unit.exprs[mode].try_emplace(t.at.prog, nullptr);
     if (fresh) {

@@ -239,7 +239,9 @@ Stmt* StmtAt(AppContext& c) {
   if (!st.compile || t.at.base != st.script.text || st.compiling || ReadingStopped(c)) return nullptr;
   CodeUnit& unit = unitOf(st);
   int mode = t.keywordsOff ? 1 : 0;
-  auto& hot = unit.hotStmts[mode].slot[HotSlots<Stmt>::index(t.at.prog)];
+  auto& table = unit.hotStmts[mode];
+  if (!table) table = std::make_unique<HotSlots<Stmt>>();
+  auto& hot = table->at(t.at.prog);
   if (hot.first == t.at.prog) return hot.second;
   auto [it, fresh] = unit.stmts[mode].try_emplace(t.at.prog, nullptr);
   if (fresh) {

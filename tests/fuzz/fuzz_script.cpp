@@ -57,6 +57,7 @@ std::string run(const uint8_t* data, size_t size, bool compile) {
   script::ResetInterpreter(c);
   c.run.quit = 0;
   c.run.exitCode = 0;
+  c.randomSeed = 0; // both runs draw the same numbers
   gShown.clear();
   st.compile = compile;
   st.printSink = [](AppContext&, std::string_view text) { gShown.append(text); };

@@ -47,7 +47,6 @@ InterpState::InterpState() {
   page.slots.resize(kPageTableStart);
   tokens.entries.reset(static_cast<TokenCacheEntry*>(std::calloc(kTokenCacheSlots, sizeof(TokenCacheEntry))));
   if (!tokens.entries) throw std::bad_alloc();
-  printBuffer.reserve(kPrintBufferSize);
   const char* noCompile = std::getenv("YORV_NO_COMPILE");
   compile = !noCompile || !*noCompile || std::strcmp(noCompile, "0") == 0;
 }
@@ -70,7 +69,6 @@ void ResetScript(AppContext& c) {
   st.tok.valid = false;
   st.tok.keywordsOff = false;
   st.tok.scanMode = ScanMode::kIdle;
-  st.printBuffer.clear();
   st.abortExpr = false;
 }
 

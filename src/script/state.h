@@ -215,7 +215,6 @@ struct InterpState {
   const Node* compiledCall = nullptr; // a compiled call's arguments for the next CallRoutine
   int compiledCallBase = 0;
 
-  std::string printBuffer;            // text of the print statement being written
   TokenCache tokens;
 
   // Host hooks; null ones fall back to the log (print: the script log).

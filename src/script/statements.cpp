@@ -98,17 +98,20 @@ void deliver(AppContext& c, int target, std::string_view text) {
   ScriptLog(text);
 }
 
+// The text of one print statement, delivered at each line end and when the buffer fills. Each
+// statement has its own: a print inside a routine called from a print item writes its lines
+// without touching the outer statement's pending text.
 struct PrintLine {
   AppContext& c;
   int target;
   size_t column = 0; // characters since the last line end
+  std::string b;
 
   void flush() {
-    deliver(c, target, c.interp.printBuffer);
-    c.interp.printBuffer.clear();
+    deliver(c, target, b);
+    b.clear();
   }
   void add(std::string_view s) {
-    std::string& b = c.interp.printBuffer;
     if (s.size() > kPrintBufferSize) return; // longer than the buffer: dropped
     if (b.size() + s.size() + kPrintFlushRoom > kPrintBufferSize) flush();
     b.append(s);
@@ -136,7 +139,6 @@ void printStatement(AppContext& c, int target) {
     if (handle < 0 || handle > 9) return RaiseError(c, kErrInvalidHandle);
     return RaiseError(c, kErrFileNotOpen); // no script file is ever open before the file layer
   }
-  st.printBuffer.clear();
   PrintLine line{c, target};
   bool trailing = false; // the statement ended right after ';' or ','
   for (;;) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/context.h"
+#include "script/code.h"
 #include "script/errors.h"
 #include "script/expr.h"
 #include "script/scan.h"
@@ -70,10 +71,9 @@ void IfStatement(AppContext& c, int32_t target, const Expr* condition, const cha
   branch(c, cond != 0, target);
 }
 
-void ElseStatement(AppContext& c, bool elseIf) {
+void ElseStatement(AppContext& c, bool elseIf, int32_t target, const Expr* condition, const char* thenEnd) {
   InterpState& st = c.interp;
   CallFrame& f = CurrentFrame(st);
-  int32_t target = st.tok.operand;
   if (f.ifDepth == 0) return RaiseError(c, kErrIfMismatch);
   if (f.ifTaken[(size_t)f.ifDepth]) {
     if (JumpForward(c, target, kScanEndIf) != kIdEndIf) {
@@ -85,7 +85,7 @@ void ElseStatement(AppContext& c, bool elseIf) {
   }
   if (!elseIf) return; // no branch taken yet: the else part runs
   int32_t cond;
-  if (!EvalInt(c, cond) || !expectThen(c)) return;
+  if (!EvalIntAt(c, condition ? condition : ExprAt(c), cond) || !expectThen(c, thenEnd)) return;
   f.ifTaken[(size_t)f.ifDepth] = cond != 0;
   branch(c, cond != 0, target);
 }

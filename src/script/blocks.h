@@ -23,8 +23,10 @@ inline void JumpTo(InterpState& st, const Cursor& at) {
 // `target`: the if keyword's stored operand; `condition`: the expression compiled after it (null:
 // read the text); `thenEnd`: where its `then` ends when known (null: read it).
 void IfStatement(AppContext& c, int32_t target, const Expr* condition, const char* thenEnd);
-// elseif / else met after a branch ran: skip to the matching endif.
-void ElseStatement(AppContext& c, bool elseIf);
+// elseif / else: after a branch ran, skip to the matching endif; else an elseif tests its condition
+// (compiled, or null: looked up at the program pointer) and an else runs its part. `target` is
+// the keyword's stored operand, `thenEnd` as for if.
+void ElseStatement(AppContext& c, bool elseIf, int32_t target, const Expr* condition, const char* thenEnd);
 void EndIf(AppContext& c);
 void IffStatement(AppContext& c);
 

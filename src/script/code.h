@@ -106,6 +106,9 @@ enum class StmtKind : uint8_t {
   kAssign, // name = value
   kAssignElement, // name(index, ...) = value
   kIf,     // if condition then
+  kElseIf, // elseif condition then
+  kElse,
+  kGoto,   // goto `label: jumps to the statement after the label
   kEndIf,  // endif, end if
   kFor,    // for name = first to limit [step step]
   kNext,   // next [name]
@@ -135,8 +138,8 @@ struct Stmt {
   NameRef* name = nullptr;       // kAssign: the target; kFor: the counter
   const char* value = nullptr;   // kAssign: where the value starts
   const Expr* expr = nullptr;    // kAssign: the value; kIf, kWhile: the condition
-  const char* after = nullptr;   // kIf: after then; kNext: after the counter name (or where a
-                                 // token other than a name starts)
+  const char* after = nullptr;   // kIf, kElseIf: after then; kNext: after the counter name (or
+                                 // where a token other than a name starts); kGoto: the target
   std::vector<const char*> indexAt;  // kAssignElement: where each index starts ...
   std::vector<const Expr*> indexes;  // ... and the index compiled
   // kAssign of `t$ = t$ + operand` where the operand reads only literals, variables (these names,

@@ -292,8 +292,8 @@ int commandStatement(AppContext& c, int id) {
     case kIdPprint: printStatement(c, kToPrinter); return kRunGoesOn;
     case kIdFprint: printStatement(c, kToFile); return kRunGoesOn;
     case kIdIff: IffStatement(c); return kRunGoesOn;
-    case kIdElseIf: ElseStatement(c, true); return kRunGoesOn;
-    case kIdElse: ElseStatement(c, false); return kRunGoesOn;
+    case kIdElseIf: ElseStatement(c, true, c.interp.tok.operand, nullptr, nullptr); return kRunGoesOn;
+    case kIdElse: ElseStatement(c, false, c.interp.tok.operand, nullptr, nullptr); return kRunGoesOn;
     case kIdEndIf: EndIf(c); return kRunGoesOn;
     case kIdBreak:
     case kIdExitFor: BreakStatement(c, false); return kRunGoesOn;

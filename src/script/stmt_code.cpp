@@ -13,6 +13,7 @@
 #include "script/errors.h"
 #include "script/expr.h"
 #include "script/keywords.h"
+#include "script/program.h"
 #include "script/operands.h"
 #include "script/resolve.h"
 #include "script/state.h"
@@ -76,6 +77,7 @@ struct StmtCompiler {
   }
 
   bool compile(Stmt& s);
+  bool gotoTarget(Stmt& s);
   bool assignment(Stmt& s);
   void appendShape(Stmt& s);
   bool forStatement(Stmt& s);
@@ -139,6 +141,23 @@ void StmtCompiler::appendShape(Stmt& s) {
   s.appendNames = std::move(names);
 }
 
+// The label is looked up as gotoStatement looks it up: the labels do not change while the script
+// is loaded. One that is not there is the text's error.
+bool StmtCompiler::gotoTarget(Stmt& s) {
+  TokenState& t = st.tok;
+  const Script& script = st.script;
+  if (s.operand >= 0 && s.operand < script.textLen) {
+    s.after = script.text + s.operand;
+    return true;
+  }
+  if (next() != kTokLabel || !ok()) return false;
+  const LabelEntry* e = t.operand >= 0 ? RoutineAt(script, t.operand) : nullptr;
+  if (!e || e->kind != kRoutineLabel) e = RoutineAt(script, FindRoutine(c, std::string_view(t.text, (size_t)t.len)));
+  if (!e || e->kind != kRoutineLabel) return false;
+  s.after = script.text + e->offset;
+  return ok();
+}
+
 bool StmtCompiler::forStatement(Stmt& s) {
   TokenState& t = st.tok;
   int type = next();
@@ -185,6 +204,14 @@ bool StmtCompiler::compile(Stmt& s) {
       if (!ok() || !word(kIdThen)) return false;
       s.after = t.at.prog;
       return ok();
+    case kIdElseIf:
+      s.kind = StmtKind::kElseIf;
+      s.expr = expr();
+      if (!ok() || !word(kIdThen)) return false;
+      s.after = t.at.prog;
+      return ok();
+    case kIdElse: s.kind = StmtKind::kElse; return true;
+    case kIdGoto: s.kind = StmtKind::kGoto; return gotoTarget(s);
     case kIdEndIf: s.kind = StmtKind::kEndIf; return true;
     case kIdEnd: // end if
       s.kind = StmtKind::kEndIf;
@@ -346,6 +373,9 @@ int RunStmt(AppContext& c, const Stmt& s) {
     case StmtKind::kAssign: return runAssign(c, s);
     case StmtKind::kAssignElement: return runAssignElement(c, s);
     case StmtKind::kIf: IfStatement(c, s.operand, s.expr, s.after); return kRunGoesOn;
+    case StmtKind::kElseIf: ElseStatement(c, true, s.operand, s.expr, s.after); return kRunGoesOn;
+    case StmtKind::kElse: ElseStatement(c, false, s.operand, nullptr, nullptr); return kRunGoesOn;
+    case StmtKind::kGoto: JumpTo(st, Cursor{s.after, st.script.text, st.script.textLen}); return kRunGoesOn;
     case StmtKind::kEndIf: EndIf(c); return kRunGoesOn;
     case StmtKind::kFor: return runFor(c, s);
     case StmtKind::kNext: NextStatement(c, s.after); return kRunGoesOn;

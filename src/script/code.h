@@ -1,18 +1,20 @@
-// The compiled form of expressions. The first time an expression of the loaded script runs it is
-// read once more, through the same tokeniser, into a tree of nodes; later runs evaluate the tree.
-// The text stays the source of truth: the tree evaluates with the same value rules (operands.h),
-// in the same order, raising the same errors with the same report as reading the text would.
-// What the tree cannot know in advance is decided when it runs: whether a name is a variable, an
-// array or a function, and the type of the accumulator an operand goes into.
+// The compiled form of statements and expressions. The first time a statement of the loaded
+// script runs it is read once more, through the same tokeniser, into a Stmt and its expressions
+// into trees of nodes; later runs execute those. The text stays the source of truth: they run with
+// the same value rules (operands.h), in the same order, raising the same errors with the same
+// report as reading the text would. What cannot be known in advance is decided when they run:
+// whether a name is a variable, an array or a function, and the type of the accumulator an
+// operand goes into.
 //
-// An expression that does not read cleanly (a syntax error, a computed name, a form object or a
-// record-set field) is not compiled: its text is read each time, so its error comes where and
-// when the text puts it. Function calls and keyword rows are run from their text, at the
-// position the node keeps; their arguments are expressions of their own, compiled in turn.
+// What does not read cleanly (a syntax error, a computed name, a form object or a record-set
+// field, a position marker inside an expression) is not compiled: its text is read each time, so
+// its error comes where and when the text puts it. Keyword rows are run from their text, at the
+// position the node keeps; function calls bind their arguments from their nodes when they can.
 //
-// A unit holds what was compiled for one script text, keyed by where each expression starts and
-// by the keyword mode it was read in. It goes when the text goes (ForgetTokens), and lives on
-// until the outermost run ends when that happens in the middle of one.
+// A unit holds what was compiled for one script text, keyed by where each statement and
+// expression starts and by the keyword mode it was read in, with the forward jumps made over the
+// text. It goes when the text goes (ForgetTokens), and lives on until the outermost run ends when
+// that happens in the middle of one.
 #pragma once
 #include <cstdint>
 #include <deque>

@@ -184,18 +184,49 @@ struct HotSlots {
   }
 };
 
+// The statements or the expressions of a unit: kept in the order they were made, found by where
+// they start, the last ones looked up first.
+template <typename T>
+struct CodeIndex {
+  std::deque<T> list;
+  std::unordered_map<const char*, T*> byStart;
+  std::unique_ptr<HotSlots<T>> hot; // made on first use
+
+  // The entry starting at `at`; `made` tells a new, empty one, for the caller to fill.
+  T& At(const char* at, bool& made) {
+    made = false;
+    if (hot) {
+      auto& slot = hot->at(at);
+      if (slot.first == at) return *slot.second;
+    }
+    return find(at, made);
+  }
+
+ private:
+  [[gnu::noinline]] T& find(const char* at, bool& made) {
+    if (!hot) hot = std::make_unique<HotSlots<T>>();
+    auto [it, fresh] = byStart.try_emplace(at, nullptr);
+    if (fresh) {
+      it->second = &list.emplace_back();
+      made = true;
+    }
+    hot->at(at) = {at, it->second};
+    return *it->second;
+  }
+};
+
 struct CodeUnit {
   std::vector<Jump> jumps;      // kJumpSlots by start position and kind, made on first use
-  std::unordered_map<const char*, Expr*> exprs[2]; // by start; [1]: read with keywords off
-  std::unordered_map<const char*, Stmt*> stmts[2];
-  std::unique_ptr<HotSlots<Expr>> hotExprs[2]; // made on first use
-  std::unique_ptr<HotSlots<Stmt>> hotStmts[2];
-  std::deque<Stmt> stmtList;
-  std::deque<Expr> exprList;
+  CodeIndex<Expr> exprs[2];     // [1]: read with keywords off
+  CodeIndex<Stmt> stmts[2];
   std::deque<Node> nodes;
   std::deque<NameRef> names;
   std::deque<std::string> texts;
 };
+
+// A NameRef for the name token just read.
+struct TokenState;
+NameRef& NewName(CodeUnit& unit, const TokenState& t);
 
 // The compiled expression starting at the program pointer, compiled now if it was never met; null
 // when the text must be read: compilation is off, the text is not the loaded script's, or the

@@ -139,11 +139,7 @@ Node* Compiler::name(int type, int depth) {
   TokenState& t = tok();
   bool computed = t.len > 0 && t.text[t.len - 1] == '{' && (t.text[0] == '{' || (t.text[0] == '#' && t.text[1] == '{'));
   if (t.text[0] == '#' || t.text[0] == '@' || computed) return fail();
-  NameRef& ref = unit.names.emplace_back();
-  ref.text = &unit.texts.emplace_back(t.text, (size_t)t.len);
-  ref.name = *ref.text;
-  ref.operand = t.operand;
-  ref.after = t.at.prog;
+  NameRef& ref = NewName(unit, t);
   Node* n = node(*t.at.prog == '(' ? NodeKind::kElement : NodeKind::kName, depth);
   n->name = &ref;
   n->start = t.start;
@@ -199,11 +195,6 @@ Node* Compiler::command(int depth) {
   return n;
 }
 
-CodeUnit& unitOf(InterpState& st) {
-  if (!st.code) st.code = std::make_unique<CodeUnit>();
-  return *st.code;
-}
-
 // Reads the expression at the program pointer into e. The token state is restored afterwards:
 // compiling reads nothing the run will not read again.
 void compile(AppContext& c, Expr& e) {
@@ -212,7 +203,7 @@ void compile(AppContext& c, Expr& e) {
   st.tok.scanMode = ScanMode::kSkipping; // computed names are not evaluated: they only mark the expression
   st.compiling = true;
   st.compileFailed = false;
-  Compiler k{c, st, unitOf(st)};
+  Compiler k{c, st, UnitOf(st)};
   Node* root = k.expr(1, -1, 0);
   st.compiling = false;
   // A position marker read on the way would have to be noted where it lies: such an expression
@@ -236,21 +227,19 @@ const Expr* ExprAt(AppContext& c) {
   TokenState& t = st.tok;
   // While reading is stopped every token reads as nothing: compile when it can go on.
   if (!st.compile || t.at.base != st.script.text || st.compiling || ReadingStopped(c)) return nullptr;
-  CodeUnit& unit = unitOf(st);
-  int mode = t.keywordsOff ? 1 : 0;
-  auto& table = unit.hotExprs[mode];
-  if (!table) table = std::make_unique<HotSlots<Expr>>();
-  auto& hot = table->at(t.at.prog);
-  if (hot.first != t.at.prog) {
-    auto [it, fresh] = unit.exprs[mode].try_emplace(t.at.prog, nullptr);
-    if (fresh) {
-      Expr& e = unit.exprList.emplace_back();
-      it->second = &e;
-      compile(c, e);
-    }
-    hot = {t.at.prog, it->second};
-  }
-  return hot.second->root ? hot.second : nullptr;
+  bool made;
+  Expr& e = UnitOf(st).exprs[t.keywordsOff ? 1 : 0].At(t.at.prog, made);
+  if (made) compile(c, e);
+  return e.root ? &e : nullptr;
+}
+
+NameRef& NewName(CodeUnit& unit, const TokenState& t) {
+  NameRef& ref = unit.names.emplace_back();
+  ref.text = &unit.texts.emplace_back(t.text, (size_t)t.len);
+  ref.name = *ref.text;
+  ref.operand = t.operand;
+  ref.after = t.at.prog;
+  return ref;
 }
 
 void ForgetCode(InterpState& st) {

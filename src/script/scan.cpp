@@ -19,8 +19,7 @@ constexpr int kKeywordsOffKey = 0x100; // in Jump::kind: the jump was read with 
 // none (compilation is off, or the text is not the loaded script's).
 Jump* slotFor(InterpState& st, const char* from, int kind) {
   if (!st.compile || !st.script.text || st.tok.at.base != st.script.text) return nullptr;
-  if (!st.code) st.code = std::make_unique<CodeUnit>();
-  std::vector<Jump>& jumps = st.code->jumps;
+  std::vector<Jump>& jumps = UnitOf(st).jumps;
   if (jumps.empty()) jumps.resize(kJumpSlots);
   uintptr_t h = ((uintptr_t)from * 0x9E3779B97F4A7C15ull) >> 20;
   return &jumps[(h ^ (uintptr_t)kind) & (kJumpSlots - 1)];

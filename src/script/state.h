@@ -271,6 +271,12 @@ class ReaderGuard {
   bool kept_ = false;
 };
 
+// The compiled form of the loaded script (code.h), made when first needed.
+inline CodeUnit& UnitOf(InterpState& st) {
+  if (!st.code) st.code = std::make_unique<CodeUnit>();
+  return *st.code;
+}
+
 // The frame of the routine running now (frame 0: the top level).
 inline CallFrame& CurrentFrame(InterpState& st) { return st.frames[(size_t)st.frame]; }
 

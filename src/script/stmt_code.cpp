@@ -68,12 +68,7 @@ struct StmtCompiler {
   NameRef* name() {
     TokenState& t = st.tok;
     if (t.text[0] == '#' || t.text[0] == '@' || t.text[t.len - 1] == '{') return fail(), nullptr;
-    NameRef& ref = unit.names.emplace_back();
-    ref.text = &unit.texts.emplace_back(t.text, (size_t)t.len);
-    ref.name = *ref.text;
-    ref.operand = t.operand;
-    ref.after = t.at.prog;
-    return &ref;
+    return &NewName(unit, t);
   }
 
   bool compile(Stmt& s);
@@ -199,13 +194,8 @@ bool StmtCompiler::compile(Stmt& s) {
   if (type != kTokCommand) return false;
   switch (t.id) {
     case kIdIf:
-      s.kind = StmtKind::kIf;
-      s.expr = expr();
-      if (!ok() || !word(kIdThen)) return false;
-      s.after = t.at.prog;
-      return ok();
     case kIdElseIf:
-      s.kind = StmtKind::kElseIf;
+      s.kind = t.id == kIdIf ? StmtKind::kIf : StmtKind::kElseIf;
       s.expr = expr();
       if (!ok() || !word(kIdThen)) return false;
       s.after = t.at.prog;
@@ -239,11 +229,6 @@ bool StmtCompiler::compile(Stmt& s) {
   }
 }
 
-CodeUnit& unitOf(InterpState& st) {
-  if (!st.code) st.code = std::make_unique<CodeUnit>();
-  return *st.code;
-}
-
 // ExpectEnd, with its commonest case in place.
 inline void endStatement(TokenState& t, AppContext& c) {
   char ch = *t.at.prog;
@@ -264,21 +249,14 @@ Stmt* StmtAt(AppContext& c) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   if (!st.compile || t.at.base != st.script.text || st.compiling || ReadingStopped(c)) return nullptr;
-  CodeUnit& unit = unitOf(st);
-  int mode = t.keywordsOff ? 1 : 0;
-  auto& table = unit.hotStmts[mode];
-  if (!table) table = std::make_unique<HotSlots<Stmt>>();
-  auto& hot = table->at(t.at.prog);
-  if (hot.first == t.at.prog) return hot.second;
-  auto [it, fresh] = unit.stmts[mode].try_emplace(t.at.prog, nullptr);
-  if (fresh) {
-    Stmt& s = unit.stmtList.emplace_back();
-    it->second = &s;
+  CodeUnit& unit = UnitOf(st);
+  bool made;
+  Stmt& s = unit.stmts[t.keywordsOff ? 1 : 0].At(t.at.prog, made);
+  if (made) {
     StmtCompiler k(c, unit);
     if (!k.compile(s)) s = Stmt{};
   }
-  hot = {t.at.prog, it->second};
-  return it->second;
+  return &s;
 }
 
 namespace {

@@ -528,7 +528,7 @@ bool CompiledArguments(const LabelEntry& e, const Node& call) {
 
 const Value* CallFunctionWith(AppContext& c, int index, const Node& call, int base) {
   InterpState& st = c.interp;
-  const LabelEntry* e = RoutineAt(st.script, index);
+  [[maybe_unused]] const LabelEntry* e = RoutineAt(st.script, index);
   assert(e && (e->kind & 2) && CompiledArguments(*e, call));
   st.compiledCall = &call;
   st.compiledCallBase = base;

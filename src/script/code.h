@@ -8,8 +8,9 @@
 //
 // What does not read cleanly (a syntax error, a computed name, a form object or a record-set
 // field, a position marker inside an expression) is not compiled: its text is read each time, so
-// its error comes where and when the text puts it. Keyword rows are run from their text, at the
-// position the node keeps; function calls bind their arguments from their nodes when they can.
+// its error comes where and when the text puts it. Built-ins read their arguments from the
+// arguments' compiled forms when they can (CallArgs), other keyword rows run from their text at
+// the position the node keeps; function calls bind their arguments from their nodes when they can.
 //
 // A unit holds what was compiled for one script text, keyed by where each statement and
 // expression starts and by the keyword mode it was read in, with the forward jumps made over the
@@ -36,6 +37,7 @@ namespace yorv::script {
 struct Variable;
 struct KeywordRow;
 struct InterpState;
+struct Expr;
 
 enum class NodeKind : uint8_t {
   kNumber,  // literal: value, and its text for a String accumulator
@@ -69,6 +71,17 @@ struct NameRef {
   static constexpr int32_t kRoutineUnknown = -2;
 };
 
+// The argument list of a built-in called in a compiled expression, bound when the row reads each
+// argument as a plain expression and each compiles on its own: the call then reads them from
+// their compiled forms straight into its parameter block (params.h), not from the text.
+struct CallArgs {
+  const char* after = nullptr;        // program pointer after the keyword
+  std::vector<const char*> sep;       // sep[k]: the '(' or ',' before argument k
+  std::vector<const Expr*> exprs;     // the arguments given, each starting after its sep
+  const char* close = nullptr;        // the ')' ending the list
+  const std::string* rowText = nullptr; // the keyword: the token read before the list
+};
+
 struct Node {
   NodeKind kind = NodeKind::kNumber;
   char prefix = 0;               // kPrefix
@@ -86,6 +99,7 @@ struct Node {
   Number num;                    // kNumber
   NameRef* name = nullptr;       // kName, kElement
   const KeywordRow* row = nullptr; // kCommand
+  const CallArgs* call = nullptr;  // kCommand: its argument list bound, or null (read the text)
   std::vector<Node*> args;       // kElement
 };
 
@@ -220,6 +234,7 @@ struct CodeUnit {
   CodeIndex<Expr> exprs[2];     // [1]: read with keywords off
   CodeIndex<Stmt> stmts[2];
   std::deque<Node> nodes;
+  std::deque<CallArgs> calls;
   std::deque<NameRef> names;
   std::deque<std::string> texts;
 };

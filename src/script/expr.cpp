@@ -8,6 +8,7 @@
 #include "script/expr.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -268,7 +269,7 @@ double realIntrinsic(int id, double x) {
 
 } // namespace
 
-int CallKeywordRow(AppContext& c, const KeywordRow& row, Value& result, bool needParen) {
+int CallIntrinsic(AppContext& c, const KeywordRow& row, Value& result, bool needParen) {
   InterpState& st = c.interp;
   ArgList args{c};
   ClearValue(result);
@@ -322,7 +323,8 @@ int CallKeywordRow(AppContext& c, const KeywordRow& row, Value& result, bool nee
       return 1;
     }
     default:
-      return CallBuiltin(c, row, result, needParen);
+      assert(!"not an intrinsic");
+      return 0;
   }
 }
 

@@ -59,12 +59,11 @@ int32_t* ElementInt(AppContext& c, const ElementRef& ref);
 double* ElementReal(AppContext& c, const ElementRef& ref);
 Text* ElementText(AppContext& c, const ElementRef& ref); // the element, or the string of a char
 
-// Reads the arguments of a keyword row used as a statement or an operand and produces its value
-// into `result` (Int, Double or String): intrinsics are evaluated here, other rows go through
-// CallBuiltin (params.h). `needParen`: an operand requires "(" when the row takes arguments
-// (error 16). Returns 1 or 0.
-int CallKeywordRow(AppContext& c, const KeywordRow& row, Value& result, bool needParen);
-// The rows evaluated by CallKeywordRow itself, without a handler.
+// Reads the arguments of an intrinsic used as an operand and produces its value into `result`
+// (an Int or a Double); other rows go through CallBuiltin (params.h). `needParen`: "(" is
+// required when the row takes arguments (error 16). Returns 1 or 0.
+int CallIntrinsic(AppContext& c, const KeywordRow& row, Value& result, bool needParen);
+// The rows evaluated by CallIntrinsic, without a handler.
 bool IsIntrinsic(int id);
 
 // Applies a binary operator of the operator table to L (the accumulator) and R, with the type

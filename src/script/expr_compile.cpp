@@ -12,6 +12,7 @@
 #include "script/expr.h"
 #include "script/keywords.h"
 #include "script/operands.h"
+#include "script/params.h"
 #include "script/state.h"
 #include "script/tokens.h"
 
@@ -52,6 +53,7 @@ struct Compiler {
   Node* operand(int type, int depth);
   Node* name(int type, int depth);
   Node* command(int depth);
+  const CallArgs* arguments(const Node& n, const char* open, const char* after);
 };
 
 Node* Compiler::expr(int minPrec, int first, int depth) {
@@ -168,8 +170,8 @@ Node* Compiler::name(int type, int depth) {
   return n;
 }
 
-// A keyword row runs from its text; the node needs only its extent: the keyword, and a
-// parenthesised argument list when one follows. A row that could read arguments without
+// A keyword row: the keyword, and a parenthesised argument list when one follows, bound when it
+// can be (arguments) and otherwise run from the text. A row that could read arguments without
 // parentheses is left to the text.
 Node* Compiler::command(int depth) {
   TokenState& t = tok();
@@ -178,7 +180,9 @@ Node* Compiler::command(int depth) {
   n->row = t.row;
   n->start = t.start;
   n->text = keep(std::string_view(t.text, (size_t)t.len));
-  if (*SkipBlanks(t.at.prog) != '(') {
+  const char* after = t.at.prog;
+  const char* paren = SkipBlanks(after);
+  if (*paren != '(') {
     if (!n->row->signature.empty()) return fail();
     if (IsIntrinsic(n->row->id) && GetToken(c) != kTokNone) PutBack(c); // they look for '(' with a read
     n->end = t.at.prog;
@@ -192,7 +196,34 @@ Node* Compiler::command(int depth) {
     else if (IsDelimiter(t, type, ')') && --open == 0) break;
   }
   n->end = t.at.prog;
+  n->call = arguments(*n, paren, after);
   return n;
+}
+
+// Each argument is compiled where the text reader reads it, after its '(' or ','. The program
+// pointer is left where the scan over the list left it.
+const CallArgs* Compiler::arguments(const Node& n, const char* open, const char* after) {
+  TokenState& t = tok();
+  const char* end = t.at.prog;
+  CallArgs a;
+  a.after = after;
+  if (*SkipBlanks(open + 1) == ')') a.close = SkipBlanks(open + 1);
+  for (const char* p = open; !a.close;) {
+    a.sep.push_back(p);
+    t.at.prog = p + 1;
+    st.compiling = false;
+    const Expr* e = ExprAt(c);
+    st.compiling = true;
+    if (!e) break;
+    a.exprs.push_back(e);
+    p = SkipBlanks(e->end);
+    if (*p == ')') a.close = p;
+    else if (*p != ',') break;
+  }
+  t.at.prog = end;
+  if (!a.close || a.close + 1 != n.end || !TakesPlainArguments(*n.row, (int)a.exprs.size())) return nullptr;
+  a.rowText = &unit.texts.emplace_back(n.text);
+  return &unit.calls.emplace_back(std::move(a));
 }
 
 // Reads the expression at the program pointer into e. The token state is restored afterwards:

@@ -36,6 +36,21 @@ void fromText(AppContext& c, const Node& n, Value& acc, int base) {
   assert(ExprFailed(st) || ReadingStopped(c) || t.at.prog == n.end);
 }
 
+// A built-in whose argument list is bound: the keyword is the token read, the arguments come from
+// their compiled forms, with the nesting the text reader has there.
+void callBuiltin(AppContext& c, const Node& n, Value& acc, int base) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  t.at.prog = n.call->after;
+  t.valid = false;
+  t.lastText = n.call->rowText;
+  int depth = st.evalDepth;
+  st.evalDepth = base + n.depth;
+  CommandOperand(c, acc, *n.row, n.call);
+  st.evalDepth = depth;
+  assert(ExprFailed(st) || ReadingStopped(c) || t.at.prog == n.end);
+}
+
 // A name that is no variable: a function called with the arguments after it (read from the text),
 // as the text reader calls it, or error 14.
 void callOperand(AppContext& c, const Node& n, Value& acc, int base) {
@@ -105,7 +120,7 @@ void evalNode(AppContext& c, const Node& n, Value& acc, int base) {
       return ContributeScalar(c, acc, val);
     }
     case NodeKind::kElement: return element(c, n, acc, base);
-    case NodeKind::kCommand: return fromText(c, n, acc, base);
+    case NodeKind::kCommand: return n.call ? callBuiltin(c, n, acc, base) : fromText(c, n, acc, base);
     case NodeKind::kPrefix:
       evalNode(c, *n.left, acc, base);
       if (!ExprFailed(st)) ApplyPrefix(c, acc, n.prefix);

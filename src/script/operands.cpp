@@ -9,6 +9,7 @@
 #include "host/context.h"
 #include "script/errors.h"
 #include "script/keywords.h"
+#include "script/params.h"
 
 namespace yorv::script {
 
@@ -154,15 +155,17 @@ void FieldOperand(AppContext& c, std::string_view name) {
   RaiseError(c, kErrRecordSetNotOpen);
 }
 
-void CommandOperand(AppContext& c, Value& acc, const KeywordRow& row) {
+void CommandOperand(AppContext& c, Value& acc, const KeywordRow& row, const CallArgs* bound) {
   bool stringAcc = acc.type == kTypeString;
   if (!(row.kind & (kKindString | kKindValue | kKindReal))) {
     if (stringAcc) return RaiseError(c, kErrStringExpected);
     return RaiseErrorDetail(c, "unknown identifier.", row.name, kErrUnknownIdentifier);
   }
   if ((row.kind & kKindString) && !stringAcc) return RaiseError(c, kErrStringToNumeric);
-  Value result;
-  if (!CallKeywordRow(c, row, result, true)) return;
+  Value intrinsic;
+  const Value* r = &intrinsic;
+  if (IsIntrinsic(row.id) ? !CallIntrinsic(c, row, intrinsic, true) : !(r = CallBuiltin(c, row, true, bound))) return;
+  const Value& result = *r;
   if (row.kind & kKindString) return SetAccText(c, acc, result.view());
   char buf[kNumberTextMax];
   if (row.kind & kKindReal) {

@@ -63,8 +63,9 @@ void ParenIntoText(AppContext& c, Value& acc, const Value& inner);
 void ApplyPrefix(AppContext& c, Value& acc, char op);
 
 // A keyword row as an operand: checks its kind against the accumulator, runs it (its arguments
-// are read from the program pointer) and contributes its value.
-void CommandOperand(AppContext& c, Value& acc, const KeywordRow& row);
+// are read from the program pointer, or from `bound`, see CallBuiltin) and contributes its value.
+struct CallArgs;
+void CommandOperand(AppContext& c, Value& acc, const KeywordRow& row, const CallArgs* bound = nullptr);
 // '#' names are form objects and '@' names record-set fields; the name is the whole token.
 void FormObjectOperand(AppContext& c, std::string_view name);
 void FieldOperand(AppContext& c, std::string_view name);

@@ -4,6 +4,8 @@
 #include "script/params.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -250,10 +252,10 @@ int readWorkspace(AppContext& c, Arg& a) {
 
 // An 'l' argument, or an 's' argument of a built-in that only reads, that is a String variable
 // alone (followed by ',' or ')'): its value is read in place, since copying a long text into the
-// destination or a temporary first would cost more than the call.
-bool loneString(AppContext& c, Arg& a) {
+// destination or a temporary first would cost more than the call. e: the argument compiled.
+bool loneString(AppContext& c, Arg& a, const Expr* e) {
   TokenState& t = c.interp.tok;
-  if (const Expr* e = ExprAt(c)) { // compiled: the name and what follows it are known
+  if (e) { // compiled: the name and what follows it are known
     const Node& n = *e->root;
     if (n.kind != NodeKind::kName || n.tokenType != kTokStrVar || (*n.end != ',' && *n.end != ')')) return false;
     Variable* v = ResolveName(c, *n.name);
@@ -281,22 +283,85 @@ bool loneString(AppContext& c, Arg& a) {
   return false;
 }
 
-// The loop both readers share: one argument per letter, ',' between them, defaults for the
-// optional ones that are empty or missing. target(k, letter) gives the Value a string or 'm'
-// letter is read into. Returns the count given, or -1.
+// The ')' of a bound list, read as the text reader reads it: the program pointer after it, or on
+// it again when the reader put it back.
+void readClose(TokenState& t, const CallArgs& b, bool putBack) {
+  static const std::string kClose = ")";
+  t.at.prog = putBack ? b.close : b.close + 1;
+  t.valid = false;
+  t.lastText = &kClose;
+}
+
+// Where the arguments come from: the text at the program pointer, or a list bound when compiled.
+// The bound list does what reading its text does, without reading it: it is read after the same
+// checks, the program pointer and the token read last end up where the text leaves them.
+struct ArgSource {
+  AppContext& c;
+  const CallArgs* bound;
+
+  // The separator before argument k > 0: ',' (consumed: true) or anything else (false).
+  bool comma(int k) {
+    if (!bound) return takeComma(c);
+    if (ReadingStopped(c)) return false; // nothing is read
+    if ((size_t)k < bound->exprs.size()) return true;
+    readClose(c.interp.tok, *bound, true);
+    return false;
+  }
+  // Argument k is empty (nothing is consumed).
+  bool empty(int k) {
+    if (!bound) return emptyArgument(c);
+    if (ReadingStopped(c) || (size_t)k < bound->exprs.size()) return false;
+    readClose(c.interp.tok, *bound, true);
+    return true;
+  }
+  // The compiled form of argument k, with the program pointer where it starts.
+  const Expr* expr(int k) {
+    if (!bound) return ExprAt(c);
+    TokenState& t = c.interp.tok;
+    t.at.prog = bound->sep[(size_t)k] + 1;
+    t.valid = false;
+    return bound->exprs[(size_t)k];
+  }
+};
+
+// One expression argument (i k n s l m) into a. target gives the Value a string or 'm' letter is
+// read into. Returns 1, or 0 with an error raised or reading stopped.
 template <typename Target>
-int readArguments(AppContext& c, const Signature& s, Arg* args, Target target, const char* who, bool lend) {
+int readExpression(AppContext& c, char letter, int k, Arg& a, Target target, bool lend, ArgSource& from) {
+  const Expr* e = from.expr(k);
+  switch (letter) {
+    case 'i': case 'k': return EvalIntAt(c, e, a.i);
+    case 'n': return EvalRealAt(c, e, a.n);
+    default: {
+      if ((letter == 'l' || (letter == 's' && lend)) && loneString(c, a, e)) return 1;
+      Value* v = target(k, letter);
+      if (!v) return 0;
+      a.value = v;
+      if (letter != 'm') return EvalStringAt(c, e, *v);
+      ClearValue(*v);
+      if (!EvalIntAt(c, e, v->integer)) return 0;
+      PutInt(*v, v->integer);
+      return 1;
+    }
+  }
+}
+
+// The loop both readers share: one argument per letter, ',' between them, defaults for the
+// optional ones that are empty or missing. Returns the count given, or -1.
+template <typename Target>
+int readArguments(AppContext& c, const Signature& s, Arg* args, Target target, const char* who, bool lend,
+                  ArgSource from) {
   InterpState& st = c.interp;
   int given = 0;
   bool ended = false;
   for (int k = 0; k < s.count; ++k) {
     Arg& a = args[k];
     char letter = s.letters[k];
-    if (k > 0 && !ended && !takeComma(c)) {
+    if (k > 0 && !ended && !from.comma(k)) {
       if (k < s.required) return RaiseError(c, kErrCommaExpected), -1;
       ended = true;
     }
-    bool empty = ended || (k >= s.required && emptyArgument(c));
+    bool empty = ended || (k >= s.required && from.empty(k));
     if (empty) {
       if (letter == 'i' || letter == 'k' || letter == 'w') {
         a.i = s.defaults[k];
@@ -306,26 +371,9 @@ int readArguments(AppContext& c, const Signature& s, Arg* args, Target target, c
     }
     given = k + 1;
     switch (letter) {
-      case 'i': case 'k':
-        if (!EvalInt(c, a.i)) return -1;
+      case 'i': case 'k': case 'n': case 's': case 'l': case 'm':
+        if (!readExpression(c, letter, k, a, target, lend, from)) return -1;
         break;
-      case 'n':
-        if (!EvalReal(c, a.n)) return -1;
-        break;
-      case 's': case 'l': case 'm': {
-        if ((letter == 'l' || (letter == 's' && lend)) && loneString(c, a)) break;
-        Value* v = target(k, letter);
-        if (!v) return -1;
-        if (letter == 'm') {
-          ClearValue(*v);
-          if (!EvalInt(c, v->integer)) return -1;
-          PutInt(*v, v->integer);
-        } else if (!EvalString(c, *v)) {
-          return -1;
-        }
-        a.value = v;
-        break;
-      }
       case 'w':
         if (!readWorkspace(c, a)) return -1;
         break;
@@ -342,14 +390,26 @@ int readArguments(AppContext& c, const Signature& s, Arg* args, Target target, c
   return given;
 }
 
-// Where GetYBasicParams2 reads a string: 'l' into the destination, 's' into a fresh temporary.
-Value* blockTarget(ParamBlock& p, int k, char letter) {
+// A String of the default capacity holding "": a temporary or the destination of a call. Rows
+// whose bodies only read their arguments as texts keep the buffer of the last call at this depth,
+// as nothing reads its bytes after the text; the others get a fresh, zeroed one.
+void freshString(Value& v, bool reuse) {
+  if (reuse && v.type == kTypeString && v.text.buf && v.text.cap == kDefaultStringCapacity) {
+    v.text.buf[0] = 0;
+    v.text.SetLength(0);
+    return;
+  }
+  MakeString(v, kDefaultStringCapacity);
+}
+
+// Where GetYBasicParams2 reads a string: 'l' into the destination, 's' into a temporary.
+Value* blockTarget(ParamBlock& p, int k, char letter, bool reuse) {
   if (letter == 'l') return &p.dest;
   if (letter == 'm') {
     FatalError("Unknown Parameter type in GetYBasicParams2.\n");
     return nullptr;
   }
-  MakeString(p.temp[(size_t)k], kDefaultStringCapacity);
+  freshString(p.temp[(size_t)k], reuse);
   return &p.temp[(size_t)k];
 }
 
@@ -402,10 +462,14 @@ ParamBlock* enterBlock(AppContext& c, int slots) {
   return &p;
 }
 
+// Temporaries of the default capacity stay for the next call at this depth (see freshString), and
+// so does the destination, which holds the result until the caller has read it.
 void leaveBlock(AppContext& c, ParamBlock& p, int slots) {
-  for (int k = 0; k < slots; ++k)
-    if (Value& v = p.temp[(size_t)k]; v.text.buf || v.type != kTypeInt) ClearValue(v);
-  ClearValue(p.dest);
+  for (int k = 0; k < slots; ++k) {
+    Value& v = p.temp[(size_t)k];
+    bool keep = v.type == kTypeString && v.text.cap == kDefaultStringCapacity;
+    if (!keep && (v.text.buf || v.type != kTypeInt)) ClearValue(v);
+  }
   --c.interp.builtinDepth;
 }
 
@@ -427,13 +491,23 @@ int SetResult(AppContext& c, ParamBlock& p, std::string_view text) {
   return AssignText(c, p.dest.text, text) ? 1 : 0;
 }
 
+namespace {
+
+int readBlock(AppContext& c, const KeywordRow* row, const Signature& s, ParamBlock& p, const CallArgs* bound) {
+  bool reuse = RowReadsOnly(row);
+  auto target = [&p, reuse](int k, char letter) { return blockTarget(p, k, letter, reuse); };
+  int n = readArguments(c, s, p.arg.data(), target, "Unknown Parameter type in GetYBasicParams2.\n", reuse,
+                        ArgSource{c, bound});
+  p.count = n < 0 ? 0 : n;
+  return n;
+}
+
+} // namespace
+
 int GetYBasicParams2(AppContext& c, const KeywordRow* row, std::string_view signature, ParamBlock& p) {
   Signature parsed;
   const Signature& s = row ? rowSignature(*row) : (parsed = parseSignature(signature));
-  auto target = [&p](int k, char letter) { return blockTarget(p, k, letter); };
-  int n = readArguments(c, s, p.arg.data(), target, "Unknown Parameter type in GetYBasicParams2.\n", RowReadsOnly(row));
-  p.count = n < 0 ? 0 : n;
-  return n;
+  return readBlock(c, row, s, p, nullptr);
 }
 
 int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signature,
@@ -441,7 +515,7 @@ int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signa
   const Signature s = row ? rowSignature(*row) : parseSignature(signature);
   Arg args[kMaxArgs];
   auto target = [outs](int k, char letter) { return outTarget(outs, k, letter); };
-  int n = readArguments(c, s, args, target, "Unknown Parameter type in GetYBasicParams.\n", false);
+  int n = readArguments(c, s, args, target, "Unknown Parameter type in GetYBasicParams.\n", false, ArgSource{c, nullptr});
   if (n < 0) return n;
   for (int k = 0; k < s.count; ++k)
     if ((size_t)k >= outs.size() || !store(args[k], s.letters[k], outs.begin()[k])) {
@@ -455,48 +529,64 @@ BuiltinFn RowHandler(const KeywordRow& row) { return handlers().fn[&row - Keywor
 
 std::string_view BindingFault() { return handlers().fault; }
 
-int CallBuiltin(AppContext& c, const KeywordRow& row, Value& result, bool needParen) {
+bool TakesPlainArguments(const KeywordRow& row, int given) {
+  const Signature& s = rowSignature(row);
+  if (!RowHandler(row) || IsIntrinsic(row.id) || given < s.required || given > s.count) return false;
+  for (int k = 0; k < given; ++k)
+    if (!std::strchr("iknsl", s.letters[k])) return false;
+  return true;
+}
+
+const Value* CallBuiltin(AppContext& c, const KeywordRow& row, bool needParen, const CallArgs* bound) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
-  ClearValue(result);
+  assert(!bound || t.at.prog == bound->after);
   const char* at = t.at.prog;
   while (*at == ' ' || *at == '\t') ++at;
   bool paren = *at == '(';
   if (paren) {
     t.at.prog = at + 1;
   } else if (needParen && takesArguments(row)) {
-    return Fail(c, kErrOpenParenExpected);
+    Fail(c, kErrOpenParenExpected);
+    return nullptr;
   }
-  int slots = rowSignature(row).count;
-  ParamBlock* block = enterBlock(c, slots);
-  if (!block) return 0;
+  assert(!bound || paren);
+  const Signature& s = rowSignature(row);
+  ParamBlock* block = enterBlock(c, s.count);
+  if (!block) return nullptr;
   ParamBlock& p = *block;
   p.row = &row;
-  if (row.kind & kKindString) MakeString(p.dest, kDefaultStringCapacity);
+  if (row.kind & kKindString) freshString(p.dest, RowReadsOnly(&row));
   int ok = 0;
   int32_t r = 0;
-  if (row.signature.empty() || GetYBasicParams2(c, &row, row.signature, p) >= 0) {
+  if (row.signature.empty() || readBlock(c, &row, s, p, bound) >= 0) {
     BuiltinFn fn = RowHandler(row);
     if (fn && !(st.sandboxed && refusedInSandbox(row))) r = fn(c, p);
     else RaiseErrorDetail(c, ErrorText(kErrUnsupportedFunction), row.name, kErrUnsupportedFunction);
     ok = !st.error.number;
   }
   if (ok && paren) {
-    int type = GetToken(c);
-    if (!IsDelimiter(t, type, ')')) ok = type == kTokNone ? 0 : Fail(c, kErrCloseParenExpected);
+    if (bound && !ReadingStopped(c)) {
+      readClose(t, *bound, false);
+    } else {
+      int type = GetToken(c);
+      if (!IsDelimiter(t, type, ')')) ok = type == kTokNone ? 0 : Fail(c, kErrCloseParenExpected);
+    }
   }
+  const Value* result = nullptr;
   if (ok) {
     bool stopped = c.run.quit || st.pagePending || st.abortExpr;
     if (row.kind & kKindString) {
-      result = std::move(p.dest);
-      if (stopped) AssignText(c, result.text, "");
+      if (stopped) AssignText(c, p.dest.text, "");
+      result = &p.dest;
     } else {
-      PutInt(result, stopped ? 0 : r);
-      if (row.kind & kKindReal) result.type = kTypeDouble;
+      PutInt(p.number, stopped ? 0 : r);
+      p.number.type = row.kind & kKindReal ? kTypeDouble : kTypeInt;
+      result = &p.number;
     }
   }
-  leaveBlock(c, p, slots);
-  return ok;
+  leaveBlock(c, p, s.count);
+  return result;
 }
 
 } // namespace yorv::script

@@ -46,6 +46,7 @@ struct ParamBlock {
   std::array<Value, kMaxArgs> temp{}; // the temporaries of 's' arguments
   int count = 0;                       // arguments the script gave (defaults not counted)
   Value dest;                          // String result of string-valued built-ins (capacity 1016)
+  Value number;                        // result of the other built-ins, once the body returned
   const KeywordRow* row = nullptr;
 
   int32_t Int(int k) const { return arg[(size_t)k].i; }
@@ -91,10 +92,16 @@ int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signa
                     std::initializer_list<ParamOut> outs);
 
 // A keyword row with a body, or a built-in row whose body does not exist yet (its arguments are
-// read, then error 37). `(` is optional, but required when needParen (value position). The result
-// is an Int, a Double (real-valued rows) or a String (string-valued rows) in `result`; it is 0
-// when the call ended the run or changed the page. Returns 1, or 0 with an error raised.
-int CallBuiltin(AppContext& c, const KeywordRow& row, Value& result, bool needParen);
+// read, then error 37). `(` is optional, but required when needParen (value position). With
+// `bound`, the row's argument list as compiled (the program pointer is then after the keyword,
+// and the list is not read again). The result is an Int, a Double (real-valued rows) or a String
+// (string-valued rows); it is 0 when the call ended the run or changed the page. It stays in the
+// call's parameter block, to be read before the next built-in call. Null with an error raised.
+struct CallArgs;
+const Value* CallBuiltin(AppContext& c, const KeywordRow& row, bool needParen, const CallArgs* bound = nullptr);
+// True when a call of row with `given` arguments may read them from their compiled forms: the
+// row has a body, and takes that many arguments, each a plain expression (letters i k n s l).
+bool TakesPlainArguments(const KeywordRow& row, int given);
 
 // How a family of built-ins names its bodies: keyword name -> body.
 struct BuiltinBinding {

@@ -20,6 +20,7 @@
 #include "script/expr.h"
 #include "script/interp.h"
 #include "script/keywords.h"
+#include "script/params.h"
 #include "script/program.h"
 #include "script/scan.h"
 #include "script/source.h"
@@ -139,7 +140,7 @@ void printStatement(AppContext& c, int target) {
     if (handle < 0 || handle > 9) return RaiseError(c, kErrInvalidHandle);
     return RaiseError(c, kErrFileNotOpen); // no script file is ever open before the file layer
   }
-  PrintLine line{c, target};
+  PrintLine line{c, target, 0, {}};
   bool trailing = false; // the statement ended right after ';' or ','
   for (;;) {
     int type = GetToken(c);
@@ -270,8 +271,7 @@ void keywordStatement(AppContext& c) {
   const KeywordRow& row = *c.interp.tok.row;
   if (IsIntrinsic(row.id) || !(row.kind & (kKindString | kKindValue | kKindReal)))
     return RaiseErrorDetail(c, ErrorText(kErrUnsupportedFunction), row.name, kErrUnsupportedFunction);
-  Value result;
-  CallKeywordRow(c, row, result, false);
+  CallBuiltin(c, row, false);
 }
 
 // The text ended. In a routine run that means the routine never returned.

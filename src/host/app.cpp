@@ -72,7 +72,7 @@ int OpenApplication(AppContext& c, std::string_view path, int mode) {
 }
 
 void CloseRoutine(AppContext& c) {
-  c.run.quit = 1;
+  SetQuit(c, true);
   if (!c.run.pendingError) return;
   std::string text = c.run.errorText.empty() ? "YBasic Error " + std::to_string(c.run.pendingError) : c.run.errorText;
   if (text.size() > kErrorBoxMax) text.resize(kErrorBoxMax);

@@ -143,9 +143,12 @@ struct AppContext {
   OsVarState osvars;                  // runtime options of setosvar / getosvar$
 };
 
-// The interpreter reads no further tokens (GetToken gives kTokNone): the application is quitting
-// or a page load is pending.
-inline bool ReadingStopped(const AppContext& c) { return c.run.quit || c.interp.pagePending; }
+// The application closes (on) or is kept open after all (tests): the message loop ends, and
+// scripts read nothing more.
+inline void SetQuit(AppContext& c, bool on) {
+  c.run.quit = on ? 1 : 0;
+  script::SetStop(c.interp, script::kStopQuit, on);
+}
 
 // The running application's context; null before start-up creates it and after shutdown.
 extern AppContext* gApp;

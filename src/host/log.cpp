@@ -68,7 +68,7 @@ void ScriptLog(std::string_view text) {
 
 void FatalError(std::string_view text) {
   std::string msg(text);
-  if (gApp) gApp->run.quit = 1;
+  if (gApp) SetQuit(*gApp, true);
   platform::MessageBox(msg.c_str(), "Error");
   LogPrintf("%s", msg.c_str());
   platform::ExitProcess(1);

@@ -19,7 +19,7 @@ namespace {
 
 // `then` after a condition; thenEnd is where it ends when the statement was compiled.
 bool expectThen(AppContext& c, const char* thenEnd = nullptr) {
-  if (thenEnd && !ReadingStopped(c)) {
+  if (thenEnd && !ReadingStopped(c.interp)) {
     c.interp.tok.at.prog = thenEnd;
     return true;
   }
@@ -111,7 +111,7 @@ namespace {
 // statement was compiled.
 void skipCounterName(AppContext& c, const char* afterName = nullptr) {
   if (afterName) {
-    if (!ReadingStopped(c)) c.interp.tok.at.prog = afterName;
+    if (!ReadingStopped(c.interp)) c.interp.tok.at.prog = afterName;
     return;
   }
   int type = GetToken(c);
@@ -174,7 +174,7 @@ void enterFor(AppContext& c, LoopEntry& e, Value& val, int32_t first, double fir
                      : (e.stepD > 0 ? firstD <= e.limitD : firstD >= e.limitD);
   if (!enter) return leaveLoop(c, e);
   if (body) { // the body starts after the statement's end; `next` comes back there
-    if (!ReadingStopped(c)) t.at.prog = body;
+    if (!ReadingStopped(c.interp)) t.at.prog = body;
   } else if (int type = GetToken(c); type != kTokEol && type != kTokNone) {
     PutBack(c);
   }
@@ -242,10 +242,10 @@ void RunFor(AppContext& c, int32_t target, Variable* v, const ForParts& p) {
   double firstD = 0;
   t.at.prog = p.first;
   if (isInt ? !EvalIntAt(c, p.firstExpr, first) : !EvalRealAt(c, p.firstExpr, firstD)) return;
-  if (ReadingStopped(c)) return;
+  if (ReadingStopped(c.interp)) return;
   t.at.prog = p.limit;
   if (isInt ? !EvalIntAt(c, p.limitExpr, e.limitI) : !EvalRealAt(c, p.limitExpr, e.limitD)) return;
-  if (p.step && !ReadingStopped(c)) {
+  if (p.step && !ReadingStopped(c.interp)) {
     t.at.prog = p.step;
     if (isInt ? !EvalIntAt(c, p.stepExpr, e.stepI) : !EvalRealAt(c, p.stepExpr, e.stepD)) return;
   } else {

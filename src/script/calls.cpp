@@ -179,7 +179,7 @@ int readArguments(AppContext& c, const LabelEntry& e, BoundList& args) {
     }
     if (!readArgument(c, i + 1, param, args[(size_t)i], type)) return 0;
     // The usual ')' after the last one, seen in place: no marker comes before a delimiter.
-    if (const char* close = SkipBlanks(t.at.prog); i + 1 == e.params && *close == ')' && !ReadingStopped(c)) {
+    if (const char* close = SkipBlanks(t.at.prog); i + 1 == e.params && *close == ')' && !ReadingStopped(c.interp)) {
       t.at.prog = close + 1;
       return 1;
     }
@@ -205,7 +205,7 @@ int readArguments(AppContext& c, const LabelEntry& e, BoundList& args) {
 int readCompiledArguments(AppContext& c, const LabelEntry& e, BoundList& args, const Node& call, int base) {
   InterpState& st = c.interp;
   for (int i = 0; i < e.params; ++i) {
-    if (ReadingStopped(c)) return 0; // the text reader would read nothing
+    if (ReadingStopped(c.interp)) return 0; // the text reader would read nothing
     Param p = paramOf(e.descriptors[i]);
     const Node& a = *call.args[(size_t)i];
     Bound& b = args[(size_t)i];
@@ -232,7 +232,7 @@ int readCompiledArguments(AppContext& c, const LabelEntry& e, BoundList& args, c
     }
     if (!ok) return 0;
   }
-  if (ReadingStopped(c)) return 0; // nor its closing ')'
+  if (ReadingStopped(c.interp)) return 0; // nor its closing ')'
   st.tok.at.prog = call.end;
   st.tok.valid = false;
   return 1;
@@ -318,7 +318,7 @@ int readParameterList(AppContext& c, LabelEntry& e, BoundList& args, bool noArgs
 int bindParameters(AppContext& c, LabelEntry& e, BoundList& args, bool noArgs) {
   InterpState& st = c.interp;
   const ParamList& list = e.paramList;
-  if (list.body < 0 || list.keywordsOff != st.tok.keywordsOff || ReadingStopped(c))
+  if (list.body < 0 || list.keywordsOff != st.tok.keywordsOff || ReadingStopped(c.interp))
     return readParameterList(c, e, args, noArgs);
   LocalTable* locals = CurrentFrame(st).locals;
   for (int i = 0; i < e.params; ++i) {
@@ -498,7 +498,7 @@ const Value* runFunction(AppContext& c, int index) {
   st.compiledCall = nullptr;
   if (st.error.number) return nullptr;
   if (rc != kRunEnded || st.frame != frame) { // a page change, exit, or end inside the function
-    st.abortExpr = true;
+    SetStop(st, kStopAbort, true);
     return nullptr;
   }
   return &st.returnValue;

@@ -173,7 +173,7 @@ void dispatchToHandler(AppContext& c, int n) {
   st.authenticated = true;
   st.error.handled = n;
   st.pendingPage = std::move(st.error.handler);
-  st.pagePending = true;
+  SetStop(st, kStopPage, true);
   st.error.handler.clear();
 }
 
@@ -186,6 +186,7 @@ void RaiseError(AppContext& c, int n) {
   if (st.compiling) return (void)(st.compileFailed = true);
   if (st.error.number) return;
   st.error.number = n;
+  SetStop(st, kStopError, true);
   st.error.message.clear();
   SetTokenText(st.tok, std::string(ErrorText(n)) + "\r\n");
   report(c);
@@ -197,6 +198,7 @@ void RaiseErrorDetail(AppContext& c, std::string_view message, std::string_view 
   if (st.compiling) return (void)(st.compileFailed = true);
   if (st.error.number) return;
   st.error.number = n;
+  SetStop(st, kStopError, true);
   st.error.message.assign(message);
   st.error.message += " - ";
   st.error.message += detail;

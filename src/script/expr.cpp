@@ -497,7 +497,7 @@ int evalNumber(AppContext& c, const Expr* e, T& out, Variable** array) {
   constexpr bool kReal = std::is_same_v<T, double>;
   InterpState& st = c.interp;
   TokenState& t = st.tok;
-  if (ReadingStopped(c)) return 0;
+  if (ReadingStopped(c.interp)) return 0;
   if (e) {
     Number n; // plain numbers first: that reading bails out at an array, before anything happened
     if (int rc = RunNumber(c, *e, n); rc >= 0) {
@@ -547,7 +547,7 @@ int evalString(AppContext& c, const Expr* e, Value& out, bool assign) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   if (out.type != kTypeString) MakeString(out, kDefaultStringCapacity);
-  if (ReadingStopped(c)) return 0;
+  if (ReadingStopped(c.interp)) return 0;
   Value acc;
   acc.type = kTypeString;
   acc.text.cap = kDefaultStringCapacity;

@@ -257,7 +257,7 @@ const Expr* ExprAt(AppContext& c) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   // While reading is stopped every token reads as nothing: compile when it can go on.
-  if (!st.compile || t.at.base != st.script.text || st.compiling || ReadingStopped(c)) return nullptr;
+  if (!st.compile || t.at.base != st.script.text || st.compiling || ReadingStopped(c.interp)) return nullptr;
   bool made;
   Expr& e = UnitOf(st).exprs[t.keywordsOff ? 1 : 0].At(t.at.prog, made);
   if (made) compile(c, e);

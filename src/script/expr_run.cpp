@@ -33,7 +33,7 @@ void fromText(AppContext& c, const Node& n, Value& acc, int base) {
   st.evalDepth = base + n.depth;
   ReadOperand(c, acc, GetToken(c));
   st.evalDepth = depth;
-  assert(ExprFailed(st) || ReadingStopped(c) || t.at.prog == n.end);
+  assert(ExprFailed(st) || ReadingStopped(c.interp) || t.at.prog == n.end);
 }
 
 // A built-in whose argument list is bound: the keyword is the token read, the arguments come from
@@ -48,7 +48,7 @@ void callBuiltin(AppContext& c, const Node& n, Value& acc, int base) {
   st.evalDepth = base + n.depth;
   CommandOperand(c, acc, *n.row, n.call);
   st.evalDepth = depth;
-  assert(ExprFailed(st) || ReadingStopped(c) || t.at.prog == n.end);
+  assert(ExprFailed(st) || ReadingStopped(c.interp) || t.at.prog == n.end);
 }
 
 // A name that is no variable: a function called with the arguments after it (read from the text),
@@ -79,7 +79,7 @@ void callOperand(AppContext& c, const Node& n, Value& acc, int base) {
 
 // An index of a compiled element, read as EvalInt reads it.
 int evalIndex(AppContext& c, const Node& n, int32_t& out, int base) {
-  if (ReadingStopped(c)) return 0;
+  if (ReadingStopped(c.interp)) return 0;
   Value acc;
   evalNode(c, n, acc, base);
   return ExprFailed(c.interp) ? 0 : NumberResult(c, acc, out);
@@ -105,7 +105,7 @@ void element(AppContext& c, const Node& n, Value& acc, int base) {
 
 void evalNode(AppContext& c, const Node& n, Value& acc, int base) {
   InterpState& st = c.interp;
-  if (n.kind != NodeKind::kBinary && ReadingStopped(c)) return;
+  if (n.kind != NodeKind::kBinary && ReadingStopped(c.interp)) return;
   switch (n.kind) {
     case NodeKind::kNumber: return NumberOperand(c, acc, n.text, n.num);
     case NodeKind::kQuote: return SetAccText(c, acc, n.text);
@@ -129,12 +129,12 @@ void evalNode(AppContext& c, const Node& n, Value& acc, int base) {
       if (acc.type != kTypeString) return evalNode(c, *n.left, acc, base);
       Value inner;
       evalNode(c, *n.left, inner, base);
-      if (!ExprFailed(st) && !ReadingStopped(c)) ParenIntoText(c, acc, inner);
+      if (!ExprFailed(st) && !ReadingStopped(c.interp)) ParenIntoText(c, acc, inner);
       return;
     }
     case NodeKind::kBinary: {
       evalNode(c, *n.left, acc, base);
-      if (ExprFailed(st) || (n.opByToken && ReadingStopped(c))) return;
+      if (ExprFailed(st) || (n.opByToken && ReadingStopped(c.interp))) return;
       Value r;
       StartLike(r, acc);
       evalNode(c, *n.right, r, base);
@@ -235,7 +235,7 @@ Fast number(AppContext& c, const Node& n, Number& out) {
 
 template <typename T>
 int nodeNumber(AppContext& c, const Node& n, T& out, int base) {
-  if (ReadingStopped(c)) return 0;
+  if (ReadingStopped(c.interp)) return 0;
   Number num;
   Fast f = n.kind == NodeKind::kQuote || n.kind == NodeKind::kCommand ? Fast::kBail : number(c, n, num);
   if (f == Fast::kDone) {
@@ -263,7 +263,7 @@ int NodeInt(AppContext& c, const Node& n, int32_t& out, int base) { return nodeN
 int NodeReal(AppContext& c, const Node& n, double& out, int base) { return nodeNumber(c, n, out, base); }
 
 int NodeString(AppContext& c, const Node& n, Value& out, int base) {
-  if (ReadingStopped(c)) return 0;
+  if (ReadingStopped(c.interp)) return 0;
   if (n.kind == NodeKind::kQuote && FastEnd(*n.end)) return AssignText(c, out.text, n.text) ? 1 : 0;
   Value acc;
   acc.type = kTypeString;
@@ -274,7 +274,7 @@ int NodeString(AppContext& c, const Node& n, Value& out, int base) {
 
 int RunNumber(AppContext& c, const Expr& e, Number& out) {
   InterpState& st = c.interp;
-  if (ReadingStopped(c)) return 0; // as EvalInt and EvalReal: nothing is read
+  if (ReadingStopped(c.interp)) return 0; // as EvalInt and EvalReal: nothing is read
   if (!e.numeric || st.evalDepth + e.maxDepth > kMaxEvalDepth) return -1;
   Fast f = number(c, *e.root, out);
   if (f == Fast::kCall) e.numeric = false; // calls stay calls, as a rule: not worth trying again

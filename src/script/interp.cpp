@@ -69,13 +69,14 @@ void ResetScript(AppContext& c) {
   st.tok.valid = false;
   st.tok.keywordsOff = false;
   st.tok.scanMode = ScanMode::kIdle;
-  st.abortExpr = false;
+  SetStop(st, kStopAbort, false);
 }
 
 void ClearError(AppContext& c) {
   InterpState& st = c.interp;
   st.error.number = 0;
   st.error.message.clear();
+  SetStop(st, kStopError, false);
 }
 
 void ResetInterpreter(AppContext& c) {
@@ -83,7 +84,8 @@ void ResetInterpreter(AppContext& c) {
   ResetScript(c);
   st.error = ErrorState{};
   st.pendingPage.clear();
-  st.pagePending = false;
+  SetStop(st, kStopError, false);
+  SetStop(st, kStopPage, false);
   st.submitRequested = false;
   st.authenticated = false;
   st.runDepth = 0;
@@ -126,7 +128,7 @@ int RunScript(AppContext& c, const char* entry, int mode, int routineIndex, bool
   bool outermost = ++st.runDepth == 1;
   if (outermost) {
     st.statements = 0;
-    st.abortExpr = false;
+    SetStop(st, kStopAbort, false);
     st.stackBase = here;
   }
   ScanMode savedMode = st.tok.scanMode;
@@ -151,14 +153,17 @@ int RunScript(AppContext& c, const char* entry, int mode, int routineIndex, bool
 
   unwindFrames(c);
   ReleaseRetiredCode(st);
-  st.abortExpr = false;
-  if (!st.pagePending) return rc;
-  if (st.error.handled) st.error.number = 0;
+  SetStop(st, kStopAbort, false);
+  if (!PagePending(st)) return rc;
+  if (st.error.handled) {
+    st.error.number = 0;
+    SetStop(st, kStopError, false);
+  }
   st.error.lastText = st.error.message.substr(0, kErrorTextMax);
   st.error.message.clear();
   std::string page = std::move(st.pendingPage);
   st.pendingPage.clear();
-  st.pagePending = false;
+  SetStop(st, kStopPage, false);
   st.submitRequested = false;
   if (st.loadPage) st.loadPage(c, page);
   return kRunPageChange;

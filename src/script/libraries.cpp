@@ -41,7 +41,7 @@ void hostLog(const char* text) {
 // when the queue reaches it, so library threads never run script code themselves.
 int hostYBasicCall(void* context, const char* call) {
   auto* c = static_cast<AppContext*>(context);
-  if (!c || !call || c->run.quit || c->interp.error.number) return 0;
+  if (!c || !call || (c->interp.stop & (kStopQuit | kStopError))) return 0;
   size_t n = std::strlen(call) + 1;
   char* copy = new char[n];
   std::memcpy(copy, call, n);

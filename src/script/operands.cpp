@@ -62,7 +62,6 @@ void stringOp(AppContext& c, Value& l, Value& r, Op op) {
 
 } // namespace
 
-bool ExprFailed(const InterpState& st) { return st.error.number != 0 || st.abortExpr; }
 
 void SetAccText(AppContext& c, Value& acc, std::string_view s) {
   if (acc.type != kTypeString) {

@@ -32,8 +32,6 @@ inline bool FastEnd(char ch) { return ch == '\n' || ch == '\r' || ch == ')' || c
 // Sub-expressions one outermost evaluation may nest before error 92.
 constexpr int kMaxEvalDepth = 200;
 
-// An expression reader unwinds: an error is pending or a nested call changed the page.
-bool ExprFailed(const InterpState& st);
 
 inline double RealOf(const Value& v) { return v.type == kTypeInt ? (double)v.integer : v.real; }
 

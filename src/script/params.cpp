@@ -302,7 +302,7 @@ struct ArgSource {
   // The separator before argument k > 0: ',' (consumed: true) or anything else (false).
   bool comma(int k) {
     if (!bound) return takeComma(c);
-    if (ReadingStopped(c)) return false; // nothing is read
+    if (ReadingStopped(c.interp)) return false; // nothing is read
     if ((size_t)k < bound->exprs.size()) return true;
     readClose(c.interp.tok, *bound, true);
     return false;
@@ -310,7 +310,7 @@ struct ArgSource {
   // Argument k is empty (nothing is consumed).
   bool empty(int k) {
     if (!bound) return emptyArgument(c);
-    if (ReadingStopped(c) || (size_t)k < bound->exprs.size()) return false;
+    if (ReadingStopped(c.interp) || (size_t)k < bound->exprs.size()) return false;
     readClose(c.interp.tok, *bound, true);
     return true;
   }
@@ -385,7 +385,7 @@ int readArguments(AppContext& c, const Signature& s, Arg* args, Target target, c
         FatalError(who);
         return -1;
     }
-    if (st.error.number || st.abortExpr) return -1;
+    if (ExprFailed(st)) return -1;
   }
   return given;
 }
@@ -566,7 +566,7 @@ const Value* CallBuiltin(AppContext& c, const KeywordRow& row, bool needParen, c
     ok = !st.error.number;
   }
   if (ok && paren) {
-    if (bound && !ReadingStopped(c)) {
+    if (bound && !ReadingStopped(c.interp)) {
       readClose(t, *bound, false);
     } else {
       int type = GetToken(c);
@@ -575,7 +575,7 @@ const Value* CallBuiltin(AppContext& c, const KeywordRow& row, bool needParen, c
   }
   const Value* result = nullptr;
   if (ok) {
-    bool stopped = c.run.quit || st.pagePending || st.abortExpr;
+    bool stopped = st.stop & (kStopQuit | kStopPage | kStopAbort);
     if (row.kind & kKindString) {
       if (stopped) AssignText(c, p.dest.text, "");
       result = &p.dest;

@@ -189,9 +189,8 @@ struct InterpState {
   ErrorState error;
   std::string pageName;               // the page whose script is loaded (error reports)
   std::string pendingPage;            // requested page (loadurl, error handler); empty = none
-  bool pagePending = false;           // pendingPage is set, or a submit was requested
+  uint8_t stop = 0;                   // why running stops (StopReason bits), 0 while it goes on
   bool submitRequested = false;
-  bool abortExpr = false;             // a nested call changed the page: expressions unwind
   bool authenticated = false;
   int runDepth = 0;                   // nested RunScript calls in progress
   int evalDepth = 0;                  // nested sub-expressions in progress
@@ -278,6 +277,23 @@ inline CodeUnit& UnitOf(InterpState& st) {
 }
 
 // The frame of the routine running now (frame 0: the top level).
+// Why running stops. Each reason keeps its details elsewhere: the error's number and message, the
+// pending page, the host's quit flag; the bits let the loop and the evaluators check them at once.
+enum StopReason : uint8_t {
+  kStopError = 1, // an error is pending (error.number)
+  kStopQuit = 2,  // the application closes (exit, a fatal error)
+  kStopPage = 4,  // a page load or a submit is pending (pendingPage)
+  kStopAbort = 8, // a nested call changed the page: expressions unwind
+};
+
+inline void SetStop(InterpState& st, StopReason r, bool on) { st.stop = on ? (st.stop | r) : (st.stop & ~r); }
+// The interpreter reads no further tokens (GetToken gives kTokNone): the application is quitting
+// or a page load is pending.
+inline bool ReadingStopped(const InterpState& st) { return st.stop & (kStopQuit | kStopPage); }
+// An expression gives up: an error is pending, or a nested call changed the page.
+inline bool ExprFailed(const InterpState& st) { return st.stop & (kStopError | kStopAbort); }
+inline bool PagePending(const InterpState& st) { return st.stop & kStopPage; }
+
 inline CallFrame& CurrentFrame(InterpState& st) { return st.frames[(size_t)st.frame]; }
 
 // Whether a local slot of a routine holds the same name on every call: slot 0 (a function's value)

@@ -83,7 +83,7 @@ int exitStatement(AppContext& c) {
     if (!IsDelimiter(t, type, ')')) return RaiseError(c, kErrCloseParenExpected), kRunStopped;
   }
   c.run.exitCode = code;
-  c.run.quit = 1;
+  SetQuit(c, true);
   return kRunStopped;
 }
 
@@ -204,7 +204,7 @@ int execCode(AppContext& c) {
     CurrentFrame(st).loopsOwned = owned;
   }
   if (rc == kRunPageChange) return kRunPageChange;
-  if (!c.run.quit && !st.error.number) {
+  if (!(st.stop & (kStopQuit | kStopError))) {
     type = GetToken(c);
     if (!IsDelimiter(t, type, ')') && type != kTokNone) RaiseError(c, kErrCloseParenExpected);
   }
@@ -246,7 +246,7 @@ int loadUrl(AppContext& c) {
   }
   if (name.size() > kPendingPageMax) name.resize(kPendingPageMax);
   st.pendingPage = name;
-  st.pagePending = true;
+  SetStop(st, kStopPage, true);
   return kRunPageChange;
 }
 
@@ -254,7 +254,7 @@ int pageRequest(AppContext& c, int id) {
   InterpState& st = c.interp;
   if (id == kIdSubmit) {
     st.submitRequested = true;
-    st.pagePending = true;
+    SetStop(st, kStopPage, true);
   } else {
     LogPrintf("Yorv: journal playback is not available\n");
   }
@@ -343,7 +343,7 @@ int RunStatements(AppContext& c, int mode) {
   Stmt* last = nullptr;
   const CodeUnit* lastUnit = nullptr;
   for (;;) {
-    if (st.error.number | c.run.quit | st.pagePending | st.abortExpr) return st.abortExpr ? kRunPageChange : kRunStopped;
+    if (st.stop) return st.stop & kStopAbort ? kRunPageChange : kRunStopped;
     if (watched && !mayGoOn(c)) return kRunStopped;
     // The ends of the last statements, passed over in place: nothing stops on them.
     while (*t.at.prog == '\n' || *t.at.prog == ':') ++t.at.prog;
@@ -386,7 +386,7 @@ int RunStatements(AppContext& c, int mode) {
             continue;
         }
       case kTokFinished: return finished(c, mode);
-      case kTokNone: return st.abortExpr ? kRunPageChange : kRunStopped;
+      case kTokNone: return st.stop & kStopAbort ? kRunPageChange : kRunStopped;
       default:
         RaiseErrorDetail(c, ErrorText(kErrSyntax), std::string_view(t.text, (size_t)t.len), kErrSyntax);
         return kRunStopped;

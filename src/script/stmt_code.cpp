@@ -248,7 +248,7 @@ int readText(TokenState& t, const Stmt& s) {
 Stmt* StmtAt(AppContext& c) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
-  if (!st.compile || t.at.base != st.script.text || st.compiling || ReadingStopped(c)) return nullptr;
+  if (!st.compile || t.at.base != st.script.text || st.compiling || ReadingStopped(c.interp)) return nullptr;
   CodeUnit& unit = UnitOf(st);
   bool made;
   Stmt& s = unit.stmts[t.keywordsOff ? 1 : 0].At(t.at.prog, made);

@@ -426,7 +426,7 @@ alignas(16) const char kCodedKeywordText[kCachedTextCopy] = "\x01";
 
 int GetToken(AppContext& c) {
   InterpState& st = c.interp;
-  if (ReadingStopped(c)) return kTokNone;
+  if (ReadingStopped(c.interp)) return kTokNone;
   TokenState& t = st.tok;
   t.lastText = nullptr;
   // A put-back token is read again from its fields: only computed names depend on the scan mode,

@@ -55,7 +55,7 @@ std::string run(const uint8_t* data, size_t size, bool compile) {
   AppContext& c = context();
   script::InterpState& st = c.interp;
   script::ResetInterpreter(c);
-  c.run.quit = 0;
+  SetQuit(c, false);
   c.run.exitCode = 0;
   c.randomSeed = 0; // both runs draw the same numbers
   gShown.clear();

@@ -6,6 +6,7 @@
 
 #include "builtins/arrays.h"
 #include "script/errors.h"
+#include "script/interp.h"
 #include "script/state.h"
 #include "test_support.h"
 
@@ -130,11 +131,11 @@ TEST_F(BuiltinsArrays, SortArray) {
   script::Value shortOne = ints({1, 2});
   EXPECT_EQ(SortArray(*c, a, 0, &shortOne), -1);
   EXPECT_EQ(c->interp.error.number, script::kErrBounds);
-  c->interp.error.number = 0;
+  script::ClearError(*c);
   script::Value scalar;
   EXPECT_EQ(SortArray(*c, scalar, 0, nullptr), -2);
   EXPECT_EQ(c->interp.error.number, script::kErrArrayExpected);
-  c->interp.error.number = 0;
+  script::ClearError(*c);
   script::Value str;
   script::MakeString(str, 10);
   EXPECT_EQ(SortArray(*c, a, 0, &str), -2);

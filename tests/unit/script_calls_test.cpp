@@ -25,7 +25,7 @@ class CallsTest : public test::ScriptTest {
   // Loads text as a page's script and leaves the program pointer at its start.
   void load(const std::string& text) {
     ClearError(*c);
-    c->run.quit = 0;
+    SetQuit(*c, false);
     ASSERT_EQ(LoadScriptBytes(*c, text, kFormInline), 1);
   }
 };
@@ -137,7 +137,7 @@ int callRow(AppContext& c, const KeywordRow& r, const std::string& args) {
       "dimi n, ia(3)\ndimf fa(3)\ndims sa$(3)\ns$ = \"text\"\nx = 0\nx$ = \"\"\n";
   std::string target = r.kind & kKindString ? "x$" : "x";
   ClearError(c);
-  c.run.quit = 0;
+  SetQuit(c, false);
   if (!LoadScriptBytes(c, prelude + target + " = " + std::string(r.name) + "(" + args + ")\n", kFormInline)) return -1;
   RunLoadedScript(c);
   return c.interp.error.number;

@@ -75,9 +75,9 @@ TEST_F(LibrariesTest, InitGetsTheHostRecordAndDeInitRunsBeforeTheUnload) {
   EXPECT_EQ(m.id, kMsgRoutineCall);
   std::unique_ptr<char[]> text(reinterpret_cast<char*>(m.lparam));
   EXPECT_STREQ(text.get(), "OnData(5)");
-  c->run.quit = 1;
+  SetQuit(*c, true);
   EXPECT_EQ(h->ybasicCall(c, "OnData"), 0);
-  c->run.quit = 0;
+  SetQuit(*c, false);
   EXPECT_EQ(h->ybasicCall(nullptr, "OnData"), 0);
   EXPECT_EQ(h->postMessage(kMsgRoutineCall, 0, 0), 0) << "the window would free a payload it does not own";
   EXPECT_FALSE(platform::PeekMessage(m));

@@ -79,7 +79,7 @@ TEST_F(TokensTest, TruncatedUnitsAtTheEndStopThere) {
     int type, n = 0;
     while ((type = GetToken(*c)) != kTokFinished && n < 20) ++n;
     EXPECT_EQ(type, kTokFinished) << tail;
-    c->interp.error.number = 0;
+    script::ClearError(*c);
   }
 }
 
@@ -117,10 +117,10 @@ TEST_F(TokensTest, PutBackReadsTheSameTokenAgain) {
 
 TEST_F(TokensTest, QuitAndPageChangeStopReading) {
   read("x");
-  c->run.quit = 1;
+  SetQuit(*c, true);
   EXPECT_EQ(GetToken(*c), kTokNone);
-  c->run.quit = 0;
-  c->interp.pagePending = true;
+  SetQuit(*c, false);
+  SetStop(c->interp, script::kStopPage, true);
   EXPECT_EQ(GetToken(*c), kTokNone);
 }
 

@@ -166,10 +166,10 @@ void evalPrimary(AppContext& c, Value& acc, int type) {
     if (!ExprFailed(c.interp)) expectCloseParen(c, kErrParens);
     return;
   }
-  Value inner;
-  evalExpr(c, inner, 1);
+  Scratch inner(c.interp, false);
+  evalExpr(c, *inner, 1);
   if (ExprFailed(c.interp) || !expectCloseParen(c, kErrParens)) return;
-  ParenIntoText(c, acc, inner);
+  ParenIntoText(c, acc, *inner);
 }
 
 // A prefix operator (at most one) and its operand, from the first token.
@@ -196,12 +196,12 @@ void climb(AppContext& c, Value& acc, int minPrec) {
     Op op = TakeOperator(c, minPrec);
     if (op == kOpNone) return;
     int type = GetToken(c);
-    Value r;
-    StartLike(r, acc);
-    evalUnary(c, r, type);
-    if (!FastEnd(*st.tok.at.prog)) climb(c, r, RightPrec(op));
+    Scratch r(st, acc.type == kTypeString);
+    StartLike(*r, acc);
+    evalUnary(c, *r, type);
+    if (!FastEnd(*st.tok.at.prog)) climb(c, *r, RightPrec(op));
     if (ExprFailed(st)) return;
-    ApplyOp(c, acc, r, op);
+    ApplyOp(c, acc, *r, op);
   }
 }
 
@@ -512,9 +512,9 @@ int evalNumber(AppContext& c, const Expr* e, T& out, Variable** array) {
       if (st.error.number) return 0;
     }
   }
-  Value acc;
-  if constexpr (kReal) acc.type = kTypeDouble;
-  if (e && RunExpr(c, *e, acc)) return ExprFailed(st) ? 0 : NumberResult(c, acc, out);
+  Scratch acc(st, false);
+  if constexpr (kReal) acc->type = kTypeDouble;
+  if (e && RunExpr(c, *e, *acc)) return ExprFailed(st) ? 0 : NumberResult(c, *acc, out);
   int type = GetToken(c);
   if (type == kTokVariable && t.text[0] != '#' && t.text[0] != '@' && FastEnd(*t.at.prog)) {
     if (Variable* v = TokenVariable(c); v && loneArray(c, v, array)) return array && !st.error.number ? 1 : 0;
@@ -522,9 +522,9 @@ int evalNumber(AppContext& c, const Expr* e, T& out, Variable** array) {
   }
   if (type == kTokFinished) return RaiseError(c, kErrNoExpression), 0;
   if (type == kTokNone) return 0;
-  evalExpr(c, acc, 1, type);
+  evalExpr(c, *acc, 1, type);
   if (ExprFailed(st)) return 0;
-  return NumberResult(c, acc, out);
+  return NumberResult(c, *acc, out);
 }
 
 // A lone String or number assigned to a String without an accumulator; -1 for other values, which
@@ -548,9 +548,7 @@ int evalString(AppContext& c, const Expr* e, Value& out, bool assign) {
   TokenState& t = st.tok;
   if (out.type != kTypeString) MakeString(out, kDefaultStringCapacity);
   if (ReadingStopped(c.interp)) return 0;
-  Value acc;
-  acc.type = kTypeString;
-  acc.text.cap = kDefaultStringCapacity;
+  Scratch acc(st, true);
   if (e) {
     if (e->lone && e->root->kind == NodeKind::kQuote) {
       skipExpr(c, *e);
@@ -561,7 +559,7 @@ int evalString(AppContext& c, const Expr* e, Value& out, bool assign) {
         if (int rc = loneString(c, Val(v), out, assign); rc >= 0) return skipExpr(c, *e), rc;
       if (st.error.number) return 0;
     }
-    if (RunExpr(c, *e, acc)) return ExprFailed(st) ? 0 : StringResult(c, acc, out);
+    if (RunExpr(c, *e, *acc)) return ExprFailed(st) ? 0 : StringResult(c, *acc, out);
   }
   int type = GetToken(c);
   if (type == kTokQuote && FastEnd(*t.at.prog))
@@ -573,9 +571,9 @@ int evalString(AppContext& c, const Expr* e, Value& out, bool assign) {
   }
   if (type == kTokFinished) return RaiseError(c, kErrNoExpression), 0;
   if (type == kTokNone) return 0;
-  evalExpr(c, acc, 1, type);
+  evalExpr(c, *acc, 1, type);
   if (ExprFailed(st)) return 0;
-  return StringResult(c, acc, out);
+  return StringResult(c, *acc, out);
 }
 
 } // namespace

@@ -80,9 +80,9 @@ void callOperand(AppContext& c, const Node& n, Value& acc, int base) {
 // An index of a compiled element, read as EvalInt reads it.
 int evalIndex(AppContext& c, const Node& n, int32_t& out, int base) {
   if (ReadingStopped(c.interp)) return 0;
-  Value acc;
-  evalNode(c, n, acc, base);
-  return ExprFailed(c.interp) ? 0 : NumberResult(c, acc, out);
+  Scratch acc(c.interp, false);
+  evalNode(c, n, *acc, base);
+  return ExprFailed(c.interp) ? 0 : NumberResult(c, *acc, out);
 }
 
 void element(AppContext& c, const Node& n, Value& acc, int base) {
@@ -127,20 +127,20 @@ void evalNode(AppContext& c, const Node& n, Value& acc, int base) {
       return;
     case NodeKind::kParen: {
       if (acc.type != kTypeString) return evalNode(c, *n.left, acc, base);
-      Value inner;
-      evalNode(c, *n.left, inner, base);
-      if (!ExprFailed(st) && !ReadingStopped(c.interp)) ParenIntoText(c, acc, inner);
+      Scratch inner(st, false);
+      evalNode(c, *n.left, *inner, base);
+      if (!ExprFailed(st) && !ReadingStopped(c.interp)) ParenIntoText(c, acc, *inner);
       return;
     }
     case NodeKind::kBinary: {
       evalNode(c, *n.left, acc, base);
       if (ExprFailed(st) || (n.opByToken && ReadingStopped(c.interp))) return;
-      Value r;
-      StartLike(r, acc);
-      evalNode(c, *n.right, r, base);
+      Scratch r(st, acc.type == kTypeString);
+      StartLike(*r, acc);
+      evalNode(c, *n.right, *r, base);
       if (ExprFailed(st)) return;
       if (n.op >= kOpShl && n.op <= kOpShr3 && acc.type == kTypeString) SetTokenText(st.tok, n.text); // its error names it
-      return ApplyOp(c, acc, r, n.op);
+      return ApplyOp(c, acc, *r, n.op);
     }
   }
 }
@@ -243,10 +243,10 @@ int nodeNumber(AppContext& c, const Node& n, T& out, int base) {
     return 1;
   }
   if (f == Fast::kFailed) return 0;
-  Value acc;
-  if constexpr (std::is_same_v<T, double>) acc.type = kTypeDouble;
-  evalNode(c, n, acc, base);
-  return ExprFailed(c.interp) ? 0 : NumberResult(c, acc, out);
+  Scratch acc(c.interp, false);
+  if constexpr (std::is_same_v<T, double>) acc->type = kTypeDouble;
+  evalNode(c, n, *acc, base);
+  return ExprFailed(c.interp) ? 0 : NumberResult(c, *acc, out);
 }
 
 // The reader after e, as reading its text leaves it. After a failure it stays where the failing
@@ -265,11 +265,9 @@ int NodeReal(AppContext& c, const Node& n, double& out, int base) { return nodeN
 int NodeString(AppContext& c, const Node& n, Value& out, int base) {
   if (ReadingStopped(c.interp)) return 0;
   if (n.kind == NodeKind::kQuote && FastEnd(*n.end)) return AssignText(c, out.text, n.text) ? 1 : 0;
-  Value acc;
-  acc.type = kTypeString;
-  acc.text.cap = kDefaultStringCapacity;
-  evalNode(c, n, acc, base);
-  return ExprFailed(c.interp) ? 0 : StringResult(c, acc, out);
+  Scratch acc(c.interp, true);
+  evalNode(c, n, *acc, base);
+  return ExprFailed(c.interp) ? 0 : StringResult(c, *acc, out);
 }
 
 int RunNumber(AppContext& c, const Expr& e, Number& out) {

@@ -10,6 +10,7 @@
 #include "script/errors.h"
 #include "script/keywords.h"
 #include "script/params.h"
+#include "script/state.h"
 
 namespace yorv::script {
 

@@ -4,11 +4,14 @@
 // parenthesised part of a String expression is numeric, and so on. Both readers call these, so
 // the rules live in one place.
 #pragma once
+#include <cassert>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "script/arith.h"
 #include "script/expr.h"
+#include "script/state.h"
 #include "script/value.h"
 
 namespace yorv {
@@ -34,6 +37,43 @@ constexpr int kMaxEvalDepth = 200;
 
 
 inline double RealOf(const Value& v) { return v.type == kTypeInt ? (double)v.integer : v.real; }
+
+// An accumulator for one evaluation, lent by the interpreter: a String of capacity 1016 holding ""
+// (text), or an Int 0. Its text buffer stays allocated for the next evaluation instead of being
+// freed and zeroed again, so it may hold bytes of an earlier use after the end of its text:
+// nothing reads an accumulator beyond its text. Lent and given back in nesting order, as the
+// objects live on the machine stack.
+class Scratch {
+ public:
+  Scratch(InterpState& st, bool text) : st_(st) {
+    if (st.spareTextsLent == st.spareTexts.size()) st.spareTexts.push_back(std::make_unique<Value>());
+    v_ = st.spareTexts[st.spareTextsLent++].get();
+    v_->type = text ? kTypeString : kTypeInt;
+    if (v_->text.buf) {
+      v_->text.buf[0] = 0;
+      v_->text.len = 0;
+    } else {
+      v_->text.cap = text ? kDefaultStringCapacity : 0;
+    }
+  }
+  // A spare keeps a text buffer of the default capacity, and nothing else.
+  ~Scratch() {
+    assert(st_.spareTextsLent > 0 && st_.spareTexts[st_.spareTextsLent - 1].get() == v_);
+    --st_.spareTextsLent;
+    Value& v = *v_;
+    if ((v.text.buf && (v.text.cap != kDefaultStringCapacity || v.text.len == Text::kEscaped)) || v.elems) ClearValue(v);
+    v.real = 0;
+    v.integer = 0;
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  Value& operator*() { return *v_; }
+  Value* operator->() { return v_; }
+
+ private:
+  InterpState& st_;
+  Value* v_;
+};
 
 // The accumulator becomes a String holding s (temporaries start with capacity 1016).
 void SetAccText(AppContext& c, Value& acc, std::string_view s);

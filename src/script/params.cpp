@@ -73,27 +73,39 @@ Signature parseSignature(std::string_view sig) {
   return s;
 }
 
-// The rows' signatures, parsed once on first use (interpreter start-up).
-const Signature& rowSignature(const KeywordRow& row) {
-  static const auto table = [] {
-    auto t = std::make_unique<Signature[]>(kKeywordRows);
-    const auto& rows = KeywordTable();
-    for (int i = 0; i < kKeywordRows; ++i) t[(size_t)i] = parseSignature(rows[(size_t)i].signature);
-    return t;
-  }();
-  return table[(size_t)(&row - KeywordTable().data())];
+// Rows a sandboxed interpreter refuses: they reach outside the process or stall it.
+bool refusedInSandbox(const KeywordRow& row) {
+  static constexpr std::string_view kRefused[] = {"calllibfunc", "calllibfuncpas", "loadlib",  "os_exec",
+                                                  "playsound",   "recordsound",    "setosvar", "sleep"};
+  for (std::string_view name : kRefused)
+    if (row.name == name) return true;
+  return false;
 }
 
-// The handlers of the rows, gathered once from the family tables.
-struct HandlerTable {
-  BuiltinFn fn[kKeywordRows] = {};
+// What a call needs of its row, gathered once on first use (interpreter start-up): the signature
+// parsed, the body bound by the family tables, and the row's properties.
+struct RowCall {
+  Signature sig;
+  BuiltinFn fn = nullptr;
+  bool readsOnly = false; // RowReadsOnly
+  bool refused = false;   // refused in a sandbox
+};
+
+struct RowTable {
+  RowCall row[kKeywordRows];
   std::string fault; // first binding that names no row or a row bound before
 };
 
-const HandlerTable& handlers() {
+const RowTable& rowTable() {
   static const auto table = [] {
-    auto t = std::make_unique<HandlerTable>();
-    const KeywordRow* base = KeywordTable().data();
+    auto t = std::make_unique<RowTable>();
+    const auto& rows = KeywordTable();
+    for (size_t i = 0; i < kKeywordRows; ++i) {
+      RowCall& r = t->row[i];
+      r.sig = parseSignature(rows[i].signature);
+      r.readsOnly = RowReadsOnly(&rows[i]);
+      r.refused = refusedInSandbox(rows[i]);
+    }
     for (const builtins::Bindings& family : builtins::AllFamilies())
       for (const BuiltinBinding& b : family) {
         const KeywordRow* row = LookupKeywordRow(b.name);
@@ -101,7 +113,7 @@ const HandlerTable& handlers() {
           if (t->fault.empty()) t->fault = "no row " + std::string(b.name);
           continue;
         }
-        BuiltinFn& slot = t->fn[row - base];
+        BuiltinFn& slot = t->row[row - rows.data()].fn;
         if (slot && t->fault.empty()) t->fault = "bound twice " + std::string(b.name);
         slot = b.fn;
       }
@@ -110,6 +122,7 @@ const HandlerTable& handlers() {
   return *table;
 }
 
+const RowCall& rowCall(const KeywordRow& row) { return rowTable().row[&row - KeywordTable().data()]; }
 
 // The next token is ',' (consumed: true) or something else (put back: false).
 bool takeComma(AppContext& c) {
@@ -285,8 +298,9 @@ bool loneString(AppContext& c, Arg& a, const Expr* e) {
 
 // The ')' of a bound list, read as the text reader reads it: the program pointer after it, or on
 // it again when the reader put it back.
+const std::string kClose = ")";
+
 void readClose(TokenState& t, const CallArgs& b, bool putBack) {
-  static const std::string kClose = ")";
   t.at.prog = putBack ? b.close : b.close + 1;
   t.valid = false;
   t.lastText = &kClose;
@@ -473,15 +487,6 @@ void leaveBlock(AppContext& c, ParamBlock& p, int slots) {
   --c.interp.builtinDepth;
 }
 
-// Rows a sandboxed interpreter refuses: they reach outside the process or stall it.
-bool refusedInSandbox(const KeywordRow& row) {
-  static constexpr std::string_view kRefused[] = {"calllibfunc", "calllibfuncpas", "loadlib",  "os_exec",
-                                                  "playsound",   "recordsound",    "setosvar", "sleep"};
-  for (std::string_view name : kRefused)
-    if (row.name == name) return true;
-  return false;
-}
-
 bool takesArguments(const KeywordRow& row) { return !row.signature.empty() || row.kind == (kKindStatement | kKindValue); }
 
 } // namespace
@@ -493,8 +498,8 @@ int SetResult(AppContext& c, ParamBlock& p, std::string_view text) {
 
 namespace {
 
-int readBlock(AppContext& c, const KeywordRow* row, const Signature& s, ParamBlock& p, const CallArgs* bound) {
-  bool reuse = RowReadsOnly(row);
+// Reads the arguments of s into p; reuse: the row only reads them (see freshString).
+int readBlock(AppContext& c, const Signature& s, bool reuse, ParamBlock& p, const CallArgs* bound) {
   auto target = [&p, reuse](int k, char letter) { return blockTarget(p, k, letter, reuse); };
   int n = readArguments(c, s, p.arg.data(), target, "Unknown Parameter type in GetYBasicParams2.\n", reuse,
                         ArgSource{c, bound});
@@ -506,13 +511,13 @@ int readBlock(AppContext& c, const KeywordRow* row, const Signature& s, ParamBlo
 
 int GetYBasicParams2(AppContext& c, const KeywordRow* row, std::string_view signature, ParamBlock& p) {
   Signature parsed;
-  const Signature& s = row ? rowSignature(*row) : (parsed = parseSignature(signature));
-  return readBlock(c, row, s, p, nullptr);
+  const Signature& s = row ? rowCall(*row).sig : (parsed = parseSignature(signature));
+  return readBlock(c, s, row && rowCall(*row).readsOnly, p, nullptr);
 }
 
 int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signature,
                     std::initializer_list<ParamOut> outs) {
-  const Signature s = row ? rowSignature(*row) : parseSignature(signature);
+  const Signature s = row ? rowCall(*row).sig : parseSignature(signature);
   Arg args[kMaxArgs];
   auto target = [outs](int k, char letter) { return outTarget(outs, k, letter); };
   int n = readArguments(c, s, args, target, "Unknown Parameter type in GetYBasicParams.\n", false, ArgSource{c, nullptr});
@@ -525,13 +530,13 @@ int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signa
   return n;
 }
 
-BuiltinFn RowHandler(const KeywordRow& row) { return handlers().fn[&row - KeywordTable().data()]; }
+BuiltinFn RowHandler(const KeywordRow& row) { return rowCall(row).fn; }
 
-std::string_view BindingFault() { return handlers().fault; }
+std::string_view BindingFault() { return rowTable().fault; }
 
 bool TakesPlainArguments(const KeywordRow& row, int given) {
-  const Signature& s = rowSignature(row);
-  if (!RowHandler(row) || IsIntrinsic(row.id) || given < s.required || given > s.count) return false;
+  const Signature& s = rowCall(row).sig;
+  if (!rowCall(row).fn || IsIntrinsic(row.id) || given < s.required || given > s.count) return false;
   for (int k = 0; k < given; ++k)
     if (!std::strchr("iknsl", s.letters[k])) return false;
   return true;
@@ -551,17 +556,17 @@ const Value* CallBuiltin(AppContext& c, const KeywordRow& row, bool needParen, c
     return nullptr;
   }
   assert(!bound || paren);
-  const Signature& s = rowSignature(row);
+  const RowCall& call = rowCall(row);
+  const Signature& s = call.sig;
   ParamBlock* block = enterBlock(c, s.count);
   if (!block) return nullptr;
   ParamBlock& p = *block;
   p.row = &row;
-  if (row.kind & kKindString) freshString(p.dest, RowReadsOnly(&row));
+  if (row.kind & kKindString) freshString(p.dest, call.readsOnly);
   int ok = 0;
   int32_t r = 0;
-  if (row.signature.empty() || readBlock(c, &row, s, p, bound) >= 0) {
-    BuiltinFn fn = RowHandler(row);
-    if (fn && !(st.sandboxed && refusedInSandbox(row))) r = fn(c, p);
+  if (row.signature.empty() || readBlock(c, s, call.readsOnly, p, bound) >= 0) {
+    if (call.fn && !(st.sandboxed && call.refused)) r = call.fn(c, p);
     else RaiseErrorDetail(c, ErrorText(kErrUnsupportedFunction), row.name, kErrUnsupportedFunction);
     ok = !st.error.number;
   }

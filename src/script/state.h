@@ -200,6 +200,8 @@ struct InterpState {
   ExtensionState ext;                 // loadlib slots, linked functions
   std::vector<std::unique_ptr<ParamBlock>> params; // one per built-in nesting depth, made on first use
   int builtinDepth = 0;               // built-in calls in progress
+  std::vector<std::unique_ptr<Value>> spareTexts; // String accumulators lent by Scratch, in use first
+  size_t spareTextsLent = 0;
   Value returnValue;                  // value of the function that returned last
   const char* stackBase = nullptr;    // machine stack at the outermost run
   size_t stackBudget = 4u << 20;      // machine stack nested runs may use before error 92

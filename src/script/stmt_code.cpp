@@ -268,11 +268,10 @@ int appendInPlace(AppContext& c, const Stmt& s, Value& out) {
   if (!left || &Val(left) != &out) return -1;
   for (NameRef* ref : s.appendNames)
     if (!ResolveName(c, *ref)) return -1; // a function, or nothing yet: the general reading decides
-  Value r;
-  StartLike(r, out);
-  if (!RunOperand(c, *s.expr, *s.expr->root->right, r)) return -1;
+  Scratch r(c.interp, true);
+  if (!RunOperand(c, *s.expr, *s.expr->root->right, *r)) return -1;
   if (ExprFailed(c.interp)) return 0;
-  return AppendText(c, out.text, r.view()) ? 1 : 0;
+  return AppendText(c, out.text, r->view()) ? 1 : 0;
 }
 
 // name = value

@@ -25,7 +25,7 @@ void notAStatement(AppContext& c, const std::string& name) {
   int r = FindRoutine(c, name);
   const LabelEntry* e = RoutineAt(c, r);
   if (e && (e->kind & 1)) return RaiseError(c, kErrCallMissing);
-  if (e && (e->kind & 2)) return RaiseError(c, kErrFunctionsAssigned);
+  if (e && IsFunctionKind(e->kind)) return RaiseError(c, kErrFunctionsAssigned);
   RaiseErrorDetail(c, ErrorText(kErrUndefinedLabel), name, kErrUndefinedLabel);
 }
 

@@ -354,7 +354,7 @@ int makeReturnVariable(AppContext& c, const LabelEntry& e) {
 void popFrame(AppContext& c) {
   InterpState& st = c.interp;
   CallFrame& f = CurrentFrame(st);
-  Variable* value = (f.returnKind & 2) && f.locals ? f.locals->slot[0] : nullptr;
+  Variable* value = IsFunctionKind(f.returnKind) && f.locals ? f.locals->slot[0] : nullptr;
   Value& kept = st.returnValue;
   if (value && IsNumericType(value->value.type) && !kept.text.buf && !kept.elems) { // most are numbers
     kept.type = value->value.type;
@@ -429,7 +429,7 @@ const LabelEntry* calledRoutine(AppContext& c, std::string_view name, int& index
 
 } // namespace
 
-int CallRoutine(AppContext& c, int index, int callMode, bool noArgs) {
+int CallRoutine(AppContext& c, int index, CallMode mode, bool noArgs) {
   InterpState& st = c.interp;
   const LabelEntry* e = RoutineAt(st.script, index);
   if (!e || e->kind == kRoutineLabel) {
@@ -444,21 +444,21 @@ int CallRoutine(AppContext& c, int index, int callMode, bool noArgs) {
     return kCallFailed;
   if (e->binding) {
     if (!callExternal(c, index, args)) return kCallFailed;
-    return e->kind & 2 ? kCallExternalFunction : kCallExternalSub;
+    return IsFunctionKind(e->kind) ? kCallExternalFunction : kCallExternalSub;
   }
   if ((size_t)st.frame + 1 >= st.frames.size()) return Fail(c, kErrTooManyCalls);
   size_t top = st.localStack.top;
   // An image's count, but never fewer than the value and the parameters bindParameters fills.
   int slots = st.script.slotNumbers && e->locals > 0 ? std::max<int>(e->locals, e->params + 1) : kDefaultLocalSlots;
   // The function's value in slot 0 and the parameters from slot 1 on exist from the start.
-  bool function = e->kind & 2;
+  bool function = IsFunctionKind(e->kind);
   LocalTable* locals = PushLocalTable(c, slots, function ? 0 : 1, e->params + (function ? 1 : 0));
   if (!locals) return kCallFailed;
   // Every field but ifTaken, which each if level writes before it is read.
   CallFrame& f = st.frames[(size_t)++st.frame];
   f.returnTo = st.tok.at;
   f.locals = locals;
-  f.callMode = callMode;
+  f.callMode = mode;
   f.loopsOwned = 0;
   f.ifDepth = 0;
   f.loopIndexAtEntry = st.loopTop;
@@ -484,7 +484,7 @@ void CallStatement(AppContext& c) {
   const LabelEntry* e = calledRoutine(c, std::string_view(t.text, (size_t)t.len), index);
   if (!e) return;
   if (e->kind == kRoutineFunction) return RaiseError(c, kErrFunctionsAssigned);
-  CallRoutine(c, index, 0, false);
+  CallRoutine(c, index, CallMode::kStatement, false);
 }
 
 namespace {
@@ -494,7 +494,7 @@ namespace {
 const Value* runFunction(AppContext& c, int index) {
   InterpState& st = c.interp;
   int frame = st.frame;
-  int rc = RunScript(c, nullptr, 1, index, false);
+  int rc = RunScript(c, nullptr, RunMode::kRoutine, index, false);
   st.compiledCall = nullptr;
   if (st.error.number) return nullptr;
   if (rc != kRunEnded || st.frame != frame) { // a page change, exit, or end inside the function
@@ -509,7 +509,7 @@ const Value* runFunction(AppContext& c, int index) {
 const Value* CallFunction(AppContext& c, int index) {
   InterpState& st = c.interp;
   const LabelEntry* e = RoutineAt(st.script, index);
-  if (!e || !(e->kind & 2)) return RaiseError(c, kErrVariableNotFound), nullptr;
+  if (!e || !IsFunctionKind(e->kind)) return RaiseError(c, kErrVariableNotFound), nullptr;
   if (e->kind == kRoutineFunction) {
     const char* p = SkipBlanks(st.tok.at.prog);
     if (*p != '(') return RaiseError(c, kErrOpenParenExpected), nullptr;
@@ -529,7 +529,7 @@ bool CompiledArguments(const LabelEntry& e, const Node& call) {
 const Value* CallFunctionWith(AppContext& c, int index, const Node& call, int base) {
   InterpState& st = c.interp;
   [[maybe_unused]] const LabelEntry* e = RoutineAt(st.script, index);
-  assert(e && (e->kind & 2) && CompiledArguments(*e, call));
+  assert(e && IsFunctionKind(e->kind) && CompiledArguments(*e, call));
   st.compiledCall = &call;
   st.compiledCallBase = base;
   return runFunction(c, index);
@@ -554,12 +554,12 @@ int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs) {
   }
   ReaderGuard reader(t);
   if (!buffer.empty()) reader.Enter(buffer.data(), (int32_t)std::strlen(buffer.data()), false);
-  int result = CallRoutine(c, index, 1, buffer.empty());
+  int result = CallRoutine(c, index, CallMode::kNested, buffer.empty());
   t.keywordsOff = reader.SavedKeywordsOff();
   int rc = kRunStopped;
   if (result == kCallSub || result == kCallFunction) {
     CurrentFrame(st).returnTo = reader.Saved();
-    rc = RunStatements(c, 1);
+    rc = RunStatements(c, RunMode::kRoutine);
   } else if (result != kCallFailed) {
     rc = kRunEnded;
   }
@@ -575,7 +575,7 @@ int ReturnStatement(AppContext& c, int32_t target, const Expr* e) {
   // The value after return: also in plain text, so that a script behaves alike in every form.
   const char* p = SkipBlanks(t.at.prog);
   bool value = *p && *p != '\n' && *p != '\r' && *p != ':' && *p != ';' && *p != '\'';
-  if (value && (f.returnKind & 2)) {
+  if (value && IsFunctionKind(f.returnKind)) {
     Variable* rv = f.locals ? f.locals->slot[0] : nullptr;
     if (!rv) return RaiseError(c, kErrReturnWithoutGosub), kRunGoesOn;
     Value& v = rv->value;
@@ -609,7 +609,7 @@ int EndRoutine(AppContext& c) {
   CallFrame& f = CurrentFrame(st);
   if (f.loopsOwned > 0 || st.loopTop > f.loopIndexAtEntry) return RaiseError(c, kErrLoopNotClosed), kRunGoesOn;
   if (f.ifDepth > 0) return RaiseError(c, kErrEndifExpected), kRunGoesOn;
-  bool nested = f.callMode == 1;
+  bool nested = f.callMode == CallMode::kNested;
   popFrame(c);
   return nested ? kRunEnded : kRunGoesOn;
 }

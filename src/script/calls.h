@@ -2,6 +2,7 @@
 // routine runs for events, leaving a routine (return, endsub, endfunction) and the calls of
 // extern routines bound to library functions.
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "script/value.h"
@@ -21,12 +22,13 @@ enum CallResult : int {
   kCallExternalFunction = 4,
 };
 
-// Enters routine `index`: pushes a frame (callMode 1: its return ends the nested run), binds the
+// Enters routine `index`: pushes a frame (entered as `mode` says), binds the
 // arguments read from the program pointer unless noArgs, and leaves the program pointer at the
 // routine's first statement with the return position saved. External routines are called at once
 // and their frame popped (their result is in the interpreter's return value). Returns a
 // CallResult.
-int CallRoutine(AppContext& c, int index, int callMode, bool noArgs);
+enum class CallMode : uint8_t;
+int CallRoutine(AppContext& c, int index, CallMode mode, bool noArgs);
 
 // The statement `call name[(args)]`, after its keyword.
 void CallStatement(AppContext& c);

@@ -116,7 +116,7 @@ void findTargets(AppContext& c, Source& src) {
     if (kind <= 0 || (i > 0 && src.tokens[i - 1].type == kTokCommand && src.tokens[i - 1].id == kIdEnd)) continue;
     t.at.prog = base + k.end;
     InvalidateToken(c);
-    int id = ScanForward(c, kind);
+    int id = ScanForward(c, (ScanKind)kind);
     ClearError(c);
     bool usable = kind == kScanIfBranch ? id == kIdElseIf || id == kIdElse || id == kIdEndIf
                 : kind == kScanNext     ? id == kIdNext

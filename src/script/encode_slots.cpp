@@ -119,7 +119,7 @@ void AssignSlots(Source& s) {
     if (r < 0 || (int)i == s.routines[(size_t)r].name) return false;
     const LabelEntry& e = s.labels[(size_t)s.routines[(size_t)r].label];
     bool call = i + 1 < ts.size() && isDelimiter(ts[i + 1], '(') && ts[i + 1].start == ts[i].end;
-    return (e.kind & 2) && !call && NameKey(e.name) == NameKey(ts[i].text);
+    return IsFunctionKind(e.kind) && !call && NameKey(e.name) == NameKey(ts[i].text);
   };
   for (size_t i = 0; i < ts.size(); ++i) {
     if (!IsPlainName(ts[i]) || !creating[i] || ownValue(i)) continue;

@@ -113,7 +113,7 @@ void nameOperand(AppContext& c, Value& acc) {
     std::string_view name(t.text, (size_t)t.len);
     int r = FindRoutine(c, name);
     const LabelEntry* e = RoutineAt(c, r);
-    if (!e || !(e->kind & 2)) return RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
+    if (!e || !IsFunctionKind(e->kind)) return RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
     if (const Value* result = CallFunction(c, r)) ContributeScalar(c, acc, *result);
     return;
   }

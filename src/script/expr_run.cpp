@@ -64,7 +64,7 @@ void callOperand(AppContext& c, const Node& n, Value& acc, int base) {
   }
   const LabelEntry* e = RoutineAt(c, ref.routine);
   t.lastText = ref.text; // the name is the token read last
-  if (!e || !(e->kind & 2)) return RaiseErrorDetail(c, "Variable Not Found", ref.name, kErrVariableNotFound);
+  if (!e || !IsFunctionKind(e->kind)) return RaiseErrorDetail(c, "Variable Not Found", ref.name, kErrVariableNotFound);
   t.at.prog = ref.after;
   t.valid = false;
   int depth = st.evalDepth;

@@ -115,7 +115,7 @@ int LoadScriptFile(AppContext& c, std::string_view name) {
   return LoadScriptBytes(c, std::move(bytes), kFormFile);
 }
 
-int RunScript(AppContext& c, const char* entry, int mode, int routineIndex, bool noArgs) {
+int RunScript(AppContext& c, const char* entry, RunMode mode, int routineIndex, bool noArgs) {
   InterpState& st = c.interp;
   // Nested runs recurse on the machine stack (functions in expressions, execcode): bounded by
   // the stack they use rather than by a count, so deep recursion works as far as it safely can.
@@ -136,15 +136,15 @@ int RunScript(AppContext& c, const char* entry, int mode, int routineIndex, bool
   st.evalDepth = 0;                  // above bounds the runs
   st.tok.scanMode = ScanMode::kExecuting;
   int rc;
-  if (mode == 0) {
+  if (mode == RunMode::kText) {
     st.tok.at.prog = entry;
-    rc = RunStatements(c, 0);
-  } else if (mode == 1 && !noArgs) { // a function in an expression: its arguments are next
+    rc = RunStatements(c, RunMode::kText);
+  } else if (mode == RunMode::kRoutine && !noArgs) { // a function in an expression: its arguments are next
     int index = routineIndex >= 0 ? routineIndex : FindRoutine(c, entry ? entry : "");
-    int called = CallRoutine(c, index, 1, false);
-    rc = called == kCallSub || called == kCallFunction ? RunStatements(c, 1) : called ? kRunEnded : kRunStopped;
+    int called = CallRoutine(c, index, CallMode::kNested, false);
+    rc = called == kCallSub || called == kCallFunction ? RunStatements(c, RunMode::kRoutine) : called ? kRunEnded : kRunStopped;
   } else {
-    rc = RunRoutine(c, entry ? entry : "", routineIndex, mode == 2);
+    rc = RunRoutine(c, entry ? entry : "", routineIndex, mode == RunMode::kCallText);
   }
   st.tok.scanMode = savedMode;
   st.evalDepth = savedEvalDepth;
@@ -174,7 +174,7 @@ int RunLoadedScript(AppContext& c) {
   if (!st.script.text) return kRunStopped;
   st.tok.at = Cursor{st.script.text, st.script.text, st.script.textLen};
   st.tok.valid = false;
-  return RunScript(c, st.script.text, 0, -1, true);
+  return RunScript(c, st.script.text, RunMode::kText, -1, true);
 }
 
 } // namespace yorv::script

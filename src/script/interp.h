@@ -2,6 +2,7 @@
 // script (a page's inline text, a script file, raw bytes), RunScript with its modes and results,
 // and the error state around page changes. The state record itself is in state.h.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,16 +37,17 @@ int LoadScriptBytes(AppContext& c, std::string bytes, int form);
 // A script file by name ("!name" from the bundle); 0 when it cannot be read (no error raised).
 int LoadScriptFile(AppContext& c, std::string_view name);
 
-// Runs code. mode 0 starts at entry, a position in the buffer the program pointer reads (the
-// text base for a page, a thread, or execcode text). mode 1 runs the routine routineIndex (or the
+// Runs code. kText starts at entry, a position in the buffer the program pointer reads (the text
+// base for a page, a thread, or execcode text). kRoutine runs the routine routineIndex (or the
 // one named entry) until it returns: with noArgs false its arguments are read from the program
-// pointer (a function in an expression), else it gets none (an event). mode 2 runs "Name(args)"
-// given in entry, for events with arguments. Returns a RunResult. When the outermost run ends
+// pointer (a function in an expression), else it gets none (an event). kCallText runs
+// "Name(args)" given in entry, for events with arguments. Returns a RunResult. When the outermost run ends
 // with a page change pending, the page loader hook gets the page (the error number is cleared
 // first when an error-handler page took it) and 4 is returned.
-int RunScript(AppContext& c, const char* entry, int mode, int routineIndex, bool noArgs);
+enum class RunMode : uint8_t;
+int RunScript(AppContext& c, const char* entry, RunMode mode, int routineIndex, bool noArgs);
 
-// RunScript mode 0 from the loaded script's text base.
+// RunScript from the loaded script's text base.
 int RunLoadedScript(AppContext& c);
 
 } // namespace yorv::script

@@ -55,6 +55,7 @@ enum RoutineKind : int32_t {
   kRoutineFunctionReal = 10,
   kRoutineFunctionString = 14, // name must end in '$'
 };
+inline bool IsFunctionKind(int32_t kind) { return kind & kRoutineFunction; }
 
 // Parameter descriptor byte: bit 7 set; bits 4-6 dimensions (0-4), 5 = byref, 6 = byvar;
 // bits 0-3 the value type (1 Int .. 6 String Array).

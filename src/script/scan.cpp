@@ -17,7 +17,7 @@ constexpr int kKeywordsOffKey = 0x100; // in Jump::kind: the jump was read with 
 
 // The slot of the loaded script's compiled form that keeps jumps from `from`; null when there is
 // none (compilation is off, or the text is not the loaded script's).
-Jump* slotFor(InterpState& st, const char* from, int kind) {
+Jump* slotFor(InterpState& st, const char* from, ScanKind kind) {
   if (!st.compile || !st.script.text || st.tok.at.base != st.script.text) return nullptr;
   std::vector<Jump>& jumps = UnitOf(st).jumps;
   if (jumps.empty()) jumps.resize(kJumpSlots);
@@ -26,7 +26,7 @@ Jump* slotFor(InterpState& st, const char* from, int kind) {
 }
 
 // The jump itself: the chain of stored targets or, when it breaks, a scan.
-int jump(AppContext& c, int32_t offset, int kind) {
+int jump(AppContext& c, int32_t offset, ScanKind kind) {
   if (kind == kScanEndIf) { // from keyword to keyword of the same if, up to its endif
     while (offset >= 0) {
       int id = FollowStored(c, offset, kScanEndIf);
@@ -41,7 +41,7 @@ int jump(AppContext& c, int32_t offset, int kind) {
 }
 
 // The keywords a scan or a stored target of this kind may end at.
-bool accepts(int kind, int id) {
+bool accepts(ScanKind kind, int id) {
   switch (kind) {
     case kScanIfBranch: return id == kIdElseIf || id == kIdElse || id == kIdEndIf;
     case kScanEndIf: return id == kIdEndIf;
@@ -78,7 +78,7 @@ int ReadBlockKeyword(AppContext& c) {
   return kIdEnd;
 }
 
-int ScanForward(AppContext& c, int kind) {
+int ScanForward(AppContext& c, ScanKind kind) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   ScanMode savedMode = t.scanMode;
@@ -118,7 +118,7 @@ int ScanForward(AppContext& c, int kind) {
   return st.error.number ? 0 : found;
 }
 
-int FollowStored(AppContext& c, int32_t offset, int kind) {
+int FollowStored(AppContext& c, int32_t offset, ScanKind kind) {
   TokenState& t = c.interp.tok;
   if (offset < 0 || offset >= t.at.len || t.at.base + offset <= t.at.prog) return 0; // forward only
   const char* saved = t.at.prog;
@@ -132,7 +132,7 @@ int FollowStored(AppContext& c, int32_t offset, int kind) {
   return 0;
 }
 
-int JumpForward(AppContext& c, int32_t offset, int kind) {
+int JumpForward(AppContext& c, int32_t offset, ScanKind kind) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   const char* from = t.at.prog;

@@ -22,7 +22,7 @@ enum ScanKind : int {
 // Scans from the program pointer (ScanMode::kSkipping) and leaves it just after the keyword that
 // ends the scan. Returns that keyword's id ("end if" gives kIdEndIf, "end sub" kIdEndSub, a bare
 // end in an if scan kIdEnd), or 0 when the text ended or an error stopped the scan.
-int ScanForward(AppContext& c, int kind);
+int ScanForward(AppContext& c, ScanKind kind);
 
 // Reads a block keyword at the program pointer, folding "end if" into endif and "end sub" /
 // "end function..." into endsub / endfunction. Returns the id, or 0 when the token there is no
@@ -32,9 +32,9 @@ int ReadBlockKeyword(AppContext& c);
 // Follows a stored operand: the offset must lie inside the current text and hold one of the
 // keywords accepted by `kind` (as ScanForward would stop at). Returns that keyword's id with
 // the pointer after it, or 0 with the pointer unchanged.
-int FollowStored(AppContext& c, int32_t offset, int kind);
+int FollowStored(AppContext& c, int32_t offset, ScanKind kind);
 
 // The stored target when there is a usable one, else a scan.
-int JumpForward(AppContext& c, int32_t offset, int kind);
+int JumpForward(AppContext& c, int32_t offset, ScanKind kind);
 
 } // namespace yorv::script

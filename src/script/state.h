@@ -91,8 +91,16 @@ inline void SetTokenText(TokenState& t, std::string_view s) {
 
 enum LoopKind : int { kLoopFor = 1, kLoopWhile = 2 };
 
+// What a run of statements is: the code of a text from a position on, or the body of a routine
+// (whose text must not end before it returns). RunScript also runs "Name(args)" given as text.
+enum class RunMode : uint8_t { kText, kRoutine, kCallText };
+
+// How a routine was entered: by a call statement, or by a nested run (a function in an expression,
+// an event) that its return ends.
+enum class CallMode : uint8_t { kStatement, kNested };
+
 struct LoopEntry {
-  int kind = 0;               // LoopKind
+  LoopKind kind = kLoopFor;
   Variable* counter = nullptr;
   bool realCounter = false;   // the counter is a Double: the D fields count, else the I fields
   int32_t limitI = 0, stepI = 0;
@@ -106,12 +114,12 @@ struct LoopEntry {
 struct CallFrame {
   Cursor returnTo;                    // where the caller continues
   LocalTable* locals = nullptr;       // null at the top level
-  int callMode = 0;                   // 1: its return ends a nested run
+  CallMode callMode = CallMode::kStatement;
   int loopsOwned = 0;                 // loop entries pushed while this frame was current
   int ifDepth = 0;                    // 0..kMaxIfDepth
   std::array<uint8_t, kMaxIfDepth + 1> ifTaken{}; // per level: a branch was taken
   int loopIndexAtEntry = 0;
-  int returnKind = 0;                 // RoutineKind
+  int32_t returnKind = kRoutineLabel; // RoutineKind
   size_t localTopAtEntry = 0;
   int routine = -1;                   // label index, -1 at the top level
 };

@@ -197,7 +197,7 @@ int execCode(AppContext& c) {
   {
     ReaderGuard reader(t);
     reader.Enter(buffer.data(), (int32_t)code.size(), false); // plain text with its keywords
-    rc = RunScript(c, buffer.data(), 0, -1, true);
+    rc = RunScript(c, buffer.data(), RunMode::kText, -1, true);
   }
   if (st.loopTop > loopTop && st.frame == frame) { // entries into the text that goes now
     st.loopTop = loopTop;
@@ -275,9 +275,9 @@ void keywordStatement(AppContext& c) {
 }
 
 // The text ended. In a routine run that means the routine never returned.
-int finished(AppContext& c, int mode) {
+int finished(AppContext& c, RunMode mode) {
   InterpState& st = c.interp;
-  if (mode != 0) {
+  if (mode != RunMode::kText) {
     if (st.loopTop > 0) return RaiseError(c, kErrLoopNotClosed), kRunStopped;
     if (CurrentFrame(st).ifDepth > 0) return RaiseError(c, kErrEndifExpected), kRunStopped;
     return RaiseError(c, kErrEndsubExpected), kRunStopped;
@@ -334,7 +334,7 @@ bool mayGoOn(AppContext& c) {
 
 } // namespace
 
-int RunStatements(AppContext& c, int mode) {
+int RunStatements(AppContext& c, RunMode mode) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   const bool watched = st.parent || st.statementLimit; // neither changes while a script runs

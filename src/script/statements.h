@@ -2,6 +2,7 @@
 // rem, execcode, print, pprint, fprint, loadurl, submit, jplay and built-ins called as statements.
 // Declarations are in declare.h, expressions in expr.h, calls of user routines in calls.h.
 #pragma once
+#include <cstdint>
 
 namespace yorv {
 struct AppContext;
@@ -11,8 +12,9 @@ namespace yorv::script {
 
 // Runs statements from the program pointer. Returns 0 when stopped (error, exit, a page change
 // requested elsewhere), 1 when the text ended or `end` was met, 4 when this run requested a page
-// change. mode 1 or 2 (routine runs) checks for open loops, ifs and frames at the end.
-int RunStatements(AppContext& c, int mode);
+// change. A routine's run checks for open loops, ifs and frames when its text ends.
+enum class RunMode : uint8_t;
+int RunStatements(AppContext& c, RunMode mode);
 
 // What a statement returns when the run goes on (else a RunResult that ends the run).
 constexpr int kRunGoesOn = -1;

@@ -92,7 +92,7 @@ Variable* findLocal(InterpState& st, std::string_view k) {
   CallFrame* f = routineFrame(st);
   if (!f) return nullptr;
   const LabelEntry* r = f->routine >= 0 && f->routine < (int)st.script.labels.size() ? &st.script.labels[f->routine] : nullptr;
-  if (r && (r->kind & 2) && f->locals->size > 0 && f->locals->slot[0] && *st.tok.at.prog != '(' &&
+  if (r && IsFunctionKind(r->kind) && f->locals->size > 0 && f->locals->slot[0] && *st.tok.at.prog != '(' &&
       SameName(r->name, k))
     return f->locals->slot[0];
   // Slot 0 is the return value, reached only through the function's name above.

@@ -90,18 +90,18 @@ TEST_F(CallsTest, EveryFamilyBindingNamesARowOnce) { EXPECT_EQ(BindingFault(), "
 TEST_F(CallsTest, EventRunsByIndexByNameAndWithArguments) {
   load("sub Form_Load(a, b$)\n  print b$ + a\nendsub\nfunction f(x)\n  f = x\nendfunction\nprint \"top\"\n");
   output().clear();
-  EXPECT_EQ(RunScript(*c, "Form_Load(4, \"x\" + \"y\")", 2, -1, true), kRunEnded);
+  EXPECT_EQ(RunScript(*c, "Form_Load(4, \"x\" + \"y\")", RunMode::kCallText, -1, true), kRunEnded);
   EXPECT_EQ(output(), "xy4\n");
-  EXPECT_EQ(RunScript(*c, nullptr, 1, c->interp.script.events[kFormLoad], true), kRunEnded);
-  EXPECT_EQ(RunScript(*c, "form_load", 1, -1, true), kRunEnded);
+  EXPECT_EQ(RunScript(*c, nullptr, RunMode::kRoutine, c->interp.script.events[kFormLoad], true), kRunEnded);
+  EXPECT_EQ(RunScript(*c, "form_load", RunMode::kRoutine, -1, true), kRunEnded);
   EXPECT_EQ(output(), "xy4\n0\n0\n") << "without arguments the parameters start empty";
   EXPECT_EQ(c->interp.frame, 0);
   EXPECT_EQ(RunRoutineCall(*c, "Form_Load(2, \"posted\")"), 1) << "a routine call posted to the window";
   EXPECT_EQ(output(), "xy4\n0\n0\nposted2\n");
-  EXPECT_EQ(RunScript(*c, "f(1)", 2, -1, true), kRunStopped);
+  EXPECT_EQ(RunScript(*c, "f(1)", RunMode::kCallText, -1, true), kRunStopped);
   EXPECT_EQ(c->interp.error.number, kErrEventNotSub);
   ClearError(*c);
-  EXPECT_EQ(RunScript(*c, "nothing", 1, -1, true), kRunStopped);
+  EXPECT_EQ(RunScript(*c, "nothing", RunMode::kRoutine, -1, true), kRunStopped);
   EXPECT_EQ(c->interp.error.number, kErrUndefinedLabel);
 }
 

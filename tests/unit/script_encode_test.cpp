@@ -53,7 +53,7 @@ class EncodeTest : public test::ScriptTest {
   }
 };
 
-int scanOf(int id) {
+ScanKind scanOf(int id) {
   switch (id) {
     case kIdIf: case kIdElseIf: case kIdElse: return kScanIfBranch;
     case kIdFor: return kScanNext;

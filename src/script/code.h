@@ -37,7 +37,9 @@ namespace yorv::script {
 struct Variable;
 struct KeywordRow;
 struct InterpState;
+struct TokenState;
 struct Expr;
+struct CodeUnit;
 
 enum class NodeKind : uint8_t {
   kNumber,  // literal: value, and its text for a String accumulator
@@ -71,16 +73,25 @@ struct NameRef {
   static constexpr int32_t kRoutineUnknown = -2;
 };
 
-// The argument list of a built-in called in a compiled expression, bound when the row reads each
-// argument as a plain expression and each compiles on its own: the call then reads them from
-// their compiled forms straight into its parameter block (params.h), not from the text.
+// The argument list of a built-in called in compiled code, bound when the row reads each argument
+// as a plain expression and each compiles on its own: the call then reads them from their
+// compiled forms straight into its parameter block (params.h), not from the text. A list without
+// parentheses (a statement) is bound only when it gives every argument.
 struct CallArgs {
   const char* after = nullptr;        // program pointer after the keyword
-  std::vector<const char*> sep;       // sep[k]: the '(' or ',' before argument k
-  std::vector<const Expr*> exprs;     // the arguments given, each starting after its sep
+  bool paren = false;                 // the list is in parentheses
+  std::vector<const char*> at;        // where each argument starts: after its '(' or ','
+  std::vector<const Expr*> exprs;     // the arguments given
   const char* close = nullptr;        // the ')' ending the list
   const std::string* rowText = nullptr; // the keyword: the token read before the list
 };
+
+// The argument list of a call of row, from `after` (the program pointer after the keyword, whose
+// text is `keyword`), bound when it can be; null to read it from the text. Called while compiling
+// an expression or a statement: the token state is restored. `end`: where the call's text must
+// end (after the ')' or the last argument), null for the line end.
+const CallArgs* BindArguments(AppContext& c, CodeUnit& unit, const KeywordRow& row, const char* after,
+                              std::string_view keyword, const char* end);
 
 struct Node {
   NodeKind kind = NodeKind::kNumber;
@@ -131,6 +142,7 @@ enum class StmtKind : uint8_t {
   kWhile,  // while condition
   kWend,
   kReturn,
+  kBuiltin, // a built-in called as a statement, its argument list bound
 };
 
 // The parts of a compiled for statement: where the first value, the limit and the step (null:
@@ -164,6 +176,8 @@ struct Stmt {
   bool append = false;
   std::vector<NameRef*> appendNames;
   ForParts loop;                 // kFor
+  const KeywordRow* row = nullptr; // kBuiltin: the built-in ...
+  const CallArgs* call = nullptr;  // ... and its arguments
   // The statement that ran after this one last time, and where it started.
   const Stmt* next = nullptr;
   const char* nextAt = nullptr;
@@ -240,7 +254,6 @@ struct CodeUnit {
 };
 
 // A NameRef for the name token just read.
-struct TokenState;
 NameRef& NewName(CodeUnit& unit, const TokenState& t);
 
 // The compiled expression starting at the program pointer, compiled now if it was never met; null

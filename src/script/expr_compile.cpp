@@ -53,7 +53,6 @@ struct Compiler {
   Node* operand(int type, int depth);
   Node* name(int type, int depth);
   Node* command(int depth);
-  const CallArgs* arguments(const Node& n, const char* open, const char* after);
 };
 
 Node* Compiler::expr(int minPrec, int first, int depth) {
@@ -196,34 +195,8 @@ Node* Compiler::command(int depth) {
     else if (IsDelimiter(t, type, ')') && --open == 0) break;
   }
   n->end = t.at.prog;
-  n->call = arguments(*n, paren, after);
+  n->call = BindArguments(c, unit, *n->row, after, n->text, n->end);
   return n;
-}
-
-// Each argument is compiled where the text reader reads it, after its '(' or ','. The program
-// pointer is left where the scan over the list left it.
-const CallArgs* Compiler::arguments(const Node& n, const char* open, const char* after) {
-  TokenState& t = tok();
-  const char* end = t.at.prog;
-  CallArgs a;
-  a.after = after;
-  if (*SkipBlanks(open + 1) == ')') a.close = SkipBlanks(open + 1);
-  for (const char* p = open; !a.close;) {
-    a.sep.push_back(p);
-    t.at.prog = p + 1;
-    st.compiling = false;
-    const Expr* e = ExprAt(c);
-    st.compiling = true;
-    if (!e) break;
-    a.exprs.push_back(e);
-    p = SkipBlanks(e->end);
-    if (*p == ')') a.close = p;
-    else if (*p != ',') break;
-  }
-  t.at.prog = end;
-  if (!a.close || a.close + 1 != n.end || !TakesPlainArguments(*n.row, (int)a.exprs.size())) return nullptr;
-  a.rowText = &unit.texts.emplace_back(n.text);
-  return &unit.calls.emplace_back(std::move(a));
 }
 
 // Reads the expression at the program pointer into e. The token state is restored afterwards:
@@ -271,6 +244,43 @@ NameRef& NewName(CodeUnit& unit, const TokenState& t) {
   ref.operand = t.operand;
   ref.after = t.at.prog;
   return ref;
+}
+
+// Each argument is compiled where the text reader reads it: after the keyword, its '(' or ','.
+const CallArgs* BindArguments(AppContext& c, CodeUnit& unit, const KeywordRow& row, const char* after,
+                              std::string_view keyword, const char* end) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  const char* saved = t.at.prog;
+  CallArgs a;
+  a.after = after;
+  const char* p = SkipBlanks(after);
+  a.paren = *p == '(';
+  if (a.paren && *SkipBlanks(p + 1) == ')') a.close = SkipBlanks(p + 1);
+  const char* last = nullptr; // after the last argument
+  for (const char* from = a.paren ? p + 1 : after; !a.close && !last;) {
+    a.at.push_back(from);
+    t.at.prog = from;
+    bool compiling = st.compiling;
+    st.compiling = false;
+    const Expr* e = ExprAt(c);
+    st.compiling = compiling;
+    if (!e) break;
+    a.exprs.push_back(e);
+    p = SkipBlanks(e->end);
+    if (*p == ',') from = p + 1;
+    else if (a.paren && *p == ')') a.close = p;
+    else if (a.paren) break;
+    else last = p;
+  }
+  t.at.prog = saved;
+  int given = (int)a.exprs.size();
+  const char* stop = a.paren ? (a.close ? a.close + 1 : nullptr) : last;
+  if (!stop || !TakesPlainArguments(row, given) || (!a.paren && given < RowArgumentCount(row))) return nullptr;
+  if (end ? stop != end : !(*SkipBlanks(stop) == '\n' || *SkipBlanks(stop) == '\r' || *SkipBlanks(stop) == ':'))
+    return nullptr;
+  a.rowText = &unit.texts.emplace_back(keyword);
+  return &unit.calls.emplace_back(std::move(a));
 }
 
 void ForgetCode(InterpState& st) {

@@ -332,7 +332,7 @@ struct ArgSource {
   const Expr* expr(int k) {
     if (!bound) return ExprAt(c);
     TokenState& t = c.interp.tok;
-    t.at.prog = bound->sep[(size_t)k] + 1;
+    t.at.prog = bound->at[(size_t)k];
     t.valid = false;
     return bound->exprs[(size_t)k];
   }
@@ -542,6 +542,8 @@ bool TakesPlainArguments(const KeywordRow& row, int given) {
   return true;
 }
 
+int RowArgumentCount(const KeywordRow& row) { return rowCall(row).sig.count; }
+
 const Value* CallBuiltin(AppContext& c, const KeywordRow& row, bool needParen, const CallArgs* bound) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
@@ -555,7 +557,7 @@ const Value* CallBuiltin(AppContext& c, const KeywordRow& row, bool needParen, c
     Fail(c, kErrOpenParenExpected);
     return nullptr;
   }
-  assert(!bound || paren);
+  assert(!bound || paren == bound->paren);
   const RowCall& call = rowCall(row);
   const Signature& s = call.sig;
   ParamBlock* block = enterBlock(c, s.count);

@@ -102,6 +102,8 @@ const Value* CallBuiltin(AppContext& c, const KeywordRow& row, bool needParen, c
 // True when a call of row with `given` arguments may read them from their compiled forms: the
 // row has a body, and takes that many arguments, each a plain expression (letters i k n s l).
 bool TakesPlainArguments(const KeywordRow& row, int given);
+// The argument positions of row's signature.
+int RowArgumentCount(const KeywordRow& row);
 
 // How a family of built-ins names its bodies: keyword name -> body.
 struct BuiltinBinding {

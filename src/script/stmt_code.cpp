@@ -13,6 +13,7 @@
 #include "script/errors.h"
 #include "script/expr.h"
 #include "script/keywords.h"
+#include "script/params.h"
 #include "script/program.h"
 #include "script/operands.h"
 #include "script/resolve.h"
@@ -225,7 +226,12 @@ bool StmtCompiler::compile(Stmt& s) {
       if (ch && ch != '\n' && ch != '\r' && ch != ':' && ch != ';' && ch != '\'') s.expr = expr();
       return ok();
     }
-    default: return false;
+    default: // a built-in as a statement, when keywordStatement would call it
+      if (!t.row || IsIntrinsic(t.row->id) || !(t.row->kind & (kKindString | kKindValue | kKindReal))) return false;
+      s.kind = StmtKind::kBuiltin;
+      s.row = t.row;
+      s.call = BindArguments(c, unit, *t.row, t.at.prog, std::string_view(t.text, (size_t)t.len), nullptr);
+      return s.call && ok();
   }
 }
 
@@ -359,6 +365,10 @@ int RunStmt(AppContext& c, const Stmt& s) {
     case StmtKind::kWhile: WhileStatement(c, s.operand, s.expr); return kRunGoesOn;
     case StmtKind::kWend: WendStatement(c); return kRunGoesOn;
     case StmtKind::kReturn: return ReturnStatement(c, s.operand, s.expr);
+    case StmtKind::kBuiltin:
+      t.lastText = s.call->rowText; // the keyword is the token read
+      CallBuiltin(c, *s.row, false, s.call);
+      return kRunGoesOn;
     case StmtKind::kText: break;
   }
   return readText(t, s);

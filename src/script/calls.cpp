@@ -448,8 +448,10 @@ int CallRoutine(AppContext& c, int index, CallMode mode, bool noArgs) {
   }
   if ((size_t)st.frame + 1 >= st.frames.size()) return Fail(c, kErrTooManyCalls);
   size_t top = st.localStack.top;
-  // An image's count, but never fewer than the value and the parameters bindParameters fills.
-  int slots = st.script.slotNumbers && e->locals > 0 ? std::max<int>(e->locals, e->params + 1) : kDefaultLocalSlots;
+  // An image's count, never fewer than the value and the parameters bindParameters fills, and
+  // room after them for locals made by name (execcode, computed names) as in plain text.
+  int slots = st.script.slotNumbers && e->locals > 0 ? std::max<int>(e->locals, e->params + 1) + kDefaultLocalSlots
+                                                     : kDefaultLocalSlots;
   // The function's value in slot 0 and the parameters from slot 1 on exist from the start.
   bool function = IsFunctionKind(e->kind);
   LocalTable* locals = PushLocalTable(c, slots, function ? 0 : 1, e->params + (function ? 1 : 0));

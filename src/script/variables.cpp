@@ -95,9 +95,10 @@ Variable* findLocal(InterpState& st, std::string_view k) {
   if (r && IsFunctionKind(r->kind) && f->locals->size > 0 && f->locals->slot[0] && *st.tok.at.prog != '(' &&
       SameName(r->name, k))
     return f->locals->slot[0];
-  // Slot 0 is the return value, reached only through the function's name above.
+  // Slot 0 is the return value, reached only through the function's name above. No slot at or
+  // above `used` was ever filled.
   LocalTable* t = f->locals;
-  int end = st.script.slotNumbers ? t->size : std::min(t->used, t->size);
+  int end = std::min(t->used, t->size);
   for (int i = 1; i < end; ++i)
     if (Variable* v = t->slot[i]; v && SameName(v->name, k)) return v;
   return nullptr;
@@ -259,7 +260,10 @@ Variable* FindVariable(AppContext& c, std::string_view name, int32_t operand, bo
     if (!v && createGlobals) v = createGlobal(c, name);
     return v;
   }
-  if (operand != -1 && st.script.slotNumbers) return SlotVariable(st, operand);
+  // An image's slot, and when it is empty the name as plain text finds it: execcode and computed
+  // names make variables by name, which the slots chosen at build time cannot know of.
+  if (operand != -1 && st.script.slotNumbers)
+    if (Variable* v = SlotVariable(st, operand)) return v;
   std::string_view k = key(name);
   if (Variable* v = findLocal(st, k)) return v;
   return findPage(st, k);
@@ -273,7 +277,8 @@ Variable* TokenVariable(AppContext& c) {
 Variable* FindDeclared(AppContext& c, std::string_view name, int32_t operand) {
   InterpState& st = c.interp;
   if (!name.empty() && name[0] == '~') return findGlobal(st, name);
-  if (operand != -1 && st.script.slotNumbers) return FindVariable(c, name, operand, false);
+  if (operand != -1 && st.script.slotNumbers)
+    if (Variable* v = SlotVariable(st, operand)) return v; // empty: by name, as FindVariable
   std::string_view k = key(name);
   if (routineFrame(st)) return findLocal(st, k);
   return findPage(st, k);
@@ -332,7 +337,12 @@ Variable* CreateVariable(AppContext& c, std::string_view name, int32_t operand, 
     }
   } else if (CallFrame* f = routineFrame(st)) {
     LocalTable* t = f->locals;
-    int at = std::max(t->used, 1); // slot 0 is the function's return value
+    // Slot 0 is the function's return value; in an image the routine's own names have the slots
+    // below its count, and by-name locals come after them.
+    int fixed = 0;
+    if (st.script.slotNumbers && (size_t)f->routine < st.script.labels.size())
+      fixed = st.script.labels[(size_t)f->routine].locals;
+    int at = std::max({t->used, 1, fixed});
     if (at >= t->size) {
       RaiseError(c, kErrTooManyVariables);
       return nullptr;

@@ -177,6 +177,25 @@ bool codableName(const SourceToken& k) {
   return true;
 }
 
+// The coded form reads every byte of 0x80 or above as the start of a unit, and a zero byte as the
+// end of the text: outside literals (written again with escapes) and comments (dropped) the source
+// may hold neither. Returns the offset of the first such byte, or -1.
+int32_t uncodableByte(const Source& src) {
+  size_t from = 0;
+  auto check = [&](size_t to) -> int32_t {
+    for (size_t i = from; i < to; ++i)
+      if (unsigned char ch = (unsigned char)src.text[i]; ch == 0 || ch >= 0x80) return (int32_t)i;
+    return -1;
+  };
+  for (const SourceToken& k : src.tokens) {
+    bool rewritten = k.type == kTokQuote || (k.type == kTokEol && k.text[0] == '\'');
+    if (!rewritten) continue;
+    if (int32_t at = check((size_t)k.start); at >= 0) return at;
+    from = (size_t)k.end;
+  }
+  return check(src.text.size());
+}
+
 struct Written {
   std::string text;
   std::vector<int32_t> at;     // per token: where it starts in the text
@@ -329,6 +348,11 @@ int EncodeScript(AppContext& c, std::string_view source, const EncodeOptions& o,
   if (o.slots) AssignSlots(src);
   else AssignIndices(src);
 
+  if (int32_t at = uncodableByte(src); at >= 0) {
+    why.number = kErrSyntax;
+    why.line = lineAt(source, (size_t)at);
+    return 0;
+  }
   bool leadingSpace = o.scramble && !image; // a scrambled file loses its first byte
   Written w = writeText(src, o, leadingSpace);
   std::vector<int32_t> labelAt(src.labels.size());

@@ -2,7 +2,8 @@
 // images and pre-tokenised text recognised by their bytes, else a page's inline text), then run
 // sandboxed (no processes, libraries or sleeps) under a statement limit and small memory limits.
 // Every input must end in a runtime error or a normal end, without reading outside its buffers,
-// and print and report the same whether its statements run compiled or from their text.
+// and print and report the same whether its statements run compiled or from their text, and, as
+// an image, with or without slot numbers.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,9 +31,13 @@ AppContext& context() {
   return *c;
 }
 
+// The first byte F1, F2 or F3 asks for the rest encoded: coded text, an image, an image with slots.
+constexpr uint8_t kSlotsImage = 0xF3;
+
 // The input as the interpreter gets it: the bytes, or their encoding with one byte spoilt.
-std::string prepare(AppContext& c, const uint8_t* data, size_t size) {
-  int form = size >= 2 && (data[0] & 0xFC) == 0xF0 ? data[0] & 3 : 0;
+// `form` overrides the one the first byte asks for, when not -1.
+std::string prepare(AppContext& c, const uint8_t* data, size_t size, int form) {
+  if (form < 0) form = size >= 2 && (data[0] & 0xFC) == 0xF0 ? data[0] & 3 : 0;
   if (form == 0) return std::string(reinterpret_cast<const char*>(data), size);
   script::EncodeOptions o;
   o.image = form >= 2;
@@ -51,7 +56,7 @@ std::string prepare(AppContext& c, const uint8_t* data, size_t size) {
 // What a run showed: its output, its error reports and how it ended.
 std::string gShown;
 
-std::string run(const uint8_t* data, size_t size, bool compile) {
+std::string run(const uint8_t* data, size_t size, bool compile, int encoding = -1) {
   AppContext& c = context();
   script::InterpState& st = c.interp;
   script::ResetInterpreter(c);
@@ -71,7 +76,7 @@ std::string run(const uint8_t* data, size_t size, bool compile) {
   st.maxStringBytes = 64 << 10;
   st.maxArrayBytes = 256 << 10;
 
-  std::string bytes = prepare(c, data, size);
+  std::string bytes = prepare(c, data, size, encoding);
   st.authenticated = size > 0 && (data[0] & 1);
   script::DescrambleFile(bytes);
   int form = script::LooksPreTokenised(bytes) ? script::kFormFile : script::kFormInline;
@@ -87,6 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (compiled != text) {
     std::fprintf(stderr, "compiled run:\n%s\n\ntext run:\n%s\n", compiled.c_str(), text.c_str());
     std::abort();
+  }
+  if (size >= 2 && data[0] == kSlotsImage && data[1] == 0) { // unspoilt: the same image without slots
+    std::string named = run(data, size, true, 2);
+    // Declaring a variable that exists says more in an image with slots.
+    for (size_t at; (at = compiled.find(" (Was it created before Dim?)")) != std::string::npos;)
+      compiled.erase(at, 29);
+    if (compiled != named) {
+      std::fprintf(stderr, "image with slots:\n%s\n\nimage without:\n%s\n", compiled.c_str(), named.c_str());
+      std::abort();
+    }
   }
   return 0;
 }

@@ -193,13 +193,17 @@ TEST_F(EncodeTest, ACodedUnitCutOffByTheEndStaysInTheText) {
 
 TEST_F(EncodeTest, ScanErrorsNameTheirLine) {
   struct Case {
-    const char* source;
+    std::string_view source;
     int number, line;
   } cases[] = {
       {"sub a()\nx = 1\nsub b()\nendsub\n", 66, 3},
       {"\nsub print()\nendsub\n", 114, 2},
       {"`a\n`a\n", 6, 2},
       {"endsub\n", 113, 1},
+      // Bytes the coded form would read as units or as the end, outside literals and comments.
+      {"a$ = \"caf\xc3\xa9\"\nb\xc3\xa9 = 1\n", 28, 2},
+      {"x = 1\ngoto \xff\x99" "abc\n", 28, 2},
+      {std::string_view("x = 1 \0 + 2\n", 13), 28, 1},
   };
   for (const Case& k : cases) {
     std::string out = "untouched";

@@ -31,11 +31,12 @@ bool expectThen(AppContext& c, const char* thenEnd = nullptr) {
 
 // After an if or elseif condition: a true one runs its statements; a false one moves on to the
 // next elseif (evaluated on the same level), else or endif.
-void branch(AppContext& c, bool taken, int32_t target) {
+void branch(AppContext& c, bool taken, int32_t target, Jump* jump) {
   InterpState& st = c.interp;
   CallFrame& f = CurrentFrame(st);
   while (!taken) {
-    int id = JumpForward(c, target, kScanIfBranch);
+    int id = JumpForward(c, target, kScanIfBranch, jump);
+    jump = nullptr; // the next ones start from elseif keywords
     if (id == kIdElseIf) {
       target = st.tok.operand;
       int32_t cond;
@@ -59,7 +60,7 @@ void branch(AppContext& c, bool taken, int32_t target) {
 
 } // namespace
 
-void IfStatement(AppContext& c, int32_t target, const Expr* condition, const char* thenEnd) {
+void IfStatement(AppContext& c, int32_t target, const Expr* condition, const char* thenEnd, Jump* jump) {
   InterpState& st = c.interp;
   CallFrame& f = CurrentFrame(st);
   if (f.ifDepth >= kMaxIfDepth) return RaiseError(c, kErrTooManyIfs);
@@ -68,15 +69,16 @@ void IfStatement(AppContext& c, int32_t target, const Expr* condition, const cha
   if (!EvalIntAt(c, condition, cond)) return;
   f.ifTaken[(size_t)f.ifDepth] = cond != 0;
   if (!expectThen(c, thenEnd)) return;
-  branch(c, cond != 0, target);
+  branch(c, cond != 0, target, jump);
 }
 
-void ElseStatement(AppContext& c, bool elseIf, int32_t target, const Expr* condition, const char* thenEnd) {
+void ElseStatement(AppContext& c, bool elseIf, int32_t target, const Expr* condition, const char* thenEnd,
+                   Jump* jump) {
   InterpState& st = c.interp;
   CallFrame& f = CurrentFrame(st);
   if (f.ifDepth == 0) return RaiseError(c, kErrIfMismatch);
   if (f.ifTaken[(size_t)f.ifDepth]) {
-    if (JumpForward(c, target, kScanEndIf) != kIdEndIf) {
+    if (JumpForward(c, target, kScanEndIf, jump) != kIdEndIf) {
       if (!st.error.number) RaiseError(c, kErrEndifExpected);
       return;
     }
@@ -87,7 +89,7 @@ void ElseStatement(AppContext& c, bool elseIf, int32_t target, const Expr* condi
   int32_t cond;
   if (!EvalIntAt(c, condition ? condition : ExprAt(c), cond) || !expectThen(c, thenEnd)) return;
   f.ifTaken[(size_t)f.ifDepth] = cond != 0;
-  branch(c, cond != 0, target);
+  branch(c, cond != 0, target, nullptr);
 }
 
 void EndIf(AppContext& c) {
@@ -132,10 +134,11 @@ LoopEntry popLoop(InterpState& st) {
   return st.loops[(size_t)--st.loopTop];
 }
 
-// Leaves a loop: on after its closing next / wend.
-void leaveLoop(AppContext& c, const LoopEntry& e) {
+// Leaves a loop: on after its closing next / wend. From its own statement (a for that does not
+// run, a while whose condition fails) the jump is the one that statement keeps.
+void leaveLoop(AppContext& c, const LoopEntry& e, bool fromStatement) {
   bool isFor = e.kind == kLoopFor;
-  int id = JumpForward(c, e.endTarget, isFor ? kScanNext : kScanWend);
+  int id = JumpForward(c, e.endTarget, isFor ? kScanNext : kScanWend, fromStatement ? e.exit : nullptr);
   if (id != (isFor ? kIdNext : kIdWend)) {
     if (!c.interp.error.number) RaiseError(c, isFor ? kErrNextExpected : kErrWendExpected);
     return;
@@ -172,7 +175,7 @@ void enterFor(AppContext& c, LoopEntry& e, Value& val, int32_t first, double fir
   }
   bool enter = isInt ? (e.stepI > 0 ? first <= e.limitI : first >= e.limitI)
                      : (e.stepD > 0 ? firstD <= e.limitD : firstD >= e.limitD);
-  if (!enter) return leaveLoop(c, e);
+  if (!enter) return leaveLoop(c, e, true);
   if (body) { // the body starts after the statement's end; `next` comes back there
     if (!ReadingStopped(c.interp)) t.at.prog = body;
   } else if (int type = GetToken(c); type != kTokEol && type != kTokNone) {
@@ -232,11 +235,12 @@ void ForStatement(AppContext& c) {
   enterFor(c, e, val, first, firstD, nullptr);
 }
 
-void RunFor(AppContext& c, int32_t target, Variable* v, const ForParts& p) {
+void RunFor(AppContext& c, int32_t target, Variable* v, const ForParts& p, Jump* jump) {
   TokenState& t = c.interp.tok;
   Value& val = Val(v);
   if (val.type != kTypeInt && val.type != kTypeDouble) return RaiseError(c, kErrNotNumber);
   LoopEntry e = forEntry(v, val, target);
+  e.exit = jump;
   bool isInt = !e.realCounter;
   int32_t first = 0;
   double firstD = 0;
@@ -278,16 +282,17 @@ void whileCondition(AppContext& c, LoopEntry& e) {
     pushLoop(c, e);
     return;
   }
-  leaveLoop(c, e);
+  leaveLoop(c, e, true);
 }
 
 } // namespace
 
-void WhileStatement(AppContext& c, int32_t target, const Expr* condition) {
+void WhileStatement(AppContext& c, int32_t target, const Expr* condition, Jump* jump) {
   InterpState& st = c.interp;
   LoopEntry e;
   e.kind = kLoopWhile;
   e.endTarget = target;
+  e.exit = jump;
   e.resume = st.tok.at; // just after the keyword: wend and continue evaluate the condition there
   e.condition = condition;
   whileCondition(c, e);
@@ -307,7 +312,7 @@ void whileAgain(AppContext& c) {
   if (!EvalIntAt(c, top.condition, cond)) return;
   if (!cond) {
     LoopEntry e = popLoop(st);
-    return leaveLoop(c, e);
+    return leaveLoop(c, e, true);
   }
   if (st.loopTop > 0 && st.loops[(size_t)st.loopTop - 1].resume.prog == resume.prog)
     st.loops[(size_t)st.loopTop - 1].ifDepth = CurrentFrame(st).ifDepth;
@@ -336,7 +341,7 @@ void BreakStatement(AppContext& c, bool isContinue) {
       return JumpTo(st, e.resume);
     }
   }
-  leaveLoop(c, e);
+  leaveLoop(c, e, false);
 }
 
 } // namespace yorv::script

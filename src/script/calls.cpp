@@ -569,7 +569,7 @@ int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs) {
   return rc;
 }
 
-int ReturnStatement(AppContext& c, int32_t target, const Expr* e) {
+int ReturnStatement(AppContext& c, int32_t target, const Expr* e, Jump* jump) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   if (st.frame == 0) return RaiseError(c, kErrReturnWithoutGosub), kRunGoesOn;
@@ -597,7 +597,7 @@ int ReturnStatement(AppContext& c, int32_t target, const Expr* e) {
   st.loopTop = f.loopIndexAtEntry;
   f.loopsOwned = 0;
   f.ifDepth = 0;
-  int id = JumpForward(c, target, kScanDefinition);
+  int id = JumpForward(c, target, kScanDefinition, jump);
   if (id != kIdEndSub && id != kIdEndFunction) {
     if (!st.error.number) RaiseError(c, kErrEndsubExpected);
     return kRunGoesOn;

@@ -57,7 +57,8 @@ int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs);
 // `target` is the stored operand of the return keyword; `value` the expression after it as ExprAt
 // gives it (null: read the text).
 struct Expr;
-int ReturnStatement(AppContext& c, int32_t target, const Expr* value);
+struct Jump;
+int ReturnStatement(AppContext& c, int32_t target, const Expr* value, Jump* jump = nullptr);
 int EndRoutine(AppContext& c);
 
 } // namespace yorv::script

@@ -126,6 +126,19 @@ struct Expr {
   std::string lastToken;         // the token the text reader read last (error reports after it)
 };
 
+// Where a forward jump from a place of the text ended (see JumpForward): the text never changes
+// while it is loaded, so the same jump from the same place ends there again.
+struct Jump {
+  const char* from = nullptr;   // program pointer where the jump started
+  int32_t offset = 0;           // its stored target, -1 for none
+  int kind = 0;                 // ScanKind, and whether it was read with keywords off
+  int id = 0;                   // keyword it ended at
+  int32_t operand = 0;          // that keyword's stored operand
+  const char* to = nullptr;     // program pointer after that keyword
+  const char* marker = nullptr; // the last position marker passed on the way, or null
+};
+constexpr size_t kJumpSlots = 4096; // power of two
+
 // The statements compiled so far. Statements of other kinds, and those whose parts do not compile,
 // are read from the text each time (kText).
 enum class StmtKind : uint8_t {
@@ -178,23 +191,14 @@ struct Stmt {
   ForParts loop;                 // kFor
   const KeywordRow* row = nullptr; // kBuiltin: the built-in ...
   const CallArgs* call = nullptr;  // ... and its arguments
+  // kIf, kElse, kElseIf, kFor, kWhile, kReturn: the forward jump the statement takes (to its
+  // if's next branch or endif, its loop's end, its routine's end), kept with it: a direct target.
+  mutable Jump jump;
   // The statement that ran after this one last time, and where it started.
   const Stmt* next = nullptr;
   const char* nextAt = nullptr;
 };
 
-// Where a forward jump from a place of the text ended (see JumpForward): the text never changes
-// while it is loaded, so the same jump from the same place ends there again.
-struct Jump {
-  const char* from = nullptr;   // program pointer where the jump started
-  int32_t offset = 0;           // its stored target, -1 for none
-  int kind = 0;                 // ScanKind, and whether it was read with keywords off
-  int id = 0;                   // keyword it ended at
-  int32_t operand = 0;          // that keyword's stored operand
-  const char* to = nullptr;     // program pointer after that keyword
-  const char* marker = nullptr; // the last position marker passed on the way, or null
-};
-constexpr size_t kJumpSlots = 4096; // power of two
 
 // A direct-mapped front of a unit's index: the last entries looked up, by start position. Plain
 // records, so that a new unit clears them in one go.

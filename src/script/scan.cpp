@@ -4,6 +4,8 @@
 // with it, by start position.
 #include "script/scan.h"
 
+#include <cassert>
+
 #include "host/context.h"
 #include "script/code.h"
 #include "script/keywords.h"
@@ -132,11 +134,12 @@ int FollowStored(AppContext& c, int32_t offset, ScanKind kind) {
   return 0;
 }
 
-int JumpForward(AppContext& c, int32_t offset, ScanKind kind) {
+int JumpForward(AppContext& c, int32_t offset, ScanKind kind, Jump* own) {
   InterpState& st = c.interp;
   TokenState& t = st.tok;
   const char* from = t.at.prog;
-  Jump* slot = slotFor(st, from, kind);
+  assert(!own || t.at.base == st.script.text);
+  Jump* slot = own ? own : slotFor(st, from, kind);
   if (!slot) return jump(c, offset, kind);
   Jump& s = *slot;
   int key = kind | (t.keywordsOff ? kKeywordsOffKey : 0); // the same text scans differently then

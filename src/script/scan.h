@@ -34,7 +34,9 @@ int ReadBlockKeyword(AppContext& c);
 // the pointer after it, or 0 with the pointer unchanged.
 int FollowStored(AppContext& c, int32_t offset, ScanKind kind);
 
-// The stored target when there is a usable one, else a scan.
-int JumpForward(AppContext& c, int32_t offset, ScanKind kind);
+// The stored target when there is a usable one, else a scan. Where it ended is kept for the next
+// jump from the same place: in `own` (a compiled statement's), else in the compiled form's table.
+struct Jump;
+int JumpForward(AppContext& c, int32_t offset, ScanKind kind, Jump* own = nullptr);
 
 } // namespace yorv::script

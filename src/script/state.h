@@ -107,6 +107,7 @@ struct LoopEntry {
   double limitD = 0, stepD = 0;
   Cursor resume;              // for: after the for statement; while: the while keyword
   const Expr* condition = nullptr; // while: its condition compiled (null: read the text)
+  Jump* exit = nullptr;            // where its compiled statement keeps the jump past its end
   int32_t endTarget = -1;     // stored offset of the closing keyword, -1 = none
   int ifDepth = 0;            // the frame's if depth when the loop was entered
 };

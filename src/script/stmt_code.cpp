@@ -338,7 +338,7 @@ int appendInPlace(AppContext& c, const Stmt& s, Value& out) {
   InterpState& st = c.interp;
   Variable* v = ResolveName(c, *s.name);
   if (!v) return st.error.number ? kRunGoesOn : readText(st.tok, s);
-  RunFor(c, s.operand, v, s.loop);
+  RunFor(c, s.operand, v, s.loop, &s.jump);
   return kRunGoesOn;
 }
 
@@ -355,16 +355,16 @@ int RunStmt(AppContext& c, const Stmt& s) {
   switch (s.kind) {
     case StmtKind::kAssign: return runAssign(c, s);
     case StmtKind::kAssignElement: return runAssignElement(c, s);
-    case StmtKind::kIf: IfStatement(c, s.operand, s.expr, s.after); return kRunGoesOn;
-    case StmtKind::kElseIf: ElseStatement(c, true, s.operand, s.expr, s.after); return kRunGoesOn;
-    case StmtKind::kElse: ElseStatement(c, false, s.operand, nullptr, nullptr); return kRunGoesOn;
+    case StmtKind::kIf: IfStatement(c, s.operand, s.expr, s.after, &s.jump); return kRunGoesOn;
+    case StmtKind::kElseIf: ElseStatement(c, true, s.operand, s.expr, s.after, &s.jump); return kRunGoesOn;
+    case StmtKind::kElse: ElseStatement(c, false, s.operand, nullptr, nullptr, &s.jump); return kRunGoesOn;
     case StmtKind::kGoto: JumpTo(st, Cursor{s.after, st.script.text, st.script.textLen}); return kRunGoesOn;
     case StmtKind::kEndIf: EndIf(c); return kRunGoesOn;
     case StmtKind::kFor: return runFor(c, s);
     case StmtKind::kNext: NextStatement(c, s.after); return kRunGoesOn;
-    case StmtKind::kWhile: WhileStatement(c, s.operand, s.expr); return kRunGoesOn;
+    case StmtKind::kWhile: WhileStatement(c, s.operand, s.expr, &s.jump); return kRunGoesOn;
     case StmtKind::kWend: WendStatement(c); return kRunGoesOn;
-    case StmtKind::kReturn: return ReturnStatement(c, s.operand, s.expr);
+    case StmtKind::kReturn: return ReturnStatement(c, s.operand, s.expr, &s.jump);
     case StmtKind::kBuiltin:
       t.lastText = s.call->rowText; // the keyword is the token read
       CallBuiltin(c, *s.row, false, s.call);

@@ -95,9 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (size >= 2 && data[0] == kSlotsImage && data[1] == 0) { // unspoilt: the same image without slots
     std::string named = run(data, size, true, 2);
-    // Declaring a variable that exists says more in an image with slots.
-    for (size_t at; (at = compiled.find(" (Was it created before Dim?)")) != std::string::npos;)
-      compiled.erase(at, 29);
+    // Declaring a variable that exists says more in an image with slots (both are cut, as the
+    // script may print the same words).
+    for (std::string* shown : {&compiled, &named})
+      for (size_t at; (at = shown->find(" (Was it created before Dim?)")) != std::string::npos;) shown->erase(at, 29);
     if (compiled != named) {
       std::fprintf(stderr, "image with slots:\n%s\n\nimage without:\n%s\n", compiled.c_str(), named.c_str());
       std::abort();

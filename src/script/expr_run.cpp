@@ -309,12 +309,7 @@ Variable* ResolveNameSlow(AppContext& c, NameRef& ref) {
               SameName(v->name, ref.name.substr(0, std::min(ref.name.size(), (size_t)kNameStored)))))
       return v;
   }
-  int32_t bareRoutine = -1; // the routine of this frame when it holds only its parameters
-  if (locals && (size_t)f.routine < st.script.labels.size() && locals->used <= st.script.labels[(size_t)f.routine].params + 1)
-    bareRoutine = f.routine;
-  if (ref.missed && ref.missCreated == st.createdVars &&
-      (ref.missFrame == locals || (bareRoutine >= 0 && ref.missRoutine == bareRoutine)))
-    return nullptr;
+  int32_t bareRoutine = BareRoutine(st, f);
   const char* at = st.tok.at.prog;
   st.tok.at.prog = ref.after; // a function's own name is its value unless '(' follows
   st.tok.lastText = ref.text; // the token the text reader has just read, for the errors of a lookup

@@ -1,128 +1,26 @@
-// The argument mini-language of built-in signatures: parsing signatures and their defaults (once per
-// row, with the fatal checks), reading one argument per letter, the two readers over it, the
-// parameter blocks of nested built-in calls, and CallBuiltin.
+// Reading built-in arguments: one argument per letter of a signature (signature.h), from the text
+// or from a list bound when compiled, the two readers over it, the parameter blocks of nested
+// built-in calls, and CallBuiltin.
 #include "script/params.h"
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "builtins/families.h"
 #include "host/context.h"
 #include "host/log.h"
 #include "script/code.h"
 #include "script/errors.h"
 #include "script/expr.h"
 #include "script/resolve.h"
+#include "script/signature.h"
 #include "script/tokens.h"
 #include "script/variables.h"
 
 namespace yorv::script {
 
 namespace {
-
-// A signature split into its letters, the count of required ones and a default per position.
-struct Signature {
-  char letters[kMaxArgs + 1] = {};
-  int count = 0;
-  int required = 0;
-  int32_t defaults[kMaxArgs] = {};
-};
-
-// Parses sig; fatal on a malformed default list (these are faults of the table, not of scripts).
-Signature parseSignature(std::string_view sig) {
-  Signature s;
-  size_t space = sig.find(' ');
-  size_t comma = sig.find(',');
-  std::string_view letters = sig.substr(0, comma);
-  if (space != std::string_view::npos && comma == std::string_view::npos) {
-    FatalError("Yorv Internal:Default Values Missing in Paramlist.\n");
-    return Signature{};
-  }
-  for (char ch : letters) {
-    if (ch == ' ') continue;
-    if (s.count >= kMaxArgs) {
-      FatalError("Yorv Internal:Tommany Default Value Parameters\n");
-      return Signature{};
-    }
-    s.letters[s.count++] = ch;
-  }
-  s.required = space == std::string_view::npos ? s.count : (int)space;
-  if (comma == std::string_view::npos) return s;
-  int position = s.required, given = 0;
-  std::string_view rest = sig.substr(comma + 1);
-  while (!rest.empty() || given == 0) {
-    size_t next = rest.find(',');
-    std::string value(rest.substr(0, next));
-    if (position >= s.count) {
-      FatalError("Yorv Internal:Tommany Default Values\n");
-      return Signature{};
-    }
-    s.defaults[position++] = (int32_t)std::strtol(value.c_str(), nullptr, 10);
-    ++given;
-    if (next == std::string_view::npos) break;
-    rest.remove_prefix(next + 1);
-  }
-  if (position < s.count) {
-    FatalError("Yorv Internal:Count Mismatch.\n");
-    return Signature{};
-  }
-  return s;
-}
-
-// Rows a sandboxed interpreter refuses: they reach outside the process or stall it.
-bool refusedInSandbox(const KeywordRow& row) {
-  static constexpr std::string_view kRefused[] = {"calllibfunc", "calllibfuncpas", "loadlib",  "os_exec",
-                                                  "playsound",   "recordsound",    "setosvar", "sleep"};
-  for (std::string_view name : kRefused)
-    if (row.name == name) return true;
-  return false;
-}
-
-// What a call needs of its row, gathered once on first use (interpreter start-up): the signature
-// parsed, the body bound by the family tables, and the row's properties.
-struct RowCall {
-  Signature sig;
-  BuiltinFn fn = nullptr;
-  bool readsOnly = false; // RowReadsOnly
-  bool refused = false;   // refused in a sandbox
-};
-
-struct RowTable {
-  RowCall row[kKeywordRows];
-  std::string fault; // first binding that names no row or a row bound before
-};
-
-const RowTable& rowTable() {
-  static const auto table = [] {
-    auto t = std::make_unique<RowTable>();
-    const auto& rows = KeywordTable();
-    for (size_t i = 0; i < kKeywordRows; ++i) {
-      RowCall& r = t->row[i];
-      r.sig = parseSignature(rows[i].signature);
-      r.readsOnly = RowReadsOnly(&rows[i]);
-      r.refused = refusedInSandbox(rows[i]);
-    }
-    for (const builtins::Bindings& family : builtins::AllFamilies())
-      for (const BuiltinBinding& b : family) {
-        const KeywordRow* row = LookupKeywordRow(b.name);
-        if (!row || row->name != b.name) {
-          if (t->fault.empty()) t->fault = "no row " + std::string(b.name);
-          continue;
-        }
-        BuiltinFn& slot = t->row[row - rows.data()].fn;
-        if (slot && t->fault.empty()) t->fault = "bound twice " + std::string(b.name);
-        slot = b.fn;
-      }
-    return t;
-  }();
-  return *table;
-}
-
-const RowCall& rowCall(const KeywordRow& row) { return rowTable().row[&row - KeywordTable().data()]; }
 
 // The next token is ',' (consumed: true) or something else (put back: false).
 bool takeComma(AppContext& c) {
@@ -511,13 +409,13 @@ int readBlock(AppContext& c, const Signature& s, bool reuse, ParamBlock& p, cons
 
 int GetYBasicParams2(AppContext& c, const KeywordRow* row, std::string_view signature, ParamBlock& p) {
   Signature parsed;
-  const Signature& s = row ? rowCall(*row).sig : (parsed = parseSignature(signature));
-  return readBlock(c, s, row && rowCall(*row).readsOnly, p, nullptr);
+  const Signature& s = row ? RowCallOf(*row).sig : (parsed = ParseSignature(signature));
+  return readBlock(c, s, row && RowCallOf(*row).readsOnly, p, nullptr);
 }
 
 int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signature,
                     std::initializer_list<ParamOut> outs) {
-  const Signature s = row ? rowCall(*row).sig : parseSignature(signature);
+  const Signature s = row ? RowCallOf(*row).sig : ParseSignature(signature);
   Arg args[kMaxArgs];
   auto target = [outs](int k, char letter) { return outTarget(outs, k, letter); };
   int n = readArguments(c, s, args, target, "Unknown Parameter type in GetYBasicParams.\n", false, ArgSource{c, nullptr});
@@ -529,20 +427,6 @@ int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signa
     }
   return n;
 }
-
-BuiltinFn RowHandler(const KeywordRow& row) { return rowCall(row).fn; }
-
-std::string_view BindingFault() { return rowTable().fault; }
-
-bool TakesPlainArguments(const KeywordRow& row, int given) {
-  const Signature& s = rowCall(row).sig;
-  if (!rowCall(row).fn || IsIntrinsic(row.id) || given < s.required || given > s.count) return false;
-  for (int k = 0; k < given; ++k)
-    if (!std::strchr("iknsl", s.letters[k])) return false;
-  return true;
-}
-
-int RowArgumentCount(const KeywordRow& row) { return rowCall(row).sig.count; }
 
 const Value* CallBuiltin(AppContext& c, const KeywordRow& row, bool needParen, const CallArgs* bound) {
   InterpState& st = c.interp;
@@ -558,7 +442,7 @@ const Value* CallBuiltin(AppContext& c, const KeywordRow& row, bool needParen, c
     return nullptr;
   }
   assert(!bound || paren == bound->paren);
-  const RowCall& call = rowCall(row);
+  const RowCall& call = RowCallOf(row);
   const Signature& s = call.sig;
   ParamBlock* block = enterBlock(c, s.count);
   if (!block) return nullptr;

@@ -156,6 +156,16 @@ enum class StmtKind : uint8_t {
   kWend,
   kReturn,
   kBuiltin, // a built-in called as a statement, its argument list bound
+  kPrint,   // print, pprint: items and separators
+};
+
+// One part of a compiled print statement: an item (an expression read as a String or as a number,
+// as its first token decides) or a separator (';' pads to a tab stop, ',' adds nothing).
+struct PrintPart {
+  const Expr* item = nullptr;    // null: a separator
+  const char* at = nullptr;      // where the item starts
+  bool text = false;             // the item is read as a String
+  char separator = 0;            // ';' or ','
 };
 
 // The parts of a compiled for statement: where the first value, the limit and the step (null:
@@ -189,8 +199,9 @@ struct Stmt {
   bool append = false;
   std::vector<NameRef*> appendNames;
   ForParts loop;                 // kFor
-  const KeywordRow* row = nullptr; // kBuiltin: the built-in ...
+  const KeywordRow* row = nullptr; // kBuiltin: the built-in ...; kPrint: print or pprint
   const CallArgs* call = nullptr;  // ... and its arguments
+  std::vector<PrintPart> print;    // kPrint; `after`: past the token that ends the statement
   // kIf, kElse, kElseIf, kFor, kWhile, kReturn: the forward jump the statement takes (to its
   // if's next branch or endif, its loop's end, its routine's end), kept with it: a direct target.
   mutable Jump jump;

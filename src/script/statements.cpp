@@ -177,6 +177,43 @@ void printStatement(AppContext& c, int target) {
   line.flush();
 }
 
+} // namespace
+
+void RunPrint(AppContext& c, const Stmt& s) {
+  InterpState& st = c.interp;
+  TokenState& t = st.tok;
+  PrintLine line{c, s.row->id == kIdPprint ? kToPrinter : kToPage, 0, {}};
+  bool trailing = false;
+  for (const PrintPart& p : s.print) {
+    if (ReadingStopped(st)) return; // the next token reads as nothing
+    if (!p.item) {
+      if (p.separator == ';') line.add(std::string(8 - line.column % 8, ' '));
+      trailing = true;
+      continue;
+    }
+    t.at.prog = p.at;
+    t.valid = false;
+    if (p.text) {
+      Value v;
+      if (!EvalStringAt(c, p.item, v)) return;
+      line.add(v.view());
+    } else {
+      double d;
+      if (!EvalRealAt(c, p.item, d)) return;
+      char buf[kNumberTextMax];
+      line.add(std::string_view(buf, (size_t)FormatRounded(buf, d)));
+    }
+    trailing = false;
+  }
+  if (ReadingStopped(st)) return;
+  t.at.prog = s.after;
+  t.valid = false;
+  if (!trailing) line.add("\n");
+  line.flush();
+}
+
+namespace {
+
 // --- execcode ------------------------------------------------------------------------------------
 
 // Runs text as plain program text in a nested run; the program pointer, the keyword flag and the

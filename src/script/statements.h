@@ -19,6 +19,10 @@ int RunStatements(AppContext& c, RunMode mode);
 // What a statement returns when the run goes on (else a RunResult that ends the run).
 constexpr int kRunGoesOn = -1;
 
+// A compiled print or pprint statement (code.h): what printStatement does after reading it.
+struct Stmt;
+void RunPrint(AppContext& c, const Stmt& s);
+
 // The statement must end here: a line end, ':' or ';', or the end of the text (left for the
 // loop). Anything else is error 118.
 void ExpectEnd(AppContext& c);

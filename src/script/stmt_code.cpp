@@ -77,6 +77,7 @@ struct StmtCompiler {
   bool assignment(Stmt& s);
   void appendShape(Stmt& s);
   bool forStatement(Stmt& s);
+  bool print(Stmt& s);
 };
 
 bool StmtCompiler::assignment(Stmt& s) {
@@ -178,6 +179,40 @@ bool StmtCompiler::forStatement(Stmt& s) {
   return ok();
 }
 
+// Items and separators up to the token that ends the statement, read as printStatement reads
+// them: an item is read from its first token, which decides whether it is a String.
+bool StmtCompiler::print(Stmt& s) {
+  TokenState& t = st.tok;
+  for (;;) {
+    int type = next();
+    if (!ok() || type == kTokNone) return false;
+    if (type == kTokFinished) { // left for the loop
+      s.after = t.start;
+      return true;
+    }
+    if (type == kTokEol && t.text[0] != ';') {
+      s.after = t.at.prog;
+      return true;
+    }
+    if (type == kTokEol || IsDelimiter(t, type, ',')) {
+      s.print.push_back(PrintPart{nullptr, nullptr, false, t.text[0]});
+      continue;
+    }
+    PrintPart item;
+    item.at = t.start;
+    item.text = type == kTokQuote || type == kTokStrVar || (type == kTokCommand && t.row && (t.row->kind & kKindString));
+    t.at.prog = t.start;
+    t.valid = false;
+    if (!(item.item = expr())) return false;
+    s.print.push_back(item);
+    const char* p = t.at.prog;
+    type = next();
+    if (!ok() || (type != kTokEol && type != kTokFinished && !IsDelimiter(t, type, ','))) return false;
+    t.at.prog = p; // the separator or the end is read next round
+    t.valid = false;
+  }
+}
+
 bool StmtCompiler::compile(Stmt& s) {
   TokenState& t = st.tok;
   const char* from = t.at.prog;
@@ -220,6 +255,11 @@ bool StmtCompiler::compile(Stmt& s) {
       s.expr = expr();
       return ok();
     case kIdWend: s.kind = StmtKind::kWend; return true;
+    case kIdPrint:
+    case kIdPprint:
+      s.kind = StmtKind::kPrint;
+      s.row = t.row;
+      return print(s);
     case kIdReturn: {
       s.kind = StmtKind::kReturn;
       char ch = *SkipBlanks(t.at.prog); // a value follows (ReturnStatement looks the same way)
@@ -365,6 +405,7 @@ int RunStmt(AppContext& c, const Stmt& s) {
     case StmtKind::kWhile: WhileStatement(c, s.operand, s.expr, &s.jump); return kRunGoesOn;
     case StmtKind::kWend: WendStatement(c); return kRunGoesOn;
     case StmtKind::kReturn: return ReturnStatement(c, s.operand, s.expr, &s.jump);
+    case StmtKind::kPrint: RunPrint(c, s); return kRunGoesOn;
     case StmtKind::kBuiltin:
       t.lastText = s.call->rowText; // the keyword is the token read
       CallBuiltin(c, *s.row, false, s.call);

@@ -221,7 +221,9 @@ bool StmtCompiler::compile(Stmt& s) {
   s.token = t.start;
   s.body = t.at.prog;
   s.operand = t.operand;
-  s.marker = t.cached ? t.cached->marker : nullptr;
+  // The marker read on the way from the statement's start; a token read again after it was put
+  // back passes none, whatever the read it came from met.
+  s.marker = t.cached && t.cached->at == from ? t.cached->marker : nullptr;
   if (!s.marker && SkipBlanks(from) != t.start) return false; // a marker the cache did not keep
   if (type == kTokVariable || type == kTokStrVar) {
     s.kind = StmtKind::kAssign;

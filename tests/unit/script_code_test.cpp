@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/context.h"
+#include "script/encode.h"
 #include "script/interp.h"
 #include "script/program.h"
 #include "script/state.h"
@@ -61,6 +62,33 @@ TEST_F(CodeTest, CompiledCodeDroppedMidRunLivesUntilTheRunEnds) {
   run(text);
   EXPECT_EQ(output(), expected);
   EXPECT_TRUE(c->interp.retiredCode.empty()); // released when the run ended
+}
+
+// Coded text whose lines run together (a line end spoilt into a blank): the loop body after a for
+// starts past the next line's marker, which the for statement read while looking for `step`. A
+// compiled statement there passes no marker, as reading the text again from there passes none,
+// so an error on a later pass names the line the text reader names.
+TEST_F(CodeTest, AStatementAfterAPutBackTokenNotesNoMarkerOfItsOwn) {
+  EncodeOptions o;
+  o.file = "f";
+  std::string coded;
+  EncodeFailure why;
+  ASSERT_EQ(EncodeScript(*c, "for i = 1 to 3\n  x = 1 / (2 - i)\nnext i\n", o, coded, why), 1);
+  size_t at = coded.find("3\n");
+  ASSERT_NE(at, std::string::npos);
+  coded[at + 1] = ' ';
+  std::string reports[2];
+  for (bool compile : {true, false}) {
+    ResetInterpreter(*c);
+    c->interp.compile = compile;
+    c->interp.reportSink = [](AppContext&, std::string_view text) { output().append(text); };
+    output().clear();
+    if (LoadScriptBytes(*c, coded, kFormFile)) RunLoadedScript(*c);
+    reports[compile] = output();
+    EXPECT_EQ(c->interp.error.number, 91) << compile;
+  }
+  EXPECT_NE(reports[0].find("f$$3"), std::string::npos) << reports[0];
+  EXPECT_EQ(reports[1], reports[0]);
 }
 
 TEST_F(CodeTest, NothingIsCompiledWhenCompilationIsOff) {

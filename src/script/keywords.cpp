@@ -411,8 +411,8 @@ bool RowReadsOnly(const KeywordRow* row) {
     static constexpr std::string_view kNames[] = {"asc", "chr$", "find",   "format$", "lcase$", "left$",
                                                   "len", "mid$", "right$", "space$",  "trim$",  "ucase$"};
     std::array<bool, kKeywordRows> reads{};
-    for (size_t i = 0; i < kKeywordRows; ++i)
-      for (std::string_view name : kNames) reads[i] = reads[i] || KeywordTable()[i].name == name;
+    for (std::string_view name : kNames)
+      if (const KeywordRow* r = LookupKeywordRow(name)) reads[(size_t)(r - KeywordTable().data())] = true;
     return reads;
   }();
   if (!row) return false;

@@ -55,13 +55,8 @@ Signature ParseSignature(std::string_view sig) {
 namespace {
 
 // Rows a sandboxed interpreter refuses: they reach outside the process or stall it.
-bool refusedInSandbox(const KeywordRow& row) {
-  static constexpr std::string_view kRefused[] = {"calllibfunc", "calllibfuncpas", "loadlib",  "os_exec",
+constexpr std::string_view kRefusedInSandbox[] = {"calllibfunc", "calllibfuncpas", "loadlib",  "os_exec",
                                                   "playsound",   "recordsound",    "setosvar", "sleep"};
-  for (std::string_view name : kRefused)
-    if (row.name == name) return true;
-  return false;
-}
 
 struct RowTable {
   RowCall row[kKeywordRows];
@@ -76,8 +71,9 @@ const RowTable& rowTable() {
       RowCall& r = t->row[i];
       r.sig = ParseSignature(rows[i].signature);
       r.readsOnly = RowReadsOnly(&rows[i]);
-      r.refused = refusedInSandbox(rows[i]);
     }
+    for (std::string_view name : kRefusedInSandbox)
+      if (const KeywordRow* row = LookupKeywordRow(name)) t->row[row - rows.data()].refused = true;
     for (const builtins::Bindings& family : builtins::AllFamilies())
       for (const BuiltinBinding& b : family) {
         const KeywordRow* row = LookupKeywordRow(b.name);

@@ -157,6 +157,7 @@ enum class StmtKind : uint8_t {
   kReturn,
   kBuiltin, // a built-in called as a statement, its argument list bound
   kPrint,   // print, pprint: items and separators
+  kCall,    // call name(args): the routine found, its arguments bound from their nodes
 };
 
 // One part of a compiled print statement: an item (an expression read as a String or as a number,
@@ -202,6 +203,7 @@ struct Stmt {
   const KeywordRow* row = nullptr; // kBuiltin: the built-in ...; kPrint: print or pprint
   const CallArgs* call = nullptr;  // ... and its arguments
   std::vector<PrintPart> print;    // kPrint; `after`: past the token that ends the statement
+  int32_t routine = -1;            // kCall: the routine; `expr`: name(args) as a call node
   // kIf, kElse, kElseIf, kFor, kWhile, kReturn: the forward jump the statement takes (to its
   // if's next branch or endif, its loop's end, its routine's end), kept with it: a direct target.
   mutable Jump jump;

@@ -78,6 +78,7 @@ struct StmtCompiler {
   void appendShape(Stmt& s);
   bool forStatement(Stmt& s);
   bool print(Stmt& s);
+  bool call(Stmt& s);
 };
 
 bool StmtCompiler::assignment(Stmt& s) {
@@ -213,6 +214,23 @@ bool StmtCompiler::print(Stmt& s) {
   }
 }
 
+// call name(args) of a sub (or a typed function) whose arguments bind from their nodes, as
+// CallStatement calls it: the routine is found once (the labels do not change while the script
+// is loaded); what it would fail on is left to the text.
+bool StmtCompiler::call(Stmt& s) {
+  TokenState& t = st.tok;
+  if (next() != kTokVariable || !ok() || *t.at.prog != '(') return false;
+  s.routine = FindRoutine(c, std::string_view(t.text, (size_t)t.len));
+  const LabelEntry* e = RoutineAt(st.script, s.routine);
+  if (!ok() || !e || e->kind == kRoutineLabel || e->kind == kRoutineFunction) return false;
+  t.at.prog = t.start;
+  t.valid = false;
+  s.expr = expr();
+  if (!ok()) return false;
+  const Node& n = *s.expr->root;
+  return n.kind == NodeKind::kElement && n.end == s.expr->end && CompiledArguments(*e, n);
+}
+
 bool StmtCompiler::compile(Stmt& s) {
   TokenState& t = st.tok;
   const char* from = t.at.prog;
@@ -257,6 +275,7 @@ bool StmtCompiler::compile(Stmt& s) {
       s.expr = expr();
       return ok();
     case kIdWend: s.kind = StmtKind::kWend; return true;
+    case kIdCall: s.kind = StmtKind::kCall; return call(s);
     case kIdPrint:
     case kIdPprint:
       s.kind = StmtKind::kPrint;
@@ -408,6 +427,15 @@ int RunStmt(AppContext& c, const Stmt& s) {
     case StmtKind::kWend: WendStatement(c); return kRunGoesOn;
     case StmtKind::kReturn: return ReturnStatement(c, s.operand, s.expr, &s.jump);
     case StmtKind::kPrint: RunPrint(c, s); return kRunGoesOn;
+    case StmtKind::kCall: {
+      const Node& n = *s.expr->root;
+      t.at.prog = n.name->after; // as after the name read
+      t.lastText = n.name->text;
+      st.compiledCall = &n;
+      st.compiledCallBase = st.evalDepth - n.depth;
+      CallRoutine(c, s.routine, CallMode::kStatement, false);
+      return kRunGoesOn;
+    }
     case StmtKind::kBuiltin:
       t.lastText = s.call->rowText; // the keyword is the token read
       CallBuiltin(c, *s.row, false, s.call);

@@ -217,12 +217,19 @@ void evalExpr(AppContext& c, Value& acc, int minPrec, int first) {
 
 // --- Keyword rows evaluated here -----------------------------------------------------------------
 // Argument list framing of the rows below: "(" optional (required for an operand that takes
-// arguments), "," between arguments, ")" after them when "(" was given.
+// arguments), "," between arguments, ")" after them when "(" was given. A list bound when compiled
+// (CallArgs) is not read again: each step leaves the reader as reading its text does.
 struct ArgList {
   AppContext& c;
+  const CallArgs* bound = nullptr;
   bool paren = false;
+  size_t next = 0; // bound: the argument read next
 
   bool open(bool needParen, bool hasArgs) {
+    if (bound && !ReadingStopped(c.interp)) {
+      PassBound(c.interp.tok, bound->at.empty() ? bound->close : bound->at[0] - 1, '(');
+      return paren = true;
+    }
     int type = GetToken(c);
     if (type == kTokDelimiter && c.interp.tok.text[0] == '(') {
       paren = true;
@@ -236,19 +243,27 @@ struct ArgList {
     return !ExprFailed(c.interp);
   }
   bool comma() {
+    if (bound && !ReadingStopped(c.interp)) return PassBound(c.interp.tok, bound->at[next] - 1, ','), true;
     int type = GetToken(c);
     if (type == kTokDelimiter && c.interp.tok.text[0] == ',') return true;
     if (type != kTokNone) RaiseError(c, kErrCommaExpected);
     return false;
   }
-  // An optional further argument follows when the next token is ','.
-  bool more() {
-    int type = GetToken(c);
-    if (type == kTokDelimiter && c.interp.tok.text[0] == ',') return true;
-    if (type != kTokNone) PutBack(c);
-    return false;
+  bool close() {
+    if (bound && paren && !ReadingStopped(c.interp)) return PassBound(c.interp.tok, bound->close, ')'), true;
+    return !paren || expectCloseParen(c, kErrCloseParenExpected);
   }
-  bool close() { return !paren || expectCloseParen(c, kErrCloseParenExpected); }
+  // The next argument, as EvalReal and EvalInt read it.
+  template <typename T>
+  int arg(T& out) {
+    const Expr* e = bound ? bound->exprs[next] : ExprAt(c);
+    if (bound) {
+      c.interp.tok.at.prog = bound->at[next++];
+      c.interp.tok.valid = false;
+    }
+    if constexpr (std::is_same_v<T, double>) return EvalRealAt(c, e, out);
+    else return EvalIntAt(c, e, out);
+  }
 };
 
 double realIntrinsic(int id, double x) {
@@ -269,22 +284,22 @@ double realIntrinsic(int id, double x) {
 
 } // namespace
 
-int CallIntrinsic(AppContext& c, const KeywordRow& row, Value& result, bool needParen) {
+int CallIntrinsic(AppContext& c, const KeywordRow& row, Value& result, bool needParen, const CallArgs* bound) {
   InterpState& st = c.interp;
-  ArgList args{c};
+  ArgList args{c, bound};
   ClearValue(result);
   switch (row.id) {
     case kIdAbs: case kIdRound: case kIdSin: case kIdCos: case kIdTan: case kIdAtan:
     case kIdExp: case kIdLog: case kIdLog10: case kIdSqrt: {
       double x;
-      if (!args.open(needParen, true) || !EvalReal(c, x) || !args.close()) return 0;
+      if (!args.open(needParen, true) || !args.arg(x) || !args.close()) return 0;
       PutReal(result, realIntrinsic(row.id, x));
       result.type = kTypeDouble;
       return 1;
     }
     case kIdPow: {
       double x, y;
-      if (!args.open(needParen, true) || !EvalReal(c, x) || !args.comma() || !EvalReal(c, y) || !args.close())
+      if (!args.open(needParen, true) || !args.arg(x) || !args.comma() || !args.arg(y) || !args.close())
         return 0;
       PutReal(result, std::pow(x, y));
       result.type = kTypeDouble;
@@ -309,7 +324,7 @@ int CallIntrinsic(AppContext& c, const KeywordRow& row, Value& result, bool need
       return 1;
     case kIdShl: case kIdShr: case kIdAndB: case kIdOrB: case kIdXorB: {
       int32_t a, n;
-      if (!args.open(needParen, true) || !EvalInt(c, a) || !args.comma() || !EvalInt(c, n) || !args.close())
+      if (!args.open(needParen, true) || !args.arg(a) || !args.comma() || !args.arg(n) || !args.close())
         return 0;
       int32_t v = row.id == kIdShl ? ShiftLeft(a, n) : row.id == kIdShr ? ShiftRight(a, n)
                 : row.id == kIdAndB ? (a & n) : row.id == kIdOrB ? (a | n) : (a ^ n);
@@ -318,7 +333,7 @@ int CallIntrinsic(AppContext& c, const KeywordRow& row, Value& result, bool need
     }
     case kIdNotB: {
       int32_t a;
-      if (!args.open(needParen, true) || !EvalInt(c, a) || !args.close()) return 0;
+      if (!args.open(needParen, true) || !args.arg(a) || !args.close()) return 0;
       PutInt(result, ~a);
       return 1;
     }

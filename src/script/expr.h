@@ -61,8 +61,10 @@ Text* ElementText(AppContext& c, const ElementRef& ref); // the element, or the 
 
 // Reads the arguments of an intrinsic used as an operand and produces its value into `result`
 // (an Int or a Double); other rows go through CallBuiltin (params.h). `needParen`: "(" is
-// required when the row takes arguments (error 16). Returns 1 or 0.
-int CallIntrinsic(AppContext& c, const KeywordRow& row, Value& result, bool needParen);
+// required when the row takes arguments (error 16). `bound`: its argument list as compiled, not
+// read again (see CallBuiltin). Returns 1 or 0.
+struct CallArgs;
+int CallIntrinsic(AppContext& c, const KeywordRow& row, Value& result, bool needParen, const CallArgs* bound = nullptr);
 // The rows evaluated by CallIntrinsic, without a handler.
 bool IsIntrinsic(int id);
 

@@ -164,7 +164,8 @@ void CommandOperand(AppContext& c, Value& acc, const KeywordRow& row, const Call
   if ((row.kind & kKindString) && !stringAcc) return RaiseError(c, kErrStringToNumeric);
   Value intrinsic;
   const Value* r = &intrinsic;
-  if (IsIntrinsic(row.id) ? !CallIntrinsic(c, row, intrinsic, true) : !(r = CallBuiltin(c, row, true, bound))) return;
+  if (IsIntrinsic(row.id) ? !CallIntrinsic(c, row, intrinsic, true, bound) : !(r = CallBuiltin(c, row, true, bound)))
+    return;
   const Value& result = *r;
   if (row.kind & kKindString) return SetAccText(c, acc, result.view());
   char buf[kNumberTextMax];

@@ -196,12 +196,9 @@ bool loneString(AppContext& c, Arg& a, const Expr* e) {
 
 // The ')' of a bound list, read as the text reader reads it: the program pointer after it, or on
 // it again when the reader put it back.
-const std::string kClose = ")";
-
 void readClose(TokenState& t, const CallArgs& b, bool putBack) {
-  t.at.prog = putBack ? b.close : b.close + 1;
-  t.valid = false;
-  t.lastText = &kClose;
+  PassBound(t, b.close, ')');
+  if (putBack) t.at.prog = b.close;
 }
 
 // Where the arguments come from: the text at the program pointer, or a list bound when compiled.
@@ -388,6 +385,14 @@ void leaveBlock(AppContext& c, ParamBlock& p, int slots) {
 bool takesArguments(const KeywordRow& row) { return !row.signature.empty() || row.kind == (kKindStatement | kKindValue); }
 
 } // namespace
+
+void PassBound(TokenState& t, const char* at, char token) {
+  static const std::string kTexts[] = {"(", ",", ")"};
+  assert(*at == token);
+  t.at.prog = at + 1;
+  t.valid = false;
+  t.lastText = &kTexts[token == '(' ? 0 : token == ',' ? 1 : 2];
+}
 
 int SetResult(AppContext& c, ParamBlock& p, std::string_view text) {
   if (p.dest.type != kTypeString) MakeString(p.dest, kDefaultStringCapacity);

@@ -100,8 +100,13 @@ int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signa
 struct CallArgs;
 const Value* CallBuiltin(AppContext& c, const KeywordRow& row, bool needParen, const CallArgs* bound = nullptr);
 // True when a call of row with `given` arguments may read them from their compiled forms: the
-// row has a body, and takes that many arguments, each a plain expression (letters i k n s l).
+// row has a body, or is an intrinsic given all its arguments, and takes that many arguments, each
+// a plain expression (letters i k n s l).
 bool TakesPlainArguments(const KeywordRow& row, int given);
+// The token at `at` of a bound list ('(', ',' or ')') has been read: the program pointer after it,
+// and its text the token read last, as reading the list's text leaves them.
+struct TokenState;
+void PassBound(TokenState& t, const char* at, char token);
 // The argument positions of row's signature.
 int RowArgumentCount(const KeywordRow& row);
 

@@ -100,7 +100,9 @@ std::string_view BindingFault() { return rowTable().fault; }
 
 bool TakesPlainArguments(const KeywordRow& row, int given) {
   const Signature& s = RowCallOf(row).sig;
-  if (!RowCallOf(row).fn || IsIntrinsic(row.id) || given < s.required || given > s.count) return false;
+  bool intrinsic = IsIntrinsic(row.id);
+  if (intrinsic ? row.id == kIdAtof || row.id == kIdCalcVal || given != s.count : !RowCallOf(row).fn) return false;
+  if (given < s.required || given > s.count) return false;
   for (int k = 0; k < given; ++k)
     if (!std::strchr("iknsl", s.letters[k])) return false;
   return true;

@@ -24,13 +24,16 @@ class Queue : public testing::Test {
   void TearDown() override { ClearMessages(); }
 };
 
+// The period leaves the reads below ample time before the timer is due again, even on a machine
+// slowed down by sanitizers and other work.
 TEST_F(Queue, PostedThenInputThenTimersEachInOrder) {
-  SetTimer(9, 1);
+  constexpr int kPeriod = 200;
+  SetTimer(9, kPeriod);
   QueueInput(kMsgKeyDown, kVkF1, kModShift);
   PostMessage(kMsgUser + 1, 11, -1);
   QueueInput(kMsgChar, 'a', 0);
   PostMessage(kMsgUser + 2, 22, PackPoint(-3, 7));
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(kPeriod + kPeriod / 4));
 
   struct Want { uint32_t id; uintptr_t w; intptr_t l; };
   const Want want[] = {

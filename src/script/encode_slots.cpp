@@ -135,9 +135,11 @@ void AssignSlots(Source& s) {
     const Routine& rt = s.routines[r];
     int depth = 0;
     for (size_t i = (size_t)rt.name + 1; i < ts.size() && ts[i].type != kTokEol; ++i) {
+      bool name = ts[i].type == kTokVariable || ts[i].type == kTokStrVar;
       if (isDelimiter(ts[i], '(')) ++depth;
       else if (isDelimiter(ts[i], ')')) --depth;
-      else if (depth == 1 && IsPlainName(ts[i])) locals[r].emplace(NameKey(ts[i].text), (int32_t)locals[r].size() + 1);
+      // Every parameter holds its slot, also one whose name no slot stands for (~global).
+      else if (depth == 1 && name) locals[r].emplace(NameKey(ts[i].text), (int32_t)locals[r].size() + 1);
     }
   }
   for (size_t i = 0; i < ts.size(); ++i) {

@@ -49,12 +49,8 @@ class Scratch {
     if (st.spareTextsLent == st.spareTexts.size()) st.spareTexts.push_back(std::make_unique<Value>());
     v_ = st.spareTexts[st.spareTextsLent++].get();
     v_->type = text ? kTypeString : kTypeInt;
-    if (v_->text.buf) {
-      v_->text.buf[0] = 0;
-      v_->text.len = 0;
-    } else {
-      v_->text.cap = text ? kDefaultStringCapacity : 0;
-    }
+    if (v_->text.buf) v_->text.Clear(); // kept only when not escaped (below)
+    else v_->text.cap = text ? kDefaultStringCapacity : 0;
   }
   // A spare keeps a text buffer of the default capacity, and nothing else.
   ~Scratch() {

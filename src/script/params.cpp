@@ -303,11 +303,7 @@ int readArguments(AppContext& c, const Signature& s, Arg* args, Target target, c
 // whose bodies only read their arguments as texts keep the buffer of the last call at this depth,
 // as nothing reads its bytes after the text; the others get a fresh, zeroed one.
 void freshString(Value& v, bool reuse) {
-  if (reuse && v.type == kTypeString && v.text.buf && v.text.cap == kDefaultStringCapacity) {
-    v.text.buf[0] = 0;
-    v.text.SetLength(0);
-    return;
-  }
+  if (reuse && v.type == kTypeString && v.text.buf && v.text.cap == kDefaultStringCapacity) return v.text.Clear();
   MakeString(v, kDefaultStringCapacity);
 }
 
@@ -386,12 +382,15 @@ bool takesArguments(const KeywordRow& row) { return !row.signature.empty() || ro
 
 } // namespace
 
+namespace {
+const std::string kBoundTokens[] = {"(", ",", ")"}; // the texts PassBound leaves as read last
+} // namespace
+
 void PassBound(TokenState& t, const char* at, char token) {
-  static const std::string kTexts[] = {"(", ",", ")"};
   assert(*at == token);
   t.at.prog = at + 1;
   t.valid = false;
-  t.lastText = &kTexts[token == '(' ? 0 : token == ',' ? 1 : 2];
+  t.lastText = &kBoundTokens[token == '(' ? 0 : token == ',' ? 1 : 2];
 }
 
 int SetResult(AppContext& c, ParamBlock& p, std::string_view text) {

@@ -120,13 +120,33 @@ struct PrintLine {
     column = nl == std::string_view::npos ? column + s.size() : s.size() - nl - 1;
     if (nl != std::string_view::npos) flush();
   }
+  // One item, its expression e (null: read the text) read as a String or as a number. False when
+  // it failed.
+  bool item(const Expr* e, bool text) {
+    if (text) {
+      Value s;
+      if (!EvalStringAt(c, e, s)) return false;
+      add(s.view());
+      return true;
+    }
+    double d;
+    if (!EvalRealAt(c, e, d)) return false;
+    char buf[kNumberTextMax];
+    add(std::string_view(buf, (size_t)FormatRounded(buf, d)));
+    return true;
+  }
+  void tab() { add(std::string(8 - column % 8, ' ')); } // ';' pads to a tab stop
+  // The statement's end: a line end unless it ended right after ';' or ','.
+  void end(bool trailing) {
+    if (!trailing) add(target == kToFile ? "\r\n" : "\n");
+    flush();
+  }
 };
 
-// A string item starts with a literal, a string variable or a string-valued built-in.
+// Whether the item at the program pointer is read as a String (StringItemStart).
 bool stringItem(AppContext& c) {
-  TokenState& t = c.interp.tok;
   int type = GetToken(c);
-  bool text = type == kTokQuote || type == kTokStrVar || (type == kTokCommand && t.row && (t.row->kind & kKindString));
+  bool text = StringItemStart(c.interp.tok, type);
   if (type != kTokNone) PutBack(c);
   return text;
 }
@@ -151,16 +171,8 @@ void printStatement(AppContext& c, int target) {
     }
     if (type != kTokEol && !IsDelimiter(t, type, ',')) { // an item
       PutBack(c);
-      if (stringItem(c)) {
-        Value s;
-        if (!EvalString(c, s)) return;
-        line.add(s.view());
-      } else {
-        double d;
-        if (!EvalReal(c, d)) return;
-        char buf[kNumberTextMax];
-        line.add(std::string_view(buf, (size_t)FormatRounded(buf, d)));
-      }
+      bool text = stringItem(c);
+      if (!line.item(ExprAt(c), text)) return;
       trailing = false;
       type = GetToken(c);
       if (type == kTokNone) return;
@@ -170,14 +182,17 @@ void printStatement(AppContext& c, int target) {
       }
       if (type != kTokEol && !IsDelimiter(t, type, ',')) return RaiseError(c, kErrSyntax);
     }
-    if (type == kTokEol) line.add(std::string(8 - line.column % 8, ' ')); // ';' pads to a tab stop
+    if (type == kTokEol) line.tab();
     trailing = true;
   }
-  if (!trailing) line.add(target == kToFile ? "\r\n" : "\n");
-  line.flush();
+  line.end(trailing);
 }
 
 } // namespace
+
+bool StringItemStart(const TokenState& t, int type) {
+  return type == kTokQuote || type == kTokStrVar || (type == kTokCommand && t.row && (t.row->kind & kKindString));
+}
 
 void RunPrint(AppContext& c, const Stmt& s) {
   InterpState& st = c.interp;
@@ -187,29 +202,19 @@ void RunPrint(AppContext& c, const Stmt& s) {
   for (const PrintPart& p : s.print) {
     if (ReadingStopped(st)) return; // the next token reads as nothing
     if (!p.item) {
-      if (p.separator == ';') line.add(std::string(8 - line.column % 8, ' '));
+      if (p.separator == ';') line.tab();
       trailing = true;
       continue;
     }
     t.at.prog = p.at;
     t.valid = false;
-    if (p.text) {
-      Value v;
-      if (!EvalStringAt(c, p.item, v)) return;
-      line.add(v.view());
-    } else {
-      double d;
-      if (!EvalRealAt(c, p.item, d)) return;
-      char buf[kNumberTextMax];
-      line.add(std::string_view(buf, (size_t)FormatRounded(buf, d)));
-    }
+    if (!line.item(p.item, p.text)) return;
     trailing = false;
   }
   if (ReadingStopped(st)) return;
   t.at.prog = s.after;
   t.valid = false;
-  if (!trailing) line.add("\n");
-  line.flush();
+  line.end(trailing);
 }
 
 namespace {

@@ -19,6 +19,11 @@ int RunStatements(AppContext& c, RunMode mode);
 // What a statement returns when the run goes on (else a RunResult that ends the run).
 constexpr int kRunGoesOn = -1;
 
+// A print item is read as a String when its first token (of `type`) is a literal, a String
+// variable or a string-valued built-in; otherwise as a number.
+struct TokenState;
+bool StringItemStart(const TokenState& t, int type);
+
 // A compiled print or pprint statement (code.h): what printStatement does after reading it.
 struct Stmt;
 void RunPrint(AppContext& c, const Stmt& s);

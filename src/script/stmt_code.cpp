@@ -201,7 +201,7 @@ bool StmtCompiler::print(Stmt& s) {
     }
     PrintPart item;
     item.at = t.start;
-    item.text = type == kTokQuote || type == kTokStrVar || (type == kTokCommand && t.row && (t.row->kind & kKindString));
+    item.text = StringItemStart(t, type);
     t.at.prog = t.start;
     t.valid = false;
     if (!(item.item = expr())) return false;

@@ -82,6 +82,11 @@ struct Text {
   }
   // The buffer's address is handed out for good (addrof).
   void Escape() { len = kEscaped; }
+  // Holds "" and keeps its buffer (and whatever follows the first byte in it), for reuse.
+  void Clear() {
+    if (buf) buf[0] = 0;
+    SetLength(0);
+  }
 };
 
 // Element storage of an array value; only the vector of the value's type is used.

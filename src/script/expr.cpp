@@ -256,11 +256,7 @@ struct ArgList {
   // The next argument, as EvalReal and EvalInt read it.
   template <typename T>
   int arg(T& out) {
-    const Expr* e = bound ? bound->exprs[next] : ExprAt(c);
-    if (bound) {
-      c.interp.tok.at.prog = bound->at[next++];
-      c.interp.tok.valid = false;
-    }
+    const Expr* e = bound ? BoundArgument(c.interp.tok, *bound, next++) : ExprAt(c);
     if constexpr (std::is_same_v<T, double>) return EvalRealAt(c, e, out);
     else return EvalIntAt(c, e, out);
   }

@@ -224,13 +224,7 @@ struct ArgSource {
     return true;
   }
   // The compiled form of argument k, with the program pointer where it starts.
-  const Expr* expr(int k) {
-    if (!bound) return ExprAt(c);
-    TokenState& t = c.interp.tok;
-    t.at.prog = bound->at[(size_t)k];
-    t.valid = false;
-    return bound->exprs[(size_t)k];
-  }
+  const Expr* expr(int k) { return bound ? BoundArgument(c.interp.tok, *bound, (size_t)k) : ExprAt(c); }
 };
 
 // One expression argument (i k n s l m) into a. target gives the Value a string or 'm' letter is
@@ -385,6 +379,12 @@ bool takesArguments(const KeywordRow& row) { return !row.signature.empty() || ro
 namespace {
 const std::string kBoundTokens[] = {"(", ",", ")"}; // the texts PassBound leaves as read last
 } // namespace
+
+const Expr* BoundArgument(TokenState& t, const CallArgs& b, size_t k) {
+  t.at.prog = b.at[k];
+  t.valid = false;
+  return b.exprs[k];
+}
 
 void PassBound(TokenState& t, const char* at, char token) {
   assert(*at == token);

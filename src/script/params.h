@@ -107,6 +107,9 @@ bool TakesPlainArguments(const KeywordRow& row, int given);
 // and its text the token read last, as reading the list's text leaves them.
 struct TokenState;
 void PassBound(TokenState& t, const char* at, char token);
+// Argument k of a bound list, with the program pointer where it starts.
+struct Expr;
+const Expr* BoundArgument(TokenState& t, const CallArgs& b, size_t k);
 // The argument positions of row's signature.
 int RowArgumentCount(const KeywordRow& row);
 

@@ -57,9 +57,9 @@ bool putField(AppContext& c, script::Text& t, const std::string& field) {
   if ((int64_t)field.size() >= (int64_t)t.cap) {
     int64_t cap = t.cap;
     while (cap <= (int64_t)field.size()) cap += kSplitElementStep;
-    if (cap > INT32_MAX - 1 || !script::ResizeText(c, t, (int32_t)cap)) return false;
+    if (cap > INT32_MAX - 1 || !script::ResizeText(c.interp, t, (int32_t)cap)) return false;
   }
-  if (!script::MaterialiseText(c, t)) return false;
+  if (!script::MaterialiseText(c.interp, t)) return false;
   char* p = t.data();
   std::memcpy(p, field.data(), field.size());
   p[field.size()] = 0;
@@ -94,7 +94,7 @@ int32_t Split(AppContext& c, script::Value& a, std::string_view textIn, std::str
       inQuote = true;
     }
   }
-  if (!script::AllocArray(c, a, script::kTypeStringArray, &fields, 1, c.interp.options.stringCapacity)) return 0;
+  if (!script::AllocArray(c.interp, a, script::kTypeStringArray, &fields, 1, c.interp.options.stringCapacity)) return 0;
   std::string field;
   int32_t k = 0;
   inQuote = false;
@@ -144,11 +144,11 @@ int32_t MatchArray(AppContext& c, const script::Value& a, std::string_view patte
 // never has to fit a shorter neighbour's capacity.
 int32_t SortArray(AppContext& c, script::Value& a, int32_t order, script::Value* companion) {
   if (!sortable(a.type) || !a.elems || (companion && (!sortable(companion->type) || !companion->elems))) {
-    script::RaiseError(c, script::kErrArrayExpected);
+    script::RaiseError(c.interp, script::kErrArrayExpected);
     return -2;
   }
   if (companion && companion->count < a.count) {
-    script::RaiseError(c, script::kErrBounds);
+    script::RaiseError(c.interp, script::kErrBounds);
     return -1;
   }
   if (a.type == script::kTypeStringArray && (order < 0 || order > 3)) return 1;

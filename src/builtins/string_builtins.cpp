@@ -26,7 +26,7 @@ std::string_view inPlace(const ParamBlock& p) { return p.Str(0); }
 // A binary string: every byte of the buffer up to its capacity, zeros included. A buffer never
 // written is all zeros, so it is made before it is read.
 std::string_view binary(AppContext& c, script::Text& t) {
-  if (!script::MaterialiseText(c, t)) return {};
+  if (!script::MaterialiseText(c.interp, t)) return {};
   return {t.data(), (size_t)t.cap};
 }
 
@@ -68,12 +68,12 @@ int32_t mid(AppContext& c, ParamBlock& p) { return SetResult(c, p, Mid(p.Str(0),
 int32_t midb(AppContext& c, ParamBlock& p) {
   std::string bytes = MidB(binary(c, p.Val(0).text), p.Int(1), p.Int(2));
   int32_t want = (int32_t)std::min<size_t>(bytes.size(), INT32_MAX - kMidbSpare) + kMidbSpare;
-  if (want > p.dest.text.cap && !script::ResizeText(c, p.dest.text, want)) return 0;
+  if (want > p.dest.text.cap && !script::ResizeText(c.interp, p.dest.text, want)) return 0;
   return SetResult(c, p, bytes);
 }
 
 int32_t repl(AppContext& c, ParamBlock& p) {
-  if (!p.Int(3) && !script::TextFits(c, ReplacedLength(inPlace(p), p.Str(1), p.Str(2)))) return 0;
+  if (!p.Int(3) && !script::TextFits(c.interp, ReplacedLength(inPlace(p), p.Str(1), p.Str(2)))) return 0;
   return SetResult(c, p, ReplaceAll(inPlace(p), p.Str(1), p.Str(2), p.Int(3)));
 }
 
@@ -93,7 +93,7 @@ int32_t sortArray(AppContext& c, ParamBlock& p) {
 }
 
 int32_t space(AppContext& c, ParamBlock& p) {
-  if (p.Int(0) > 0 && !script::TextFits(c, (size_t)p.Int(0))) return 0;
+  if (p.Int(0) > 0 && !script::TextFits(c.interp, (size_t)p.Int(0))) return 0;
   return SetResult(c, p, Space(p.Int(0)));
 }
 int32_t split(AppContext& c, ParamBlock& p) { return Split(c, p.Val(0), p.Str(1), p.Str(2), p.Str(3)); }

@@ -143,18 +143,18 @@ int32_t ReplaceVar(AppContext& c, script::Text& v, std::string_view from, std::s
   if (from.empty() || reserved) return 0;
   std::string_view text = v.view();
   int32_t n = CountOverlapping(text, from);
-  if (n == 0 || !script::TextFits(c, ReplacedLength(text, from, to))) return 0;
+  if (n == 0 || !script::TextFits(c.interp, ReplacedLength(text, from, to))) return 0;
   std::string r = ReplaceAll(text, from, to, 0);
-  return script::AssignText(c, v, r) ? n : 0;
+  return script::AssignText(c.interp, v, r) ? n : 0;
 }
 
 int32_t Concat(AppContext& c, script::Text& v, std::string_view s) {
   size_t len = v.size();
   if (len + s.size() > (size_t)std::max(v.cap, 0)) {
-    script::RaiseError(c, script::kErrBounds);
+    script::RaiseError(c.interp, script::kErrBounds);
     return 0;
   }
-  if (!script::MaterialiseText(c, v)) return 0;
+  if (!script::MaterialiseText(c.interp, v)) return 0;
   char* p = v.data();
   std::memcpy(p + len, s.data(), s.size());
   p[len + s.size()] = 0;
@@ -166,20 +166,20 @@ int32_t StrExpand(AppContext& c, script::Value& v, int32_t size) {
   if (size < 0) size = 0;
   int32_t want = size >= INT32_MAX ? INT32_MAX : size + 1;
   if (v.type == script::kTypeString) {
-    if (size > 0 && want > v.text.cap && !script::ResizeText(c, v.text, want)) return 0;
+    if (size > 0 && want > v.text.cap && !script::ResizeText(c.interp, v.text, want)) return 0;
     return v.text.cap;
   }
   if (v.type == script::kTypeStringArray) {
     if (size == 0 || !v.elems) return 0;
     if ((uint64_t)v.elems->strings.size() * (uint64_t)want > c.interp.maxArrayBytes) { // every element may fill up
-      script::RaiseError(c, script::kErrNoMemory);
+      script::RaiseError(c.interp, script::kErrNoMemory);
       return 0;
     }
     for (script::Text& t : v.elems->strings)
-      if (t.cap < want && !script::ResizeText(c, t, want)) return 0;
+      if (t.cap < want && !script::ResizeText(c.interp, t, want)) return 0;
     return want;
   }
-  script::RaiseError(c, script::kErrStringExpected);
+  script::RaiseError(c.interp, script::kErrStringExpected);
   return 0;
 }
 
@@ -196,7 +196,7 @@ int32_t GetIntStr(const script::Text& b, int32_t offset, int32_t size, int32_t b
 int32_t SetIntStr(AppContext& c, script::Text& b, int32_t offset, int32_t value, int32_t size) {
   if (offset == -1) offset = c.builtins.intStrPos;
   int32_t n = intBytes(size);
-  if (!intFits(b, offset, n) || !script::MaterialiseText(c, b)) return 0;
+  if (!intFits(b, offset, n) || !script::MaterialiseText(c.interp, b)) return 0;
   unsigned char* p = (unsigned char*)b.data() + offset;
   for (int32_t i = 0; i < n; ++i) p[i] = (unsigned char)((uint32_t)value >> (8 * i));
   c.builtins.intStrPos = offset + n;

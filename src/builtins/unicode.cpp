@@ -114,7 +114,7 @@ std::string ToUtf8(AppContext& c, script::Value& v, int32_t mode) {
   }
   if (v.type == script::kTypeIntArray) return out;
   if (v.type != script::kTypeString) {
-    script::RaiseError(c, kErrTypeMismatch);
+    script::RaiseError(c.interp, kErrTypeMismatch);
     return out;
   }
   if (mode == 1) return ExpandNumericRefs(v.str());
@@ -128,7 +128,7 @@ std::string ToUtf8(AppContext& c, script::Value& v, int32_t mode) {
 }
 
 int32_t ToUtf16(AppContext& c, script::Text& d, std::string_view s) {
-  if (d.cap <= kUtf16MinCapacity || !script::MaterialiseText(c, d)) return 0;
+  if (d.cap <= kUtf16MinCapacity || !script::MaterialiseText(c.interp, d)) return 0;
   size_t max = (size_t)d.cap / 2 - 1;
   std::vector<uint16_t> units = DecodeText(s, c.fonts.decodeUtf8, c.osvars.asciiMap, max);
   unsigned char* p = (unsigned char*)d.data();
@@ -145,7 +145,7 @@ int32_t ToUnicode(AppContext& c, script::Value& a, std::string_view s, int32_t s
   if (sCapacity < 0) sCapacity = 0;
   if (sCapacity > INT32_MAX - kToUnicodeSpare) sCapacity = INT32_MAX - kToUnicodeSpare;
   int32_t size = sCapacity + kToUnicodeSpare;
-  if (!script::AllocArray(c, a, script::kTypeIntArray, &size, 1, 0)) return 0;
+  if (!script::AllocArray(c.interp, a, script::kTypeIntArray, &size, 1, 0)) return 0;
   std::vector<uint16_t> cps = DecodeText(s, c.fonts.decodeUtf8, c.osvars.asciiMap, (size_t)sCapacity);
   for (size_t i = 0; i < cps.size(); ++i) a.elems->ints[i] = cps[i];
   a.elems->ints[cps.size()] = 0;

@@ -13,6 +13,7 @@ AppContext* CreateContext() {
   c->display.bitsPerPixel = gfx::DepthSetting();
   c->config.text.reserve(kConfigUsable + 8);
   gfx::FillGreyLevels(*c);
+  c->interp.host = c;
   c->bundle.hooks.fatal = FatalError;
   c->bundle.hooks.log = [](std::string_view line) { LogPrintf("%.*s", (int)line.size(), line.data()); };
   gApp = c;

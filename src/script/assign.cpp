@@ -21,19 +21,19 @@ namespace {
 
 // A sub named as a statement wants `call` (73); a function wants to be assigned (74); anything
 // else is an undefined label (7).
-void notAStatement(AppContext& c, const std::string& name) {
-  int r = FindRoutine(c, name);
-  const LabelEntry* e = RoutineAt(c, r);
-  if (e && (e->kind & 1)) return RaiseError(c, kErrCallMissing);
-  if (e && IsFunctionKind(e->kind)) return RaiseError(c, kErrFunctionsAssigned);
-  RaiseErrorDetail(c, ErrorText(kErrUndefinedLabel), name, kErrUndefinedLabel);
+void notAStatement(InterpState& st, const std::string& name) {
+  int r = FindRoutine(st, name);
+  const LabelEntry* e = RoutineAt(st, r);
+  if (e && (e->kind & 1)) return RaiseError(st, kErrCallMissing);
+  if (e && IsFunctionKind(e->kind)) return RaiseError(st, kErrFunctionsAssigned);
+  RaiseErrorDetail(st, ErrorText(kErrUndefinedLabel), name, kErrUndefinedLabel);
 }
 
 // The operator of a compound assignment after a name: "+=", "<<=", "++", ... Reads it (the first
 // character is the current token) and returns its spelling for ApplyOperator, "=" for a plain
 // assignment, or null when no assignment operator follows.
-const char* assignmentOperator(AppContext& c) {
-  TokenState& t = c.interp.tok;
+const char* assignmentOperator(InterpState& st) {
+  TokenState& t = st.tok;
   const char* p = t.at.prog;
   char ch = t.text[0];
   auto take = [&](int n, const char* op) {
@@ -62,7 +62,7 @@ const char* assignmentOperator(AppContext& c) {
 }
 
 // A compound operation on a number: x op= e, x++ and x--.
-bool compoundNumber(AppContext& c, Value& target, int type, const char* op) {
+bool compoundNumber(InterpState& st, Value& target, int type, const char* op) {
   Value l, r;
   l.type = type;
   if (type == kTypeInt) l.integer = target.integer;
@@ -70,8 +70,8 @@ bool compoundNumber(AppContext& c, Value& target, int type, const char* op) {
   r.type = type;
   if (op[0] == '+' && op[1] == '+') op = "+", r.integer = 1, r.real = 1;
   else if (op[0] == '-' && op[1] == '-') op = "-", r.integer = 1, r.real = 1;
-  else if (type == kTypeInt ? !EvalInt(c, r.integer) : !EvalReal(c, r.real)) return false;
-  if (!ApplyOperator(c, l, r, op)) return false;
+  else if (type == kTypeInt ? !EvalInt(st, r.integer) : !EvalReal(st, r.real)) return false;
+  if (!ApplyOperator(st, l, r, op)) return false;
   if (l.type == kTypeInt) PutInt(target, l.integer);
   else StoreNumber(target, l.real);
   return true;
@@ -83,109 +83,109 @@ bool endsLoneName(char next) {
   return next == '\n' || next == '\r' || next == ':' || next == ';' || next == 0 || next == '\'';
 }
 
-Variable* loneArray(AppContext& c, const Expr* e) {
-  TokenState& t = c.interp.tok;
+Variable* loneArray(InterpState& st, const Expr* e) {
+  TokenState& t = st.tok;
   if (e) {
     const Node& n = *e->root;
     if (n.kind != NodeKind::kName || !endsLoneName(*n.end)) return nullptr;
-    Variable* v = FindVariable(c, n.name->name, n.name->operand, false);
+    Variable* v = FindVariable(st, n.name->name, n.name->operand, false);
     if (!v || !IsArrayType(Val(v).type)) return nullptr;
     t.at.prog = e->end;
     return v;
   }
-  int type = GetToken(c);
+  int type = GetToken(st);
   if ((type == kTokVariable || type == kTokStrVar) && t.text[0] != '#' && t.text[0] != '@' && endsLoneName(*t.at.prog)) {
-    Variable* v = FindVariable(c, std::string_view(t.text, (size_t)t.len), t.operand, false);
+    Variable* v = FindVariable(st, std::string_view(t.text, (size_t)t.len), t.operand, false);
     if (v && IsArrayType(Val(v).type)) return v;
   }
-  if (type != kTokNone) PutBack(c);
+  if (type != kTokNone) PutBack(st);
   return nullptr;
 }
 
-void copyArray(AppContext& c, Variable* target, Variable* source) {
+void copyArray(InterpState& st, Variable* target, Variable* source) {
   Value& dst = Val(target);
   int scope = dst.scope;
-  CopyValue(c, dst, Val(source));
+  CopyValue(st, dst, Val(source));
   dst.scope = scope;
 }
 
 } // namespace
 
-void AssignScalar(AppContext& c, Variable* v, const Expr* e) {
+void AssignScalar(InterpState& st, Variable* v, const Expr* e) {
   Value& val = Val(v);
   switch (val.type) {
     case kTypeInt: {
       int32_t i;
       Variable* array = nullptr;
-      if (!EvalIntAt(c, e, i, &array)) return;
-      if (array) return copyArray(c, v, array);
+      if (!EvalIntAt(st, e, i, &array)) return;
+      if (array) return copyArray(st, v, array);
       PutInt(val, i);
       return;
     }
     case kTypeDouble: {
       double d;
       Variable* array = nullptr;
-      if (!EvalRealAt(c, e, d, &array)) return;
-      if (array) return copyArray(c, v, array);
+      if (!EvalRealAt(st, e, d, &array)) return;
+      if (array) return copyArray(st, v, array);
       PutReal(val, d);
       return;
     }
     case kTypeString: {
-      if (Variable* array = loneArray(c, e)) return copyArray(c, v, array);
-      AssignStringAt(c, e, val);
+      if (Variable* array = loneArray(st, e)) return copyArray(st, v, array);
+      AssignStringAt(st, e, val);
       return;
     }
     default:
-      if (Variable* array = loneArray(c, e)) return copyArray(c, v, array);
-      RaiseError(c, kErrDimsMismatch);
+      if (Variable* array = loneArray(st, e)) return copyArray(st, v, array);
+      RaiseError(st, kErrDimsMismatch);
   }
 }
 
-void AssignElement(AppContext& c, const ElementRef& ref, const char* op, const Expr* e) {
+void AssignElement(InterpState& st, const ElementRef& ref, const char* op, const Expr* e) {
   bool plain = op[0] == '=';
   switch (ref.type) {
     case kTypeInt: {
       if (plain) {
         int32_t i;
-        if (EvalIntAt(c, e, i)) *ElementInt(c, ref) = i;
+        if (EvalIntAt(st, e, i)) *ElementInt(st, ref) = i;
         return;
       }
       Value cell;
-      PutInt(cell, *ElementInt(c, ref));
-      if (compoundNumber(c, cell, kTypeInt, op)) *ElementInt(c, ref) = cell.integer;
+      PutInt(cell, *ElementInt(st, ref));
+      if (compoundNumber(st, cell, kTypeInt, op)) *ElementInt(st, ref) = cell.integer;
       return;
     }
     case kTypeDouble: {
       if (plain) {
         double d;
-        if (EvalRealAt(c, e, d)) *ElementReal(c, ref) = d;
+        if (EvalRealAt(st, e, d)) *ElementReal(st, ref) = d;
         return;
       }
       Value cell;
       cell.type = kTypeDouble;
-      PutReal(cell, *ElementReal(c, ref));
-      if (compoundNumber(c, cell, kTypeDouble, op)) *ElementReal(c, ref) = cell.real;
+      PutReal(cell, *ElementReal(st, ref));
+      if (compoundNumber(st, cell, kTypeDouble, op)) *ElementReal(st, ref) = cell.real;
       return;
     }
     case kTypeString: {
-      if (!plain && std::strcmp(op, "+") != 0) return RaiseError(c, kErrStringOperator);
+      if (!plain && std::strcmp(op, "+") != 0) return RaiseError(st, kErrStringOperator);
       Value s;
-      if (!EvalStringAt(c, e, s)) return;
-      Text* t = ElementText(c, ref);
+      if (!EvalStringAt(st, e, s)) return;
+      Text* t = ElementText(st, ref);
       if (plain) {
-        AssignElementText(c, *t, s.view());
+        AssignElementText(st, *t, s.view());
       } else {
         std::string joined = std::string(t->view()) + std::string(s.view());
-        AssignElementText(c, *ElementText(c, ref), joined);
+        AssignElementText(st, *ElementText(st, ref), joined);
       }
       return;
     }
     case kTypeStringChar: {
-      if (!plain) return RaiseError(c, kErrStringOperator);
+      if (!plain) return RaiseError(st, kErrStringOperator);
       Value s;
-      if (!EvalStringAt(c, e, s)) return;
-      Text* t = ElementText(c, ref);
-      if (c.interp.error.number || !MaterialiseText(c, *t)) return;
+      if (!EvalStringAt(st, e, s)) return;
+      Text* t = ElementText(st, ref);
+      if (st.error.number || !MaterialiseText(st, *t)) return;
       t->data()[ref.k] = s.str()[0]; // may cut the text or join it to old bytes behind its end
       return;
     }
@@ -195,12 +195,11 @@ void AssignElement(AppContext& c, const ElementRef& ref, const char* op, const E
 
 // A statement that starts with a name: assignment, element assignment, compound form, or one of
 // the errors for names that cannot start a statement.
-void Assignment(AppContext& c) {
-  InterpState& st = c.interp;
+void Assignment(InterpState& st) {
   TokenState& t = st.tok;
-  if (t.text[0] == '#') return RaiseErrorDetail(c, ErrorText(kErrFormObject), std::string_view(t.text, (size_t)t.len), kErrFormObject);
-  if (t.text[0] == '@') return RaiseError(c, kErrFieldsReadonly);
-  Variable* v = TokenVariable(c);
+  if (t.text[0] == '#') return RaiseErrorDetail(st, ErrorText(kErrFormObject), std::string_view(t.text, (size_t)t.len), kErrFormObject);
+  if (t.text[0] == '@') return RaiseError(st, kErrFieldsReadonly);
+  Variable* v = TokenVariable(st);
   if (!v && st.error.number) return;
   std::string name;
   int32_t operand = t.operand;
@@ -208,63 +207,63 @@ void Assignment(AppContext& c) {
 
   if (*t.at.prog == '(') {
     if (!v) {
-      if (FindRoutine(c, name) >= 0) return notAStatement(c, name);
-      return RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
+      if (FindRoutine(st, name) >= 0) return notAStatement(st, name);
+      return RaiseErrorDetail(st, "Variable Not Found", name, kErrVariableNotFound);
     }
     ElementRef ref;
-    if (!ReadElement(c, Val(v), ref)) return;
+    if (!ReadElement(st, Val(v), ref)) return;
     const char* p = SkipBlanks(t.at.prog);
     if (p[0] == '=' && p[1] != '=') { // the plain assignment, without a token read
       t.at.prog = p + 1;
-      AssignElement(c, ref, "=", ExprAt(c));
-      if (!st.error.number) ExpectEnd(c);
+      AssignElement(st, ref, "=", ExprAt(st));
+      if (!st.error.number) ExpectEnd(st);
       return;
     }
-    int type = GetToken(c);
-    const char* op = type == kTokDelimiter ? assignmentOperator(c) : nullptr;
+    int type = GetToken(st);
+    const char* op = type == kTokDelimiter ? assignmentOperator(st) : nullptr;
     if (!op) {
-      if (type == kTokDelimiter) return RaiseErrorDetail(c, "Unknown Operator", std::string_view(t.text, 1), kErrUnknownOperator);
-      return RaiseError(c, kErrEqualsExpected);
+      if (type == kTokDelimiter) return RaiseErrorDetail(st, "Unknown Operator", std::string_view(t.text, 1), kErrUnknownOperator);
+      return RaiseError(st, kErrEqualsExpected);
     }
     bool step = (op[0] == '+' || op[0] == '-') && op[1] == op[0];
-    if (step && ref.type != kTypeInt && ref.type != kTypeDouble) return RaiseError(c, kErrNumericExpected);
-    AssignElement(c, ref, op, ExprAt(c));
-    if (!st.error.number) ExpectEnd(c);
+    if (step && ref.type != kTypeInt && ref.type != kTypeDouble) return RaiseError(st, kErrNumericExpected);
+    AssignElement(st, ref, op, ExprAt(st));
+    if (!st.error.number) ExpectEnd(st);
     return;
   }
 
   const char* p = t.at.prog;
   if (p[0] == '=' && p[1] != '=' && v) { // the plain assignment to a known variable
     t.at.prog = p + 1;
-    AssignScalar(c, v, ExprAt(c));
-    if (!st.error.number) ExpectEnd(c);
+    AssignScalar(st, v, ExprAt(st));
+    if (!st.error.number) ExpectEnd(st);
     return;
   }
-  int type = GetToken(c);
-  const char* op = type == kTokDelimiter ? assignmentOperator(c) : nullptr;
+  int type = GetToken(st);
+  const char* op = type == kTokDelimiter ? assignmentOperator(st) : nullptr;
   if (!op) {
     if (type == kTokNone) return;
-    if (!v) return notAStatement(c, name);
-    if (type == kTokDelimiter) return RaiseErrorDetail(c, "Unknown Operator", std::string_view(t.text, 1), kErrUnknownOperator);
-    return RaiseErrorDetail(c, ErrorText(kErrUndefinedLabel), std::string_view(v->name), kErrUndefinedLabel);
+    if (!v) return notAStatement(st, name);
+    if (type == kTokDelimiter) return RaiseErrorDetail(st, "Unknown Operator", std::string_view(t.text, 1), kErrUnknownOperator);
+    return RaiseErrorDetail(st, ErrorText(kErrUndefinedLabel), std::string_view(v->name), kErrUndefinedLabel);
   }
   if (op[0] == '=') {
-    if (!v && !(v = CreateVariable(c, name, operand, ImplicitType(c, name), false))) return;
-    AssignScalar(c, v, ExprAt(c));
+    if (!v && !(v = CreateVariable(st, name, operand, ImplicitType(st, name), false))) return;
+    AssignScalar(st, v, ExprAt(st));
   } else {
-    if (!v) return RaiseError(c, kErrNumericExpected);
+    if (!v) return RaiseError(st, kErrNumericExpected);
     Value& val = Val(v);
     if (val.type == kTypeString) {
-      if (std::strcmp(op, "+") != 0) return RaiseError(c, kErrStringOperator);
+      if (std::strcmp(op, "+") != 0) return RaiseError(st, kErrStringOperator);
       Value s;
-      if (EvalString(c, s)) AppendText(c, val.text, s.view());
+      if (EvalString(st, s)) AppendText(st, val.text, s.view());
     } else if (val.type == kTypeInt || val.type == kTypeDouble) {
-      compoundNumber(c, val, val.type, op);
+      compoundNumber(st, val, val.type, op);
     } else {
-      return RaiseError(c, kErrDimsMismatch);
+      return RaiseError(st, kErrDimsMismatch);
     }
   }
-  if (!st.error.number) ExpectEnd(c);
+  if (!st.error.number) ExpectEnd(st);
 }
 
 } // namespace yorv::script

@@ -3,23 +3,20 @@
 
 #include "script/expr.h"
 
-namespace yorv {
-struct AppContext;
-}
-
 namespace yorv::script {
 
+struct InterpState;
 struct Expr;
 struct Variable;
 
 // A statement that starts with a name (just read): assignment, element assignment, compound form,
 // or one of the errors for names that cannot start a statement.
-void Assignment(AppContext& c);
+void Assignment(InterpState& st);
 // The value at the program pointer (compiled as e, or null: read the text) assigned to v: a whole
 // array when it is a lone array name.
-void AssignScalar(AppContext& c, Variable* v, const Expr* e);
+void AssignScalar(InterpState& st, Variable* v, const Expr* e);
 // The value at the program pointer assigned to an element, or combined with it by op ("=" for a
 // plain assignment).
-void AssignElement(AppContext& c, const ElementRef& ref, const char* op, const Expr* e);
+void AssignElement(InterpState& st, const ElementRef& ref, const char* op, const Expr* e);
 
 } // namespace yorv::script

@@ -18,29 +18,28 @@ namespace yorv::script {
 namespace {
 
 // `then` after a condition; thenEnd is where it ends when the statement was compiled.
-bool expectThen(AppContext& c, const char* thenEnd = nullptr) {
-  if (thenEnd && !ReadingStopped(c.interp)) {
-    c.interp.tok.at.prog = thenEnd;
+bool expectThen(InterpState& st, const char* thenEnd = nullptr) {
+  if (thenEnd && !ReadingStopped(st)) {
+    st.tok.at.prog = thenEnd;
     return true;
   }
-  int type = GetToken(c);
-  if (type == kTokCommand && c.interp.tok.id == kIdThen) return true;
-  if (type != kTokNone) RaiseError(c, kErrThenExpected);
+  int type = GetToken(st);
+  if (type == kTokCommand && st.tok.id == kIdThen) return true;
+  if (type != kTokNone) RaiseError(st, kErrThenExpected);
   return false;
 }
 
 // After an if or elseif condition: a true one runs its statements; a false one moves on to the
 // next elseif (evaluated on the same level), else or endif.
-void branch(AppContext& c, bool taken, int32_t target, Jump* jump) {
-  InterpState& st = c.interp;
+void branch(InterpState& st, bool taken, int32_t target, Jump* jump) {
   CallFrame& f = CurrentFrame(st);
   while (!taken) {
-    int id = JumpForward(c, target, kScanIfBranch, jump);
+    int id = JumpForward(st, target, kScanIfBranch, jump);
     jump = nullptr; // the next ones start from elseif keywords
     if (id == kIdElseIf) {
       target = st.tok.operand;
       int32_t cond;
-      if (!EvalInt(c, cond) || !expectThen(c)) return;
+      if (!EvalInt(st, cond) || !expectThen(st)) return;
       taken = cond != 0;
       f.ifTaken[(size_t)f.ifDepth] = taken;
       continue;
@@ -53,33 +52,31 @@ void branch(AppContext& c, bool taken, int32_t target, Jump* jump) {
       --f.ifDepth;
       return;
     }
-    if (!st.error.number) RaiseError(c, kErrEndifExpected);
+    if (!st.error.number) RaiseError(st, kErrEndifExpected);
     return;
   }
 }
 
 } // namespace
 
-void IfStatement(AppContext& c, int32_t target, const Expr* condition, const char* thenEnd, Jump* jump) {
-  InterpState& st = c.interp;
+void IfStatement(InterpState& st, int32_t target, const Expr* condition, const char* thenEnd, Jump* jump) {
   CallFrame& f = CurrentFrame(st);
-  if (f.ifDepth >= kMaxIfDepth) return RaiseError(c, kErrTooManyIfs);
+  if (f.ifDepth >= kMaxIfDepth) return RaiseError(st, kErrTooManyIfs);
   ++f.ifDepth;
   int32_t cond;
-  if (!EvalIntAt(c, condition, cond)) return;
+  if (!EvalIntAt(st, condition, cond)) return;
   f.ifTaken[(size_t)f.ifDepth] = cond != 0;
-  if (!expectThen(c, thenEnd)) return;
-  branch(c, cond != 0, target, jump);
+  if (!expectThen(st, thenEnd)) return;
+  branch(st, cond != 0, target, jump);
 }
 
-void ElseStatement(AppContext& c, bool elseIf, int32_t target, const Expr* condition, const char* thenEnd,
+void ElseStatement(InterpState& st, bool elseIf, int32_t target, const Expr* condition, const char* thenEnd,
                    Jump* jump) {
-  InterpState& st = c.interp;
   CallFrame& f = CurrentFrame(st);
-  if (f.ifDepth == 0) return RaiseError(c, kErrIfMismatch);
+  if (f.ifDepth == 0) return RaiseError(st, kErrIfMismatch);
   if (f.ifTaken[(size_t)f.ifDepth]) {
-    if (JumpForward(c, target, kScanEndIf, jump) != kIdEndIf) {
-      if (!st.error.number) RaiseError(c, kErrEndifExpected);
+    if (JumpForward(st, target, kScanEndIf, jump) != kIdEndIf) {
+      if (!st.error.number) RaiseError(st, kErrEndifExpected);
       return;
     }
     --f.ifDepth;
@@ -87,22 +84,22 @@ void ElseStatement(AppContext& c, bool elseIf, int32_t target, const Expr* condi
   }
   if (!elseIf) return; // no branch taken yet: the else part runs
   int32_t cond;
-  if (!EvalIntAt(c, condition ? condition : ExprAt(c), cond) || !expectThen(c, thenEnd)) return;
+  if (!EvalIntAt(st, condition ? condition : ExprAt(st), cond) || !expectThen(st, thenEnd)) return;
   f.ifTaken[(size_t)f.ifDepth] = cond != 0;
-  branch(c, cond != 0, target, nullptr);
+  branch(st, cond != 0, target, nullptr);
 }
 
-void EndIf(AppContext& c) {
-  CallFrame& f = CurrentFrame(c.interp);
-  if (f.ifDepth == 0) return RaiseError(c, kErrIfMismatch);
+void EndIf(InterpState& st) {
+  CallFrame& f = CurrentFrame(st);
+  if (f.ifDepth == 0) return RaiseError(st, kErrIfMismatch);
   --f.ifDepth;
 }
 
-void IffStatement(AppContext& c) {
+void IffStatement(InterpState& st) {
   int32_t cond;
-  if (!EvalInt(c, cond)) return;
-  if (!cond) return SkipLine(c);
-  expectThen(c);
+  if (!EvalInt(st, cond)) return;
+  if (!cond) return SkipLine(st);
+  expectThen(st);
 }
 
 // --- Loops ---------------------------------------------------------------------------------------
@@ -111,18 +108,17 @@ namespace {
 
 // `next` may name its counter; the name is not checked. afterName: where it ends when the
 // statement was compiled.
-void skipCounterName(AppContext& c, const char* afterName = nullptr) {
+void skipCounterName(InterpState& st, const char* afterName = nullptr) {
   if (afterName) {
-    if (!ReadingStopped(c.interp)) c.interp.tok.at.prog = afterName;
+    if (!ReadingStopped(st)) st.tok.at.prog = afterName;
     return;
   }
-  int type = GetToken(c);
-  if (type != kTokVariable && type != kTokStrVar && type != kTokNone) PutBack(c);
+  int type = GetToken(st);
+  if (type != kTokVariable && type != kTokStrVar && type != kTokNone) PutBack(st);
 }
 
-bool pushLoop(AppContext& c, const LoopEntry& e) {
-  InterpState& st = c.interp;
-  if (st.loopTop >= kMaxLoops) return RaiseError(c, kErrTooManyFor), false;
+bool pushLoop(InterpState& st, const LoopEntry& e) {
+  if (st.loopTop >= kMaxLoops) return RaiseError(st, kErrTooManyFor), false;
   st.loops[(size_t)st.loopTop++] = e;
   ++CurrentFrame(st).loopsOwned;
   return true;
@@ -136,14 +132,14 @@ LoopEntry popLoop(InterpState& st) {
 
 // Leaves a loop: on after its closing next / wend. From its own statement (a for that does not
 // run, a while whose condition fails) the jump is the one that statement keeps.
-void leaveLoop(AppContext& c, const LoopEntry& e, bool fromStatement) {
+void leaveLoop(InterpState& st, const LoopEntry& e, bool fromStatement) {
   bool isFor = e.kind == kLoopFor;
-  int id = JumpForward(c, e.endTarget, isFor ? kScanNext : kScanWend, fromStatement ? e.exit : nullptr);
+  int id = JumpForward(st, e.endTarget, isFor ? kScanNext : kScanWend, fromStatement ? e.exit : nullptr);
   if (id != (isFor ? kIdNext : kIdWend)) {
-    if (!c.interp.error.number) RaiseError(c, isFor ? kErrNextExpected : kErrWendExpected);
+    if (!st.error.number) RaiseError(st, isFor ? kErrNextExpected : kErrWendExpected);
     return;
   }
-  if (isFor) skipCounterName(c);
+  if (isFor) skipCounterName(st);
 }
 
 // Steps the counter of the innermost for entry; true when the body runs again.
@@ -162,28 +158,27 @@ bool stepCounter(LoopEntry& e) {
 // The loop of a for statement whose counter, first value, limit and step are read: the body runs
 // from `body` (null: after the statement's end, read from the text) when the first value is within
 // the limit, else the loop is skipped.
-void enterFor(AppContext& c, LoopEntry& e, Value& val, int32_t first, double firstD, const char* body) {
-  InterpState& st = c.interp;
+void enterFor(InterpState& st, LoopEntry& e, Value& val, int32_t first, double firstD, const char* body) {
   TokenState& t = st.tok;
   bool isInt = !e.realCounter;
   if (isInt) {
-    if (e.stepI == 0) return RaiseError(c, kErrInfiniteLoop);
+    if (e.stepI == 0) return RaiseError(st, kErrInfiniteLoop);
     PutInt(val, first);
   } else {
-    if (e.stepD == 0) return RaiseError(c, kErrInfiniteLoop);
+    if (e.stepD == 0) return RaiseError(st, kErrInfiniteLoop);
     PutReal(val, firstD);
   }
   bool enter = isInt ? (e.stepI > 0 ? first <= e.limitI : first >= e.limitI)
                      : (e.stepD > 0 ? firstD <= e.limitD : firstD >= e.limitD);
-  if (!enter) return leaveLoop(c, e, true);
+  if (!enter) return leaveLoop(st, e, true);
   if (body) { // the body starts after the statement's end; `next` comes back there
-    if (!ReadingStopped(c.interp)) t.at.prog = body;
-  } else if (int type = GetToken(c); type != kTokEol && type != kTokNone) {
-    PutBack(c);
+    if (!ReadingStopped(st)) t.at.prog = body;
+  } else if (int type = GetToken(st); type != kTokEol && type != kTokNone) {
+    PutBack(st);
   }
   e.resume = t.at;
   e.ifDepth = CurrentFrame(st).ifDepth;
-  pushLoop(c, e);
+  pushLoop(st, e);
 }
 
 LoopEntry forEntry(Variable* v, Value& val, int32_t target) {
@@ -197,105 +192,101 @@ LoopEntry forEntry(Variable* v, Value& val, int32_t target) {
 
 } // namespace
 
-void ForStatement(AppContext& c) {
-  InterpState& st = c.interp;
+void ForStatement(InterpState& st) {
   TokenState& t = st.tok;
   int32_t target = t.operand;
-  int type = GetToken(c);
+  int type = GetToken(st);
   if (type != kTokVariable && type != kTokStrVar) {
-    if (type != kTokNone) RaiseError(c, kErrNotNumber);
+    if (type != kTokNone) RaiseError(st, kErrNotNumber);
     return;
   }
   std::string name(t.text, (size_t)t.len);
   int32_t operand = t.operand;
-  Variable* v = TokenVariable(c);
-  if (!v && !st.error.number) v = CreateVariable(c, name, operand, kTypeInt, false);
+  Variable* v = TokenVariable(st);
+  if (!v && !st.error.number) v = CreateVariable(st, name, operand, kTypeInt, false);
   if (!v) return;
   Value& val = Val(v);
-  if (val.type != kTypeInt && val.type != kTypeDouble) return RaiseError(c, kErrNotNumber);
-  type = GetToken(c);
-  if (!IsDelimiter(t, type, '=')) return (void)(type != kTokNone && (RaiseError(c, kErrEqualsExpected), 0));
+  if (val.type != kTypeInt && val.type != kTypeDouble) return RaiseError(st, kErrNotNumber);
+  type = GetToken(st);
+  if (!IsDelimiter(t, type, '=')) return (void)(type != kTokNone && (RaiseError(st, kErrEqualsExpected), 0));
 
   LoopEntry e = forEntry(v, val, target);
   bool isInt = !e.realCounter;
   int32_t first = 0;
   double firstD = 0;
-  if (isInt ? !EvalInt(c, first) : !EvalReal(c, firstD)) return;
-  type = GetToken(c);
-  if (type != kTokCommand || t.id != kIdTo) return (void)(type != kTokNone && (RaiseError(c, kErrToExpected), 0));
-  if (isInt ? !EvalInt(c, e.limitI) : !EvalReal(c, e.limitD)) return;
-  type = GetToken(c);
+  if (isInt ? !EvalInt(st, first) : !EvalReal(st, firstD)) return;
+  type = GetToken(st);
+  if (type != kTokCommand || t.id != kIdTo) return (void)(type != kTokNone && (RaiseError(st, kErrToExpected), 0));
+  if (isInt ? !EvalInt(st, e.limitI) : !EvalReal(st, e.limitD)) return;
+  type = GetToken(st);
   if (type == kTokCommand && t.id == kIdStep) {
-    if (isInt ? !EvalInt(c, e.stepI) : !EvalReal(c, e.stepD)) return;
+    if (isInt ? !EvalInt(st, e.stepI) : !EvalReal(st, e.stepD)) return;
   } else {
-    if (type != kTokNone) PutBack(c);
+    if (type != kTokNone) PutBack(st);
     e.stepI = 1;
     e.stepD = 1;
   }
-  enterFor(c, e, val, first, firstD, nullptr);
+  enterFor(st, e, val, first, firstD, nullptr);
 }
 
-void RunFor(AppContext& c, int32_t target, Variable* v, const ForParts& p, Jump* jump) {
-  TokenState& t = c.interp.tok;
+void RunFor(InterpState& st, int32_t target, Variable* v, const ForParts& p, Jump* jump) {
+  TokenState& t = st.tok;
   Value& val = Val(v);
-  if (val.type != kTypeInt && val.type != kTypeDouble) return RaiseError(c, kErrNotNumber);
+  if (val.type != kTypeInt && val.type != kTypeDouble) return RaiseError(st, kErrNotNumber);
   LoopEntry e = forEntry(v, val, target);
   e.exit = jump;
   bool isInt = !e.realCounter;
   int32_t first = 0;
   double firstD = 0;
   t.at.prog = p.first;
-  if (isInt ? !EvalIntAt(c, p.firstExpr, first) : !EvalRealAt(c, p.firstExpr, firstD)) return;
-  if (ReadingStopped(c.interp)) return;
+  if (isInt ? !EvalIntAt(st, p.firstExpr, first) : !EvalRealAt(st, p.firstExpr, firstD)) return;
+  if (ReadingStopped(st)) return;
   t.at.prog = p.limit;
-  if (isInt ? !EvalIntAt(c, p.limitExpr, e.limitI) : !EvalRealAt(c, p.limitExpr, e.limitD)) return;
-  if (p.step && !ReadingStopped(c.interp)) {
+  if (isInt ? !EvalIntAt(st, p.limitExpr, e.limitI) : !EvalRealAt(st, p.limitExpr, e.limitD)) return;
+  if (p.step && !ReadingStopped(st)) {
     t.at.prog = p.step;
-    if (isInt ? !EvalIntAt(c, p.stepExpr, e.stepI) : !EvalRealAt(c, p.stepExpr, e.stepD)) return;
+    if (isInt ? !EvalIntAt(st, p.stepExpr, e.stepI) : !EvalRealAt(st, p.stepExpr, e.stepD)) return;
   } else {
     e.stepI = 1;
     e.stepD = 1;
   }
-  enterFor(c, e, val, first, firstD, p.body);
+  enterFor(st, e, val, first, firstD, p.body);
 }
 
-void NextStatement(AppContext& c, const char* afterCounter) {
-  InterpState& st = c.interp;
-  if (CurrentFrame(st).loopsOwned == 0 || st.loopTop == 0) return RaiseError(c, kErrNextWithoutFor);
+void NextStatement(InterpState& st, const char* afterCounter) {
+  if (CurrentFrame(st).loopsOwned == 0 || st.loopTop == 0) return RaiseError(st, kErrNextWithoutFor);
   LoopEntry& e = st.loops[(size_t)st.loopTop - 1];
-  if (e.kind != kLoopFor) return RaiseError(c, kErrLoopNotClosed);
+  if (e.kind != kLoopFor) return RaiseError(st, kErrLoopNotClosed);
   if (stepCounter(e)) return JumpTo(st, e.resume);
   popLoop(st);
-  skipCounterName(c, afterCounter);
+  skipCounterName(st, afterCounter);
 }
 
 namespace {
 
 // The condition of a while loop, read at the program pointer: a true one enters the body; a
 // false one skips past the matching wend.
-void whileCondition(AppContext& c, LoopEntry& e) {
-  InterpState& st = c.interp;
+void whileCondition(InterpState& st, LoopEntry& e) {
   int32_t cond;
-  if (!EvalIntAt(c, e.condition, cond)) return;
+  if (!EvalIntAt(st, e.condition, cond)) return;
   if (cond) {
     e.ifDepth = CurrentFrame(st).ifDepth;
-    pushLoop(c, e);
+    pushLoop(st, e);
     return;
   }
-  leaveLoop(c, e, true);
+  leaveLoop(st, e, true);
 }
 
 } // namespace
 
-void WhileStatement(AppContext& c, int32_t target, const Expr* condition, Jump* jump) {
-  InterpState& st = c.interp;
+void WhileStatement(InterpState& st, int32_t target, const Expr* condition, Jump* jump) {
   LoopEntry e;
   e.kind = kLoopWhile;
   e.endTarget = target;
   e.exit = jump;
   e.resume = st.tok.at; // just after the keyword: wend and continue evaluate the condition there
   e.condition = condition;
-  whileCondition(c, e);
+  whileCondition(st, e);
 }
 
 namespace {
@@ -303,16 +294,15 @@ namespace {
 // wend (and continue in a while loop): the loop goes back to its condition. The entry stays on
 // the stack while the condition holds, which is what popping it and entering the while again
 // would leave there; it is updated in place rather than copied, as this runs once per iteration.
-void whileAgain(AppContext& c) {
-  InterpState& st = c.interp;
+void whileAgain(InterpState& st) {
   const LoopEntry& top = st.loops[(size_t)st.loopTop - 1];
   const Cursor resume = top.resume;
   JumpTo(st, resume);
   int32_t cond;
-  if (!EvalIntAt(c, top.condition, cond)) return;
+  if (!EvalIntAt(st, top.condition, cond)) return;
   if (!cond) {
     LoopEntry e = popLoop(st);
-    return leaveLoop(c, e, true);
+    return leaveLoop(st, e, true);
   }
   if (st.loopTop > 0 && st.loops[(size_t)st.loopTop - 1].resume.prog == resume.prog)
     st.loops[(size_t)st.loopTop - 1].ifDepth = CurrentFrame(st).ifDepth;
@@ -320,28 +310,26 @@ void whileAgain(AppContext& c) {
 
 } // namespace
 
-void WendStatement(AppContext& c) {
-  InterpState& st = c.interp;
-  if (st.loopTop == 0) return RaiseError(c, kErrWhileWend);
-  if (st.loops[(size_t)st.loopTop - 1].kind != kLoopWhile) return RaiseError(c, kErrLoopNotClosed);
-  whileAgain(c);
+void WendStatement(InterpState& st) {
+  if (st.loopTop == 0) return RaiseError(st, kErrWhileWend);
+  if (st.loops[(size_t)st.loopTop - 1].kind != kLoopWhile) return RaiseError(st, kErrLoopNotClosed);
+  whileAgain(st);
 }
 
-void BreakStatement(AppContext& c, bool isContinue) {
-  InterpState& st = c.interp;
-  if (st.loopTop == 0) return RaiseError(c, kErrWhileWend);
+void BreakStatement(InterpState& st, bool isContinue) {
+  if (st.loopTop == 0) return RaiseError(st, kErrWhileWend);
   LoopEntry& top = st.loops[(size_t)st.loopTop - 1];
-  if (top.kind != kLoopFor && top.kind != kLoopWhile) return RaiseError(c, kErrUnexpectedBreak);
+  if (top.kind != kLoopFor && top.kind != kLoopWhile) return RaiseError(st, kErrUnexpectedBreak);
   CurrentFrame(st).ifDepth = top.ifDepth;
-  if (isContinue && top.kind == kLoopWhile) return whileAgain(c);
+  if (isContinue && top.kind == kLoopWhile) return whileAgain(st);
   LoopEntry e = popLoop(st);
   if (isContinue) {
     if (stepCounter(e)) {
-      pushLoop(c, e);
+      pushLoop(st, e);
       return JumpTo(st, e.resume);
     }
   }
-  leaveLoop(c, e, false);
+  leaveLoop(st, e, false);
 }
 
 } // namespace yorv::script

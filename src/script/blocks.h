@@ -6,12 +6,9 @@
 
 #include "script/state.h"
 
-namespace yorv {
-struct AppContext;
-}
-
 namespace yorv::script {
 
+struct InterpState;
 struct Expr;
 struct Jump;
 
@@ -24,23 +21,23 @@ inline void JumpTo(InterpState& st, const Cursor& at) {
 // `target`: the if keyword's stored operand; `condition`: the expression compiled after it (null:
 // read the text); `thenEnd`: where its `then` ends when known (null: read it); `jump`: where a
 // compiled statement keeps its jump (JumpForward).
-void IfStatement(AppContext& c, int32_t target, const Expr* condition, const char* thenEnd, Jump* jump = nullptr);
+void IfStatement(InterpState& st, int32_t target, const Expr* condition, const char* thenEnd, Jump* jump = nullptr);
 // elseif / else: after a branch ran, skip to the matching endif; else an elseif tests its condition
 // (compiled, or null: looked up at the program pointer) and an else runs its part. `target` is
 // the keyword's stored operand, `thenEnd` as for if.
-void ElseStatement(AppContext& c, bool elseIf, int32_t target, const Expr* condition, const char* thenEnd,
+void ElseStatement(InterpState& st, bool elseIf, int32_t target, const Expr* condition, const char* thenEnd,
                    Jump* jump = nullptr);
-void EndIf(AppContext& c);
-void IffStatement(AppContext& c);
+void EndIf(InterpState& st);
+void IffStatement(InterpState& st);
 
 // A for statement read from the text after its keyword, or compiled with its counter resolved.
-void ForStatement(AppContext& c);
-void RunFor(AppContext& c, int32_t target, Variable* counter, const ForParts& p, Jump* jump);
+void ForStatement(InterpState& st);
+void RunFor(InterpState& st, int32_t target, Variable* counter, const ForParts& p, Jump* jump);
 // next; `afterCounter`: where the counter name after it ends when known (null: read it).
-void NextStatement(AppContext& c, const char* afterCounter);
+void NextStatement(InterpState& st, const char* afterCounter);
 // while, after its keyword; `condition` as for if.
-void WhileStatement(AppContext& c, int32_t target, const Expr* condition, Jump* jump = nullptr);
-void WendStatement(AppContext& c);
-void BreakStatement(AppContext& c, bool isContinue);
+void WhileStatement(InterpState& st, int32_t target, const Expr* condition, Jump* jump = nullptr);
+void WendStatement(InterpState& st);
+void BreakStatement(InterpState& st, bool isContinue);
 
 } // namespace yorv::script

@@ -18,7 +18,7 @@ int RunRoutineCall(AppContext& c, std::string_view call) {
     LogPrintf("Routine call not run (no script loaded): %s\n", text.c_str());
     return 0;
   }
-  return RunScript(c, text.c_str(), RunMode::kCallText, -1, true) == kRunStopped ? 0 : 1;
+  return RunScript(c.interp, text.c_str(), RunMode::kCallText, -1, true) == kRunStopped ? 0 : 1;
 }
 
 } // namespace yorv::script

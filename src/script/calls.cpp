@@ -89,13 +89,13 @@ class BoundList {
 };
 
 // Binds by reference: the argument must be a variable of the parameter's type.
-int bindReference(AppContext& c, int number, const Param& p, std::string_view name, int32_t operand, Bound& b) {
+int bindReference(InterpState& st, int number, const Param& p, std::string_view name, int32_t operand, Bound& b) {
   char msg[200];
-  Variable* v = FindVariable(c, name, operand, false);
+  Variable* v = FindVariable(st, name, operand, false);
   if (!v) {
-    if (c.interp.error.number) return 0;
+    if (st.error.number) return 0;
     std::snprintf(msg, sizeof msg, "For Parameter %d(ByRef) %.*s Not found", number, (int)name.size(), name.data());
-    RaiseErrorDetail(c, "Variable Not found", msg, kErrTypeMismatch);
+    RaiseErrorDetail(st, "Variable Not found", msg, kErrTypeMismatch);
     return 0;
   }
   Value& val = Val(v);
@@ -106,7 +106,7 @@ int bindReference(AppContext& c, int number, const Param& p, std::string_view na
     else
       std::snprintf(msg, sizeof msg, "For Parameter %d(Caller %s -> Param %s)", number, TypeName(val.type),
                     TypeName(p.type));
-    RaiseErrorDetail(c, "Type Mismatch", msg, kErrTypeMismatch);
+    RaiseErrorDetail(st, "Type Mismatch", msg, kErrTypeMismatch);
     return 0;
   }
   b.alias = &val;
@@ -115,8 +115,8 @@ int bindReference(AppContext& c, int number, const Param& p, std::string_view na
 
 // The argument is a bare name when its first token (of `type`, just read) is no literal, delimiter
 // or form object / field, and ',' or ')' follows directly. Else that token is put back.
-bool bareName(AppContext& c, int type, std::string& name, int32_t& operand) {
-  TokenState& t = c.interp.tok;
+bool bareName(InterpState& st, int type, std::string& name, int32_t& operand) {
+  TokenState& t = st.tok;
   bool bare = (type == kTokVariable || type == kTokStrVar || type == kTokNumber || type == kTokCommand) &&
               t.text[0] != '#' && t.text[0] != '@';
   if (bare) {
@@ -127,95 +127,94 @@ bool bareName(AppContext& c, int type, std::string& name, int32_t& operand) {
     name.assign(t.text, (size_t)t.len);
     operand = type == kTokVariable || type == kTokStrVar ? t.operand : -1;
   } else if (type != kTokNone) {
-    PutBack(c);
+    PutBack(st);
   }
   return bare;
 }
 
 // One argument for parameter p (number counts from 1), from its first token (of `type`, just read).
-int readArgument(AppContext& c, int number, const Param& p, Bound& b, int type) {
-  TokenState& t = c.interp.tok;
+int readArgument(InterpState& st, int number, const Param& p, Bound& b, int type) {
+  TokenState& t = st.tok;
   std::string name;
   int32_t operand = -1;
   if (p.byRef || IsArrayType(p.type)) {
-    if (!bareName(c, type, name, operand)) {
-      type = GetToken(c);
+    if (!bareName(st, type, name, operand)) {
+      type = GetToken(st);
       if (type == kTokNone) return 0;
       name.assign(t.text, (size_t)t.len);
     }
-    return bindReference(c, number, p, name, operand, b);
+    return bindReference(st, number, p, name, operand, b);
   }
-  if (bareName(c, type, name, operand)) {
+  if (bareName(st, type, name, operand)) {
     // A String parameter takes a bare name by reference; any parameter takes a bare array name so.
-    Variable* v = p.type == kTypeString ? nullptr : FindVariable(c, name, operand, false);
+    Variable* v = p.type == kTypeString ? nullptr : FindVariable(st, name, operand, false);
     if (p.type == kTypeString || (v && IsArrayType(Val(v).type)))
-      return bindReference(c, number, p, name, operand, b);
-    PutBack(c); // a numeric name: read again as an expression
+      return bindReference(st, number, p, name, operand, b);
+    PutBack(st); // a numeric name: read again as an expression
   }
   if (p.type == kTypeString) {
     Value& text = b.text.emplace();
     MakeString(text, kDefaultStringCapacity);
-    return EvalString(c, text);
+    return EvalString(st, text);
   }
-  if (p.type == kTypeInt) return EvalInt(c, b.number.i);
+  if (p.type == kTypeInt) return EvalInt(st, b.number.i);
   b.number.real = true;
-  return EvalReal(c, b.number.d);
+  return EvalReal(st, b.number.d);
 }
 
 // The argument list of a call: "(a, b, ...)" or nothing. One argument per parameter.
-int readArguments(AppContext& c, const LabelEntry& e, BoundList& args) {
-  TokenState& t = c.interp.tok;
+int readArguments(InterpState& st, const LabelEntry& e, BoundList& args) {
+  TokenState& t = st.tok;
   const char* p = SkipBlanks(t.at.prog);
-  if (*p != '(') return e.params == 0 ? 1 : Fail(c, kErrParamCount);
+  if (*p != '(') return e.params == 0 ? 1 : Fail(st, kErrParamCount);
   t.at.prog = p + 1;
   for (int i = 0; i < e.params; ++i) {
     Param param = paramOf(e.descriptors[i]);
-    int type = GetToken(c);
-    if (IsDelimiter(t, type, ')')) return Fail(c, kErrParamCount);
+    int type = GetToken(st);
+    if (IsDelimiter(t, type, ')')) return Fail(st, kErrParamCount);
     if (type == kTokNone) return 0;
     if (!t.valid) { // read again, as GetToken does unless a put-back token is valid
-      PutBack(c);
-      type = GetToken(c);
+      PutBack(st);
+      type = GetToken(st);
     }
-    if (!readArgument(c, i + 1, param, args[(size_t)i], type)) return 0;
+    if (!readArgument(st, i + 1, param, args[(size_t)i], type)) return 0;
     // The usual ')' after the last one, seen in place: no marker comes before a delimiter.
-    if (const char* close = SkipBlanks(t.at.prog); i + 1 == e.params && *close == ')' && !ReadingStopped(c.interp)) {
+    if (const char* close = SkipBlanks(t.at.prog); i + 1 == e.params && *close == ')' && !ReadingStopped(st)) {
       t.at.prog = close + 1;
       return 1;
     }
-    type = GetToken(c);
+    type = GetToken(st);
     if (i + 1 < e.params) {
       if (IsDelimiter(t, type, ',')) continue;
-      if (IsDelimiter(t, type, ')')) return Fail(c, kErrParamCount);
+      if (IsDelimiter(t, type, ')')) return Fail(st, kErrParamCount);
     } else if (IsDelimiter(t, type, ')')) {
       return 1;
     } else if (IsDelimiter(t, type, ',')) {
-      return Fail(c, kErrParamCount);
+      return Fail(st, kErrParamCount);
     }
-    if (type != kTokNone) RaiseError(c, i + 1 < e.params ? kErrCommaExpected : kErrCloseParenExpected);
+    if (type != kTokNone) RaiseError(st, i + 1 < e.params ? kErrCommaExpected : kErrCloseParenExpected);
     return 0;
   }
-  int type = GetToken(c); // no parameters: "()"
+  int type = GetToken(st); // no parameters: "()"
   if (IsDelimiter(t, type, ')')) return 1;
-  if (type != kTokNone) RaiseError(c, kErrParamCount);
+  if (type != kTokNone) RaiseError(st, kErrParamCount);
   return 0;
 }
 
 // The arguments of a compiled call, bound as readArguments binds them from the text.
-int readCompiledArguments(AppContext& c, const LabelEntry& e, BoundList& args, const Node& call, int base) {
-  InterpState& st = c.interp;
+int readCompiledArguments(InterpState& st, const LabelEntry& e, BoundList& args, const Node& call, int base) {
   for (int i = 0; i < e.params; ++i) {
-    if (ReadingStopped(c.interp)) return 0; // the text reader would read nothing
+    if (ReadingStopped(st)) return 0; // the text reader would read nothing
     Param p = paramOf(e.descriptors[i]);
     const Node& a = *call.args[(size_t)i];
     Bound& b = args[(size_t)i];
     if (a.bareArg) {
       std::string_view name = a.kind == NodeKind::kName ? a.name->name : a.text;
       int32_t operand = a.kind == NodeKind::kName ? a.name->operand : -1;
-      Variable* v = p.byRef || IsArrayType(p.type) || p.type == kTypeString ? nullptr : FindVariable(c, name, operand, false);
+      Variable* v = p.byRef || IsArrayType(p.type) || p.type == kTypeString ? nullptr : FindVariable(st, name, operand, false);
       if (p.byRef || IsArrayType(p.type) || p.type == kTypeString || (v && IsArrayType(Val(v).type))) {
         SetTokenText(st.tok, name); // the bare name is the token just read
-        if (!bindReference(c, i + 1, p, name, operand, b)) return 0;
+        if (!bindReference(st, i + 1, p, name, operand, b)) return 0;
         continue;
       }
     }
@@ -223,16 +222,16 @@ int readCompiledArguments(AppContext& c, const LabelEntry& e, BoundList& args, c
     if (p.type == kTypeString) {
       Value& text = b.text.emplace();
       MakeString(text, kDefaultStringCapacity);
-      ok = NodeString(c, a, text, base);
+      ok = NodeString(st, a, text, base);
     } else if (p.type == kTypeInt) {
-      ok = NodeInt(c, a, b.number.i, base);
+      ok = NodeInt(st, a, b.number.i, base);
     } else {
       b.number.real = true;
-      ok = NodeReal(c, a, b.number.d, base);
+      ok = NodeReal(st, a, b.number.d, base);
     }
     if (!ok) return 0;
   }
-  if (ReadingStopped(c.interp)) return 0; // nor its closing ')'
+  if (ReadingStopped(st)) return 0; // nor its closing ')'
   st.tok.at.prog = call.end;
   st.tok.valid = false;
   return 1;
@@ -259,31 +258,30 @@ void fillParameter(InterpState& st, Variable* v, const Param& p, Bound* b) {
 // The parameter names at the definition, each given its local in slot 1, 2, ... The list is kept
 // for later calls when every token of it came from the token cache with no position marker before
 // it (a marker is noted as it is read), the first one not put back (noted before).
-int readParameterList(AppContext& c, LabelEntry& e, BoundList& args, bool noArgs) {
-  InterpState& st = c.interp;
+int readParameterList(InterpState& st, LabelEntry& e, BoundList& args, bool noArgs) {
   TokenState& t = st.tok;
   LocalTable* locals = CurrentFrame(st).locals;
   bool keep = !(t.valid && t.at.prog == t.start);
-  auto read = [&c, &t, &keep] {
-    int type = GetToken(c);
+  auto read = [&st, &t, &keep] {
+    int type = GetToken(st);
     keep = keep && t.cached && !t.cached->marker;
     return type;
   };
   ParamList list{-1, t.keywordsOff, {}};
   int type = read();
   if (!IsDelimiter(t, type, '(')) {
-    if (e.params > 0) return type == kTokNone ? 0 : Fail(c, kErrOpenParenExpected);
-    if (type != kTokNone) PutBack(c);
+    if (e.params > 0) return type == kTokNone ? 0 : Fail(st, kErrOpenParenExpected);
+    if (type != kTokNone) PutBack(st);
     return 1;
   }
   for (int i = 0; i < e.params; ++i) {
     type = read();
     if (type == kTokCommand && (t.id == kIdByRef || t.id == kIdByVar)) type = read();
     if (type == kTokCommand && (t.id == kIdDimI || t.id == kIdDimF || t.id == kIdDimS)) type = read();
-    if (type != kTokVariable && type != kTokStrVar) return type == kTokNone ? 0 : Fail(c, kErrParamCount);
+    if (type != kTokVariable && type != kTokStrVar) return type == kTokNone ? 0 : Fail(st, kErrParamCount);
     std::string_view name(t.text, (size_t)t.len);
     Param p = paramOf(e.descriptors[i]);
-    if (p.type != kTypeString && p.type != kTypeStringArray && name.back() == '$') return Fail(c, kErrParamCount);
+    if (p.type != kTypeString && p.type != kTypeStringArray && name.back() == '$') return Fail(st, kErrParamCount);
     Variable* v = locals->slot[i + 1];
     NameVariable(v, name);
     std::memcpy(list.names.emplace_back().data(), v->name, sizeof v->name);
@@ -291,21 +289,21 @@ int readParameterList(AppContext& c, LabelEntry& e, BoundList& args, bool noArgs
     type = read();
     if (IsDelimiter(t, type, '(')) { // array dimensions: "(", ",", ")"
       while ((type = read()) != kTokNone && !IsDelimiter(t, type, ')'))
-        if (!IsDelimiter(t, type, ',')) return Fail(c, kErrParamCount);
+        if (!IsDelimiter(t, type, ',')) return Fail(st, kErrParamCount);
       if (type == kTokNone) return 0;
       type = read();
     }
     if (IsDelimiter(t, type, ',') && i + 1 < e.params) continue;
     if (IsDelimiter(t, type, ')') && i + 1 == e.params) break;
     if (type == kTokNone) return 0;
-    return Fail(c, IsDelimiter(t, type, ',') || IsDelimiter(t, type, ')') ? kErrParamCount
+    return Fail(st, IsDelimiter(t, type, ',') || IsDelimiter(t, type, ')') ? kErrParamCount
                    : i + 1 < e.params ? kErrCommaExpected : kErrParamCount);
   }
   if (e.params == 0) {
     type = read();
-    if (!IsDelimiter(t, type, ')')) return type == kTokNone ? 0 : Fail(c, kErrParamCount);
+    if (!IsDelimiter(t, type, ')')) return type == kTokNone ? 0 : Fail(st, kErrParamCount);
   }
-  SkipLine(c);
+  SkipLine(st);
   if (keep) {
     list.body = (int32_t)(t.at.prog - st.script.text);
     e.paramList = std::move(list);
@@ -315,11 +313,10 @@ int readParameterList(AppContext& c, LabelEntry& e, BoundList& args, bool noArgs
 
 // The parameters' locals, named from the list the first call kept when it was read in the same
 // keyword mode; else from the text. Nothing is read unless reading would go on.
-int bindParameters(AppContext& c, LabelEntry& e, BoundList& args, bool noArgs) {
-  InterpState& st = c.interp;
+int bindParameters(InterpState& st, LabelEntry& e, BoundList& args, bool noArgs) {
   const ParamList& list = e.paramList;
-  if (list.body < 0 || list.keywordsOff != st.tok.keywordsOff || ReadingStopped(c.interp))
-    return readParameterList(c, e, args, noArgs);
+  if (list.body < 0 || list.keywordsOff != st.tok.keywordsOff || ReadingStopped(st))
+    return readParameterList(st, e, args, noArgs);
   LocalTable* locals = CurrentFrame(st).locals;
   for (int i = 0; i < e.params; ++i) {
     Variable* v = locals->slot[i + 1];
@@ -331,8 +328,7 @@ int bindParameters(AppContext& c, LabelEntry& e, BoundList& args, bool noArgs) {
 }
 
 // The return-value variable of a function, slot 0: named like the function, of its type.
-int makeReturnVariable(AppContext& c, const LabelEntry& e) {
-  InterpState& st = c.interp;
+int makeReturnVariable(InterpState& st, const LabelEntry& e) {
   int type = e.kind == kRoutineFunctionInt      ? kTypeInt
              : e.kind == kRoutineFunctionReal   ? kTypeDouble
              : e.kind == kRoutineFunctionString ? kTypeString
@@ -344,15 +340,14 @@ int makeReturnVariable(AppContext& c, const LabelEntry& e) {
     return 1;
   }
   std::string_view name(e.name);
-  if (name.empty() || name.back() != '$') return Fail(c, kErrStringName);
+  if (name.empty() || name.back() != '$') return Fail(st, kErrStringName);
   MakeString(v->value, st.options.stringCapacity);
   return 1;
 }
 
 // Pops the current frame: its locals go (a function's value is kept in returnValue first), the
 // loop stack goes back to its entry, and the program pointer to the return position.
-void popFrame(AppContext& c) {
-  InterpState& st = c.interp;
+void popFrame(InterpState& st) {
   CallFrame& f = CurrentFrame(st);
   Variable* value = IsFunctionKind(f.returnKind) && f.locals ? f.locals->slot[0] : nullptr;
   Value& kept = st.returnValue;
@@ -365,7 +360,7 @@ void popFrame(AppContext& c) {
   } else {
     ClearValue(kept);
   }
-  PopLocals(c, f.locals, f.localTopAtEntry);
+  PopLocals(st, f.locals, f.localTopAtEntry);
   f.locals = nullptr; // CallRoutine sets the whole frame when it is entered next
   st.loopTop = f.loopIndexAtEntry;
   Cursor back = f.returnTo;
@@ -375,20 +370,19 @@ void popFrame(AppContext& c) {
 }
 
 // An external routine: arguments converted by their descriptors, the library function called.
-int callExternal(AppContext& c, int index, BoundList& args) {
-  InterpState& st = c.interp;
+int callExternal(InterpState& st, int index, BoundList& args) {
   LabelEntry& e = st.script.labels[(size_t)index];
   if (st.sandboxed) {
-    RaiseErrorDetail(c, ErrorText(kErrUnsupportedFunction), e.name, kErrUnsupportedFunction);
+    RaiseErrorDetail(st, ErrorText(kErrUnsupportedFunction), e.name, kErrUnsupportedFunction);
     return 0;
   }
-  const LinkedFunction* f = BoundFunction(c, e);
-  if (!f && BindExternal(c, e) >= 0) f = BoundFunction(c, e);
+  const LinkedFunction* f = BoundFunction(Host(st), e);
+  if (!f && BindExternal(Host(st), e) >= 0) f = BoundFunction(Host(st), e);
   if (!f) {
-    RaiseErrorDetail(c, ErrorText(54), e.name, 54); // "LIB Func Not Found"
+    RaiseErrorDetail(st, ErrorText(54), e.name, 54); // "LIB Func Not Found"
     return 0;
   }
-  if ((int)args.size() != f->params || (int)args.size() > kMaxExternArgs) return Fail(c, kErrParamCount);
+  if ((int)args.size() != f->params || (int)args.size() > kMaxExternArgs) return Fail(st, kErrParamCount);
   intptr_t raw[kMaxExternArgs] = {};
   for (size_t i = 0; i < args.size(); ++i) {
     if (const Bound& b = args[i]; !b.alias && !b.text) {
@@ -400,7 +394,7 @@ int callExternal(AppContext& c, int index, BoundList& args) {
       case kTypeInt: raw[i] = args[i].alias ? (intptr_t)&v.integer : v.integer; break;
       case kTypeDouble: raw[i] = TruncToInt(v.real); break;
       case kTypeString:
-        if (!MaterialiseText(c, v.text)) return 0;
+        if (!MaterialiseText(st, v.text)) return 0;
         raw[i] = (intptr_t)v.text.data();
         break;
       case kTypeIntArray: raw[i] = v.elems ? (intptr_t)v.elems->ints.data() : 0; break;
@@ -419,34 +413,33 @@ int callExternal(AppContext& c, int index, BoundList& args) {
 
 // The routine named (index >= 0: that one) that a call or an event enters; error 7 with the name
 // when there is none, or when the name is a plain label.
-const LabelEntry* calledRoutine(AppContext& c, std::string_view name, int& index) {
-  if (index < 0) index = FindRoutine(c, name);
-  const LabelEntry* e = RoutineAt(c, index);
+const LabelEntry* calledRoutine(InterpState& st, std::string_view name, int& index) {
+  if (index < 0) index = FindRoutine(st, name);
+  const LabelEntry* e = RoutineAt(st, index);
   if (e && e->kind != kRoutineLabel) return e;
-  RaiseErrorDetail(c, ErrorText(kErrUndefinedLabel), "undefined label " + std::string(name), kErrUndefinedLabel);
+  RaiseErrorDetail(st, ErrorText(kErrUndefinedLabel), "undefined label " + std::string(name), kErrUndefinedLabel);
   return nullptr;
 }
 
 } // namespace
 
-int CallRoutine(AppContext& c, int index, CallMode mode, bool noArgs) {
-  InterpState& st = c.interp;
+int CallRoutine(InterpState& st, int index, CallMode mode, bool noArgs) {
   const LabelEntry* e = RoutineAt(st.script, index);
   if (!e || e->kind == kRoutineLabel) {
-    RaiseErrorDetail(c, ErrorText(kErrUndefinedLabel), e ? std::string_view(e->name) : "undefined label",
+    RaiseErrorDetail(st, ErrorText(kErrUndefinedLabel), e ? std::string_view(e->name) : "undefined label",
                      kErrUndefinedLabel);
     return kCallFailed;
   }
   LabelEntry& entry = st.script.labels[(size_t)index];
   BoundList args(noArgs ? 0 : e->params);
   const Node* call = std::exchange(st.compiledCall, nullptr);
-  if (!noArgs && !(call ? readCompiledArguments(c, *e, args, *call, st.compiledCallBase) : readArguments(c, *e, args)))
+  if (!noArgs && !(call ? readCompiledArguments(st, *e, args, *call, st.compiledCallBase) : readArguments(st, *e, args)))
     return kCallFailed;
   if (e->binding) {
-    if (!callExternal(c, index, args)) return kCallFailed;
+    if (!callExternal(st, index, args)) return kCallFailed;
     return IsFunctionKind(e->kind) ? kCallExternalFunction : kCallExternalSub;
   }
-  if ((size_t)st.frame + 1 >= st.frames.size()) return Fail(c, kErrTooManyCalls);
+  if ((size_t)st.frame + 1 >= st.frames.size()) return Fail(st, kErrTooManyCalls);
   size_t top = st.localStack.top;
   // An image's count, never fewer than the value and the parameters bindParameters fills, and
   // room after them for locals made by name (execcode, computed names) as in plain text.
@@ -454,7 +447,7 @@ int CallRoutine(AppContext& c, int index, CallMode mode, bool noArgs) {
                                                      : kDefaultLocalSlots;
   // The function's value in slot 0 and the parameters from slot 1 on exist from the start.
   bool function = IsFunctionKind(e->kind);
-  LocalTable* locals = PushLocalTable(c, slots, function ? 0 : 1, e->params + (function ? 1 : 0));
+  LocalTable* locals = PushLocalTable(st, slots, function ? 0 : 1, e->params + (function ? 1 : 0));
   if (!locals) return kCallFailed;
   // Every field but ifTaken, which each if level writes before it is read.
   CallFrame& f = st.frames[(size_t)++st.frame];
@@ -467,36 +460,35 @@ int CallRoutine(AppContext& c, int index, CallMode mode, bool noArgs) {
   f.returnKind = e->kind;
   f.localTopAtEntry = top;
   f.routine = index;
-  if (function && !makeReturnVariable(c, *e)) return kCallFailed;
+  if (function && !makeReturnVariable(st, *e)) return kCallFailed;
   const Script& s = st.script;
   if (st.tok.at.base != s.text) st.tok.valid = false;
   st.tok.at = Cursor{s.text + e->offset, s.text, s.textLen};
-  if (!bindParameters(c, entry, args, noArgs)) return kCallFailed;
+  if (!bindParameters(st, entry, args, noArgs)) return kCallFailed;
   return function ? kCallFunction : kCallSub;
 }
 
-void CallStatement(AppContext& c) {
-  TokenState& t = c.interp.tok;
-  int type = GetToken(c);
+void CallStatement(InterpState& st) {
+  TokenState& t = st.tok;
+  int type = GetToken(st);
   if (type != kTokVariable && type != kTokStrVar && type != kTokLabel) {
-    if (type != kTokNone) RaiseError(c, kErrUndefinedLabel);
+    if (type != kTokNone) RaiseError(st, kErrUndefinedLabel);
     return;
   }
   int index = -1;
-  const LabelEntry* e = calledRoutine(c, std::string_view(t.text, (size_t)t.len), index);
+  const LabelEntry* e = calledRoutine(st, std::string_view(t.text, (size_t)t.len), index);
   if (!e) return;
-  if (e->kind == kRoutineFunction) return RaiseError(c, kErrFunctionsAssigned);
-  CallRoutine(c, index, CallMode::kStatement, false);
+  if (e->kind == kRoutineFunction) return RaiseError(st, kErrFunctionsAssigned);
+  CallRoutine(st, index, CallMode::kStatement, false);
 }
 
 namespace {
 
 // CallFunction after its checks; a compiled call's arguments wait in the interpreter state for the
 // CallRoutine of the nested run (which takes them) and go in any case when the run ends.
-const Value* runFunction(AppContext& c, int index) {
-  InterpState& st = c.interp;
+const Value* runFunction(InterpState& st, int index) {
   int frame = st.frame;
-  int rc = RunScript(c, nullptr, RunMode::kRoutine, index, false);
+  int rc = RunScript(st, nullptr, RunMode::kRoutine, index, false);
   st.compiledCall = nullptr;
   if (st.error.number) return nullptr;
   if (rc != kRunEnded || st.frame != frame) { // a page change, exit, or end inside the function
@@ -508,15 +500,14 @@ const Value* runFunction(AppContext& c, int index) {
 
 } // namespace
 
-const Value* CallFunction(AppContext& c, int index) {
-  InterpState& st = c.interp;
+const Value* CallFunction(InterpState& st, int index) {
   const LabelEntry* e = RoutineAt(st.script, index);
-  if (!e || !IsFunctionKind(e->kind)) return RaiseError(c, kErrVariableNotFound), nullptr;
+  if (!e || !IsFunctionKind(e->kind)) return RaiseError(st, kErrVariableNotFound), nullptr;
   if (e->kind == kRoutineFunction) {
     const char* p = SkipBlanks(st.tok.at.prog);
-    if (*p != '(') return RaiseError(c, kErrOpenParenExpected), nullptr;
+    if (*p != '(') return RaiseError(st, kErrOpenParenExpected), nullptr;
   }
-  return runFunction(c, index);
+  return runFunction(st, index);
 }
 
 bool CompiledArguments(const LabelEntry& e, const Node& call) {
@@ -528,17 +519,15 @@ bool CompiledArguments(const LabelEntry& e, const Node& call) {
   return true;
 }
 
-const Value* CallFunctionWith(AppContext& c, int index, const Node& call, int base) {
-  InterpState& st = c.interp;
+const Value* CallFunctionWith(InterpState& st, int index, const Node& call, int base) {
   [[maybe_unused]] const LabelEntry* e = RoutineAt(st.script, index);
   assert(e && IsFunctionKind(e->kind) && CompiledArguments(*e, call));
   st.compiledCall = &call;
   st.compiledCallBase = base;
-  return runFunction(c, index);
+  return runFunction(st, index);
 }
 
-int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs) {
-  InterpState& st = c.interp;
+int RunRoutine(InterpState& st, std::string_view name, int index, bool withArgs) {
   TokenState& t = st.tok;
   std::string buffer;
   if (withArgs) {
@@ -548,20 +537,20 @@ int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs) {
       name = name.substr(0, open);
     }
   }
-  const LabelEntry* e = calledRoutine(c, name, index);
+  const LabelEntry* e = calledRoutine(st, name, index);
   if (!e) return kRunStopped;
   if (!buffer.empty() && e->kind != kRoutineSub) {
-    RaiseError(c, kErrEventNotSub);
+    RaiseError(st, kErrEventNotSub);
     return kRunStopped;
   }
   ReaderGuard reader(t);
   if (!buffer.empty()) reader.Enter(buffer.data(), (int32_t)std::strlen(buffer.data()), false);
-  int result = CallRoutine(c, index, CallMode::kNested, buffer.empty());
+  int result = CallRoutine(st, index, CallMode::kNested, buffer.empty());
   t.keywordsOff = reader.SavedKeywordsOff();
   int rc = kRunStopped;
   if (result == kCallSub || result == kCallFunction) {
     CurrentFrame(st).returnTo = reader.Saved();
-    rc = RunStatements(c, RunMode::kRoutine);
+    rc = RunStatements(st, RunMode::kRoutine);
   } else if (result != kCallFailed) {
     rc = kRunEnded;
   }
@@ -569,50 +558,48 @@ int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs) {
   return rc;
 }
 
-int ReturnStatement(AppContext& c, int32_t target, const Expr* e, Jump* jump) {
-  InterpState& st = c.interp;
+int ReturnStatement(InterpState& st, int32_t target, const Expr* e, Jump* jump) {
   TokenState& t = st.tok;
-  if (st.frame == 0) return RaiseError(c, kErrReturnWithoutGosub), kRunGoesOn;
+  if (st.frame == 0) return RaiseError(st, kErrReturnWithoutGosub), kRunGoesOn;
   CallFrame& f = CurrentFrame(st);
   // The value after return: also in plain text, so that a script behaves alike in every form.
   const char* p = SkipBlanks(t.at.prog);
   bool value = *p && *p != '\n' && *p != '\r' && *p != ':' && *p != ';' && *p != '\'';
   if (value && IsFunctionKind(f.returnKind)) {
     Variable* rv = f.locals ? f.locals->slot[0] : nullptr;
-    if (!rv) return RaiseError(c, kErrReturnWithoutGosub), kRunGoesOn;
+    if (!rv) return RaiseError(st, kErrReturnWithoutGosub), kRunGoesOn;
     Value& v = rv->value;
     if (v.type == kTypeInt) {
       int32_t i;
-      if (!EvalIntAt(c, e, i)) return kRunGoesOn;
+      if (!EvalIntAt(st, e, i)) return kRunGoesOn;
       PutInt(v, i);
     } else if (v.type == kTypeDouble) {
       double d;
-      if (!EvalRealAt(c, e, d)) return kRunGoesOn;
+      if (!EvalRealAt(st, e, d)) return kRunGoesOn;
       PutReal(v, d);
     } else {
       Value s;
-      if (!EvalStringAt(c, e, s) || !AssignText(c, v.text, s.view())) return kRunGoesOn;
+      if (!EvalStringAt(st, e, s) || !AssignText(st, v.text, s.view())) return kRunGoesOn;
     }
   }
   st.loopTop = f.loopIndexAtEntry;
   f.loopsOwned = 0;
   f.ifDepth = 0;
-  int id = JumpForward(c, target, kScanDefinition, jump);
+  int id = JumpForward(st, target, kScanDefinition, jump);
   if (id != kIdEndSub && id != kIdEndFunction) {
-    if (!st.error.number) RaiseError(c, kErrEndsubExpected);
+    if (!st.error.number) RaiseError(st, kErrEndsubExpected);
     return kRunGoesOn;
   }
-  return EndRoutine(c);
+  return EndRoutine(st);
 }
 
-int EndRoutine(AppContext& c) {
-  InterpState& st = c.interp;
-  if (st.frame == 0) return RaiseError(c, kErrReturnWithoutGosub), kRunGoesOn;
+int EndRoutine(InterpState& st) {
+  if (st.frame == 0) return RaiseError(st, kErrReturnWithoutGosub), kRunGoesOn;
   CallFrame& f = CurrentFrame(st);
-  if (f.loopsOwned > 0 || st.loopTop > f.loopIndexAtEntry) return RaiseError(c, kErrLoopNotClosed), kRunGoesOn;
-  if (f.ifDepth > 0) return RaiseError(c, kErrEndifExpected), kRunGoesOn;
+  if (f.loopsOwned > 0 || st.loopTop > f.loopIndexAtEntry) return RaiseError(st, kErrLoopNotClosed), kRunGoesOn;
+  if (f.ifDepth > 0) return RaiseError(st, kErrEndifExpected), kRunGoesOn;
   bool nested = f.callMode == CallMode::kNested;
-  popFrame(c);
+  popFrame(st);
   return nested ? kRunEnded : kRunGoesOn;
 }
 

@@ -7,12 +7,9 @@
 
 #include "script/value.h"
 
-namespace yorv {
-struct AppContext;
-}
-
 namespace yorv::script {
 
+struct InterpState;
 // CallRoutine results.
 enum CallResult : int {
   kCallFailed = 0,
@@ -28,16 +25,16 @@ enum CallResult : int {
 // and their frame popped (their result is in the interpreter's return value). Returns a
 // CallResult.
 enum class CallMode : uint8_t;
-int CallRoutine(AppContext& c, int index, CallMode mode, bool noArgs);
+int CallRoutine(InterpState& st, int index, CallMode mode, bool noArgs);
 
 // The statement `call name[(args)]`, after its keyword.
-void CallStatement(AppContext& c);
+void CallStatement(InterpState& st);
 
 // A function named in an expression (its name token just read, known not to be a variable):
 // runs it as a nested run. Returns its value, which stays valid until the next routine returns,
 // or null with an error raised (or the run stopped, or the page changed: then the
 // abort-expression flag is set).
-const Value* CallFunction(AppContext& c, int index);
+const Value* CallFunction(InterpState& st, int index);
 
 // The same for a call compiled in an expression (code.h): its argument nodes are bound without
 // reading the text; `base` is the nesting they are read at, less their depth in the expression.
@@ -46,11 +43,11 @@ const Value* CallFunction(AppContext& c, int index);
 struct LabelEntry;
 struct Node;
 bool CompiledArguments(const LabelEntry& e, const Node& call);
-const Value* CallFunctionWith(AppContext& c, int index, const Node& call, int base);
+const Value* CallFunctionWith(InterpState& st, int index, const Node& call, int base);
 
 // Runs a routine for an event: by index (>= 0), by name, or by "Name(args)" with its arguments
 // in the text (withArgs). Returns a RunResult.
-int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs);
+int RunRoutine(InterpState& st, std::string_view name, int index, bool withArgs);
 
 // return [expr] and endsub / endfunction (also "end sub" / "end function"). Return -1 when the
 // run goes on, else the RunResult that ends the run (a routine entered by a nested run).
@@ -58,7 +55,7 @@ int RunRoutine(AppContext& c, std::string_view name, int index, bool withArgs);
 // gives it (null: read the text).
 struct Expr;
 struct Jump;
-int ReturnStatement(AppContext& c, int32_t target, const Expr* value, Jump* jump = nullptr);
-int EndRoutine(AppContext& c);
+int ReturnStatement(InterpState& st, int32_t target, const Expr* value, Jump* jump = nullptr);
+int EndRoutine(InterpState& st);
 
 } // namespace yorv::script

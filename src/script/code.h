@@ -28,10 +28,6 @@
 #include "script/arith.h"
 #include "script/value.h"
 
-namespace yorv {
-struct AppContext;
-}
-
 namespace yorv::script {
 
 struct Variable;
@@ -90,7 +86,7 @@ struct CallArgs {
 // text is `keyword`), bound when it can be; null to read it from the text. Called while compiling
 // an expression or a statement: the token state is restored. `end`: where the call's text must
 // end (after the ')' or the last argument), null for the line end.
-const CallArgs* BindArguments(AppContext& c, CodeUnit& unit, const KeywordRow& row, const char* after,
+const CallArgs* BindArguments(InterpState& st, CodeUnit& unit, const KeywordRow& row, const char* after,
                               std::string_view keyword, const char* end);
 
 struct Node {
@@ -276,38 +272,38 @@ NameRef& NewName(CodeUnit& unit, const TokenState& t);
 // The compiled expression starting at the program pointer, compiled now if it was never met; null
 // when the text must be read: compilation is off, the text is not the loaded script's, or the
 // expression does not compile.
-const Expr* ExprAt(AppContext& c);
+const Expr* ExprAt(InterpState& st);
 
 // The statement starting at the program pointer, compiled now if it was never met; null when the
 // text must be read (as for ExprAt).
-Stmt* StmtAt(AppContext& c);
+Stmt* StmtAt(InterpState& st);
 // Runs a statement that is not kText: kRunGoesOn, a result that ends the run, or kReadText when
 // the text must read it after all (the program pointer is then on its first token).
-int RunStmt(AppContext& c, const Stmt& s);
+int RunStmt(InterpState& st, const Stmt& s);
 constexpr int kReadText = -3;
 
 // The node of a compiled argument read as EvalInt, EvalReal and EvalString read an expression
 // (calls.cpp binds compiled arguments with these); `base` is the nesting the text reader has
 // there, less the node's depth within its expression. 1, or 0 with an error pending.
-int NodeInt(AppContext& c, const Node& n, int32_t& out, int base);
-int NodeReal(AppContext& c, const Node& n, double& out, int base);
-int NodeString(AppContext& c, const Node& n, Value& out, int base);
+int NodeInt(InterpState& st, const Node& n, int32_t& out, int base);
+int NodeReal(InterpState& st, const Node& n, double& out, int base);
+int NodeString(InterpState& st, const Node& n, Value& out, int base);
 
 // Evaluates one operand node of e (its right operand, say) into acc, with e's nesting, and leaves
 // the program pointer after e. False, with nothing done, as for RunExpr.
-bool RunOperand(AppContext& c, const Expr& e, const Node& n, Value& acc);
+bool RunOperand(InterpState& st, const Expr& e, const Node& n, Value& acc);
 
 // Evaluates e into acc (whose type is the context, as for the text reader) and leaves the program
 // pointer after it (where the failing part left it after an error or a cut-short call). Returns
 // false, with nothing evaluated, when it would nest deeper from here than the text reader allows:
 // the caller reads the text then, which raises error 92.
-bool RunExpr(AppContext& c, const Expr& e, Value& acc);
+bool RunExpr(InterpState& st, const Expr& e, Value& acc);
 
 // The value of e read as numbers only (literals, numeric variables and elements, operators), when
 // that is what it holds: 1, or 0 with an error pending or reading stopped (as EvalInt gives 0
 // then); the program pointer is then after e. -1, with nothing done, for what the general
 // evaluation must read (a String, a call).
-int RunNumber(AppContext& c, const Expr& e, Number& out);
+int RunNumber(InterpState& st, const Expr& e, Number& out);
 
 // Drops what was compiled for the loaded script (its text goes). During a run the unit is kept
 // until the outermost run ends, as evaluations in progress may still hold its nodes.

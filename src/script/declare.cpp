@@ -22,38 +22,38 @@ namespace {
 
 
 // "(" size [, size ...] ")" with at most kMaxDims sizes; the "(" has been read.
-int readSizes(AppContext& c, int32_t* sizes) {
-  TokenState& t = c.interp.tok;
+int readSizes(InterpState& st, int32_t* sizes) {
+  TokenState& t = st.tok;
   int n = 0;
   for (;;) {
-    if (n == kMaxDims) return RaiseError(c, kErrTooManyDims), -1;
-    if (!EvalInt(c, sizes[n++])) return -1;
-    int type = GetToken(c);
+    if (n == kMaxDims) return RaiseError(st, kErrTooManyDims), -1;
+    if (!EvalInt(st, sizes[n++])) return -1;
+    int type = GetToken(st);
     if (IsDelimiter(t, type, ',')) continue;
     if (IsDelimiter(t, type, ')')) return n;
-    if (type != kTokNone) RaiseError(c, kErrCloseParenExpected);
+    if (type != kTokNone) RaiseError(st, kErrCloseParenExpected);
     return -1;
   }
 }
 
-bool positiveSizes(AppContext& c, const int32_t* sizes, int n) {
+bool positiveSizes(InterpState& st, const int32_t* sizes, int n) {
   for (int i = 0; i < n; ++i)
-    if (sizes[i] <= 0) return RaiseError(c, kErrDimSize), false;
+    if (sizes[i] <= 0) return RaiseError(st, kErrDimSize), false;
   return true;
 }
 
 // An initialiser literal: optional '-' and a number for Int / Double, a string literal for text.
-bool readLiteral(AppContext& c, int type, Value& out) {
-  TokenState& t = c.interp.tok;
-  int tt = GetToken(c);
+bool readLiteral(InterpState& st, int type, Value& out) {
+  TokenState& t = st.tok;
+  int tt = GetToken(st);
   if (type == kTypeString) {
-    if (tt != kTokQuote) return tt != kTokNone && (RaiseError(c, kErrStringExpected), false);
+    if (tt != kTokQuote) return tt != kTokNone && (RaiseError(st, kErrStringExpected), false);
     MakeString(out, kDefaultStringCapacity);
-    return AssignText(c, out.text, std::string_view(t.text, (size_t)t.len));
+    return AssignText(st, out.text, std::string_view(t.text, (size_t)t.len));
   }
   bool negative = IsDelimiter(t, tt, '-');
-  if (negative) tt = GetToken(c);
-  if (tt != kTokNumber) return tt != kTokNone && (RaiseError(c, kErrNotNumber), false);
+  if (negative) tt = GetToken(st);
+  if (tt != kTokNumber) return tt != kTokNone && (RaiseError(st, kErrNotNumber), false);
   if (type == kTypeInt) PutInt(out, negative ? (int32_t)(0u - (uint32_t)ParseInt(t.text)) : ParseInt(t.text));
   else PutReal(out, negative ? -ParseReal(t.text) : ParseReal(t.text));
   out.type = type;
@@ -61,43 +61,43 @@ bool readLiteral(AppContext& c, int type, Value& out) {
 }
 
 // The next token that is not a line end (array initialisers may run over several lines).
-int tokenAcrossLines(AppContext& c) {
+int tokenAcrossLines(InterpState& st) {
   int type;
-  while ((type = GetToken(c)) == kTokEol) {
+  while ((type = GetToken(st)) == kTokEol) {
   }
   return type;
 }
 
 // "(v1, v2, ...)" into an array, filled from element 0.
-bool readArrayInit(AppContext& c, Value& v) {
-  TokenState& t = c.interp.tok;
-  int type = tokenAcrossLines(c);
-  if (!IsDelimiter(t, type, '(')) return type != kTokNone && (RaiseError(c, kErrBraceExpected), false);
+bool readArrayInit(InterpState& st, Value& v) {
+  TokenState& t = st.tok;
+  int type = tokenAcrossLines(st);
+  if (!IsDelimiter(t, type, '(')) return type != kTokNone && (RaiseError(st, kErrBraceExpected), false);
   int elemType = v.type == kTypeIntArray ? kTypeInt : v.type == kTypeDoubleArray ? kTypeDouble : kTypeString;
   for (int32_t i = 0;; ++i) {
-    type = tokenAcrossLines(c);
+    type = tokenAcrossLines(st);
     if (i == 0 && IsDelimiter(t, type, ')')) return true;
     if (type == kTokNone) return false;
-    PutBack(c);
+    PutBack(st);
     Value item;
-    if (!readLiteral(c, elemType, item)) return false;
-    if (i >= v.count) return RaiseError(c, kErrBounds), false;
+    if (!readLiteral(st, elemType, item)) return false;
+    if (i >= v.count) return RaiseError(st, kErrBounds), false;
     if (elemType == kTypeInt) v.elems->ints[(size_t)i] = item.integer;
     else if (elemType == kTypeDouble) v.elems->reals[(size_t)i] = item.real;
-    else if (!AssignElementText(c, v.elems->strings[(size_t)i], item.str())) return false;
-    type = tokenAcrossLines(c);
+    else if (!AssignElementText(st, v.elems->strings[(size_t)i], item.str())) return false;
+    type = tokenAcrossLines(st);
     if (IsDelimiter(t, type, ',')) continue;
     if (IsDelimiter(t, type, ')')) return true;
-    if (type != kTokNone) RaiseError(c, kErrCommaExpected);
+    if (type != kTokNone) RaiseError(st, kErrCommaExpected);
     return false;
   }
 }
 
 // Gives v its type and storage for the declaration keyword `id`, name and sizes.
-bool shapeValue(AppContext& c, Value& v, int id, bool stringName, const int32_t* sizes, int n) {
-  int32_t cap = c.interp.options.stringCapacity;
+bool shapeValue(InterpState& st, Value& v, int id, bool stringName, const int32_t* sizes, int n) {
+  int32_t cap = st.options.stringCapacity;
   int scalar = id == kIdDimI ? kTypeInt : id == kIdDimF ? kTypeDouble : id == kIdDimS ? kTypeString
-             : stringName ? kTypeString : c.interp.options.numericType;
+             : stringName ? kTypeString : st.options.numericType;
   int scope = v.scope;
   if (n == 0) {
     if (scalar == kTypeString) MakeString(v, cap);
@@ -108,74 +108,73 @@ bool shapeValue(AppContext& c, Value& v, int id, bool stringName, const int32_t*
     v.scope = scope;
     return true;
   }
-  if (!positiveSizes(c, sizes, n)) return false;
+  if (!positiveSizes(st, sizes, n)) return false;
   bool ok;
   if (scalar != kTypeString) {
-    ok = AllocArray(c, v, id == kIdDimF ? kTypeDoubleArray : kTypeIntArray, sizes, n, 0);
+    ok = AllocArray(st, v, id == kIdDimF ? kTypeDoubleArray : kTypeIntArray, sizes, n, 0);
   } else if (id == kIdDimS) {
-    ok = AllocArray(c, v, kTypeStringArray, sizes, n, cap);
+    ok = AllocArray(st, v, kTypeStringArray, sizes, n, cap);
   } else if (n == 1) { // dim s$(cap): one string of that capacity
     MakeString(v, sizes[0]);
     ok = true;
   } else {
-    ok = AllocArray(c, v, kTypeStringArray, sizes, n - 1, sizes[n - 1]);
+    ok = AllocArray(st, v, kTypeStringArray, sizes, n - 1, sizes[n - 1]);
   }
   v.scope = scope;
   return ok;
 }
 
-bool declareOne(AppContext& c, int id) {
-  InterpState& st = c.interp;
+bool declareOne(InterpState& st, int id) {
   TokenState& t = st.tok;
-  int type = GetToken(c);
+  int type = GetToken(st);
   if (type != kTokVariable && type != kTokStrVar) {
-    if (type == kTokCommand) RaiseError(c, kErrKeywordName);
-    else if (type != kTokNone) RaiseErrorDetail(c, ErrorText(kErrSyntax), std::string_view(t.text, (size_t)t.len), kErrSyntax);
+    if (type == kTokCommand) RaiseError(st, kErrKeywordName);
+    else if (type != kTokNone) RaiseErrorDetail(st, ErrorText(kErrSyntax), std::string_view(t.text, (size_t)t.len), kErrSyntax);
     return false;
   }
   std::string name(t.text, (size_t)t.len);
   int32_t operand = t.operand;
   bool stringName = !name.empty() && name.back() == '$';
-  if ((id == kIdDimI || id == kIdDimF) && stringName) return RaiseError(c, kErrNumericExpected), false;
-  if (id == kIdDimS && !stringName) return RaiseError(c, kErrStringName), false;
+  if ((id == kIdDimI || id == kIdDimF) && stringName) return RaiseError(st, kErrNumericExpected), false;
+  if (id == kIdDimS && !stringName) return RaiseError(st, kErrStringName), false;
 
   int32_t sizes[kMaxDims];
   int n = 0;
-  type = GetToken(c);
+  type = GetToken(st);
   if (IsDelimiter(t, type, '(')) {
-    if ((n = readSizes(c, sizes)) < 0) return false;
+    if ((n = readSizes(st, sizes)) < 0) return false;
   } else if (type != kTokNone) {
-    PutBack(c);
+    PutBack(st);
   }
 
-  Variable* v = FindDeclared(c, name, operand);
+  Variable* v = FindDeclared(st, name, operand);
   if (v && name[0] != '~') {
     bool slot = st.script.slotNumbers && operand != -1;
-    RaiseErrorDetail(c, slot ? "Variable Redeclaration (Was it created before Dim?)" : "Variable Redeclaration", name,
+    RaiseErrorDetail(st, slot ? "Variable Redeclaration (Was it created before Dim?)" : "Variable Redeclaration", name,
                      kErrRedeclaration);
     return false;
   }
-  if (!v && !st.error.number) v = CreateVariable(c, name, operand, stringName ? kTypeString : st.options.numericType, true);
-  if (!v || !shapeValue(c, Val(v), id, stringName, sizes, n)) return false;
+  if (!v && !st.error.number) v = CreateVariable(st, name, operand, stringName ? kTypeString : st.options.numericType, true);
+  if (!v || !shapeValue(st, Val(v), id, stringName, sizes, n)) return false;
 
-  type = GetToken(c);
+  type = GetToken(st);
   if (!IsDelimiter(t, type, '=')) {
-    if (type != kTokNone) PutBack(c);
+    if (type != kTokNone) PutBack(st);
     return !st.error.number;
   }
   Value& val = Val(v);
-  if (IsArrayType(val.type)) return readArrayInit(c, val);
+  if (IsArrayType(val.type)) return readArrayInit(st, val);
   Value item;
-  if (!readLiteral(c, val.type, item)) return false;
-  if (val.type == kTypeString) return AssignText(c, val.text, item.view());
+  if (!readLiteral(st, val.type, item)) return false;
+  if (val.type == kTypeString) return AssignText(st, val.text, item.view());
   StoreNumber(val, val.type == kTypeInt ? (double)item.integer : item.real);
   return true;
 }
 
 // Copies the first min(old, new) elements of a numeric or string array into a new shape.
-bool reshape(AppContext& c, Value& v, const int32_t* sizes, int n, int32_t elemCap) {
+bool reshape(InterpState& st, Value& v, const int32_t* sizes, int n, int32_t elemCap) {
   Value fresh;
-  if (!AllocArray(c, fresh, v.type, sizes, n, elemCap)) return false;
+  if (!AllocArray(st, fresh, v.type, sizes, n, elemCap)) return false;
   size_t keep = (size_t)std::min(fresh.count, v.count);
   if (v.elems) {
     if (v.type == kTypeIntArray) std::copy_n(v.elems->ints.begin(), keep, fresh.elems->ints.begin());
@@ -188,71 +187,70 @@ bool reshape(AppContext& c, Value& v, const int32_t* sizes, int n, int32_t elemC
   return true;
 }
 
-bool redimOne(AppContext& c) {
-  InterpState& st = c.interp;
+bool redimOne(InterpState& st) {
   TokenState& t = st.tok;
-  int type = GetToken(c);
+  int type = GetToken(st);
   if (type != kTokVariable && type != kTokStrVar) {
-    if (type != kTokNone) RaiseErrorDetail(c, ErrorText(kErrSyntax), std::string_view(t.text, (size_t)t.len), kErrSyntax);
+    if (type != kTokNone) RaiseErrorDetail(st, ErrorText(kErrSyntax), std::string_view(t.text, (size_t)t.len), kErrSyntax);
     return false;
   }
   std::string name(t.text, (size_t)t.len);
-  Variable* v = FindVariable(c, name, t.operand);
+  Variable* v = FindVariable(st, name, t.operand);
   if (!v) {
-    if (!st.error.number) RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
+    if (!st.error.number) RaiseErrorDetail(st, "Variable Not Found", name, kErrVariableNotFound);
     return false;
   }
   Value& val = Val(v);
-  type = GetToken(c);
+  type = GetToken(st);
   if (!IsDelimiter(t, type, '(')) {
-    if (type != kTokNone) RaiseError(c, val.type == kTypeString ? kErrBraceExpected : kErrOpenParenExpected);
+    if (type != kTokNone) RaiseError(st, val.type == kTypeString ? kErrBraceExpected : kErrOpenParenExpected);
     return false;
   }
   int32_t sizes[kMaxDims];
-  int n = readSizes(c, sizes);
-  if (n < 0 || !positiveSizes(c, sizes, n)) return false;
+  int n = readSizes(st, sizes);
+  if (n < 0 || !positiveSizes(st, sizes, n)) return false;
   switch (val.type) {
     case kTypeString:
-      if (n != 1) return RaiseError(c, kErrDimsMismatch), false;
-      return ResizeText(c, val.text, sizes[0]);
+      if (n != 1) return RaiseError(st, kErrDimsMismatch), false;
+      return ResizeText(st, val.text, sizes[0]);
     case kTypeIntArray:
-    case kTypeDoubleArray: return reshape(c, val, sizes, n, 0);
+    case kTypeDoubleArray: return reshape(st, val, sizes, n, 0);
     case kTypeStringArray: {
       // One size more than the array has dimensions gives the strings' capacity.
       int32_t cap = val.elems && !val.elems->strings.empty() ? val.elems->strings[0].cap : st.options.stringCapacity;
       if (n == val.ndims() + 1 && n > 1) cap = sizes[--n];
-      return reshape(c, val, sizes, n, cap);
+      return reshape(st, val, sizes, n, cap);
     }
-    default: return RaiseError(c, kErrArrayExpected), false;
+    default: return RaiseError(st, kErrArrayExpected), false;
   }
 }
 
 // ',' goes on to the next name; a line end ends the statement; anything else is error 28.
-bool nextName(AppContext& c) {
-  TokenState& t = c.interp.tok;
-  int type = GetToken(c);
+bool nextName(InterpState& st) {
+  TokenState& t = st.tok;
+  int type = GetToken(st);
   if (IsDelimiter(t, type, ',')) return true;
-  if (type == kTokFinished) PutBack(c);
-  else if (type != kTokEol && type != kTokNone) RaiseError(c, kErrSyntax);
+  if (type == kTokFinished) PutBack(st);
+  else if (type != kTokEol && type != kTokNone) RaiseError(st, kErrSyntax);
   return false;
 }
 
 } // namespace
 
-void DimStatement(AppContext& c, int id) {
+void DimStatement(InterpState& st, int id) {
   if (id == kIdDimO) { // accepted and ignored
     int type;
-    while ((type = GetToken(c)) != kTokEol && type != kTokFinished && type != kTokNone) {
+    while ((type = GetToken(st)) != kTokEol && type != kTokFinished && type != kTokNone) {
     }
-    if (type == kTokFinished) PutBack(c);
+    if (type == kTokFinished) PutBack(st);
     return;
   }
-  for (int count = 1; declareOne(c, id) && nextName(c); ++count)
-    if (count == kMaxDeclaredNames) return RaiseError(c, kErrSyntax);
+  for (int count = 1; declareOne(st, id) && nextName(st); ++count)
+    if (count == kMaxDeclaredNames) return RaiseError(st, kErrSyntax);
 }
 
-void RedimStatement(AppContext& c) {
-  while (redimOne(c) && nextName(c)) {
+void RedimStatement(InterpState& st) {
+  while (redimOne(st) && nextName(st)) {
   }
 }
 

@@ -46,16 +46,15 @@ int lineAt(std::string_view text, size_t at) {
 }
 
 // The source as a script file would hold it, but with its keywords recognised; then the scan.
-bool scanSource(AppContext& c, std::string_view text, EncodeFailure& why) {
-  InterpState& st = c.interp;
-  LoadScriptBytes(c, std::string(), kFormFile); // a file's label and library room
+bool scanSource(InterpState& st, std::string_view text, EncodeFailure& why) {
+  LoadScriptBytes(st, std::string(), kFormFile); // a file's label and library room
   Script& s = st.script;
   s.bytes = PadText(text);
   s.text = s.bytes.data();
   s.textLen = (int32_t)text.size();
   st.tok.keywordsOff = false;
-  ClearError(c);
-  if (ScanLabels(c)) return true;
+  ClearError(st);
+  if (ScanLabels(st)) return true;
   why.number = st.error.number;
   const char* at = st.tok.start && st.tok.start >= s.text ? st.tok.start : s.text;
   why.line = lineAt(text, (size_t)(at - s.text));
@@ -64,27 +63,26 @@ bool scanSource(AppContext& c, std::string_view text, EncodeFailure& why) {
 
 // Every token of the text. A character no token may start with, or an overlong literal or name,
 // is kept as its bytes: the run reports it where plain text would.
-void readTokens(AppContext& c, Source& src) {
-  InterpState& st = c.interp;
+void readTokens(InterpState& st, Source& src) {
   TokenState& t = st.tok;
   const char* base = st.script.text;
   const int32_t len = st.script.textLen;
   t.at = Cursor{base, base, len};
-  InvalidateToken(c);
+  InvalidateToken(st);
   t.scanMode = ScanMode::kSkipping;
   for (;;) {
-    int type = GetToken(c);
+    int type = GetToken(st);
     if (t.start - base >= len) break; // a coded unit in the source may reach into the padding
     if (t.at.prog - base > len) t.at.prog = base + len;
     SourceToken k;
     k.start = (int32_t)(t.start - base);
     if (st.error.number) {
-      ClearError(c);
+      ClearError(st);
       const char* end = t.at.prog > t.start ? t.at.prog : t.start + 1;
       k.end = (int32_t)(end - base);
       src.tokens.push_back(k);
       t.at.prog = end;
-      InvalidateToken(c);
+      InvalidateToken(st);
       continue;
     }
     if (type == kTokFinished || type == kTokNone) break;
@@ -92,10 +90,10 @@ void readTokens(AppContext& c, Source& src) {
     k.id = type == kTokCommand ? t.id : 0;
     k.text.assign(t.text, (size_t)t.len);
     if (type == kTokCommand && t.id == kIdRem) { // the rest of the line goes with it, as SkipLine reads it
-      SkipLine(c);
+      SkipLine(st);
       if (t.at.prog - base > len) t.at.prog = base + len;
       if (t.at.prog > t.start && t.at.prog[-1] == '\n') --t.at.prog;
-      InvalidateToken(c);
+      InvalidateToken(st);
     }
     k.end = (int32_t)(t.at.prog - base);
     src.tokens.push_back(std::move(k));
@@ -104,8 +102,7 @@ void readTokens(AppContext& c, Source& src) {
 
 // Each block keyword's target: the keyword ScanForward stops at, when the interpreter would
 // accept it there ("end if" and "end sub" are found at their end).
-void findTargets(AppContext& c, Source& src) {
-  InterpState& st = c.interp;
+void findTargets(InterpState& st, Source& src) {
   TokenState& t = st.tok;
   const char* base = st.script.text;
   std::vector<int> byEnd(src.text.size() + 1, -1);
@@ -115,9 +112,9 @@ void findTargets(AppContext& c, Source& src) {
     int kind = k.type == kTokCommand ? targetScan(k.id) : 0;
     if (kind <= 0 || (i > 0 && src.tokens[i - 1].type == kTokCommand && src.tokens[i - 1].id == kIdEnd)) continue;
     t.at.prog = base + k.end;
-    InvalidateToken(c);
-    int id = ScanForward(c, (ScanKind)kind);
-    ClearError(c);
+    InvalidateToken(st);
+    int id = ScanForward(st, (ScanKind)kind);
+    ClearError(st);
     bool usable = kind == kScanIfBranch ? id == kIdElseIf || id == kIdElse || id == kIdEndIf
                 : kind == kScanNext     ? id == kIdNext
                 : kind == kScanWend     ? id == kIdWend
@@ -322,26 +319,26 @@ bool IsPlainName(const SourceToken& k) {
 
 } // namespace encoding
 
-int EncodeScript(AppContext& c, std::string_view source, const EncodeOptions& o, std::string& out,
+int EncodeScript(InterpState& st, std::string_view source, const EncodeOptions& o, std::string& out,
                  EncodeFailure& why) {
   bool image = o.image || o.slots;
-  ResetScript(c);
+  ResetScript(st);
   Source src;
   src.text = source;
-  if (source.size() > (size_t)INT32_MAX / 2 || !scanSource(c, source, why)) {
+  if (source.size() > (size_t)INT32_MAX / 2 || !scanSource(st, source, why)) {
     if (!why.number) why.number = kErrNoMemory;
-    ResetScript(c);
-    ClearError(c);
+    ResetScript(st);
+    ClearError(st);
     return 0;
   }
-  const Script& s = c.interp.script;
+  const Script& s = st.script;
   src.labels = s.labels;
   for (size_t i = 0; i < src.labels.size(); ++i) src.labelIndex.emplace(NameKey(src.labels[i].name), (int)i);
   for (const LibraryEntry& lib : s.libs) src.libs.emplace_back(lib.name);
-  readTokens(c, src);
-  findTargets(c, src);
-  ResetScript(c);
-  ClearError(c);
+  readTokens(st, src);
+  findTargets(st, src);
+  ResetScript(st);
+  ClearError(st);
 
   findRoutines(src);
   sortLabels(src, image);

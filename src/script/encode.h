@@ -6,12 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace yorv {
-struct AppContext;
-}
-
 namespace yorv::script {
 
+struct InterpState;
 struct EncodeOptions {
   bool image = false;    // header, library table and label table before the text
   bool slots = false;    // name tokens carry variable slots (images only: implies image)
@@ -28,7 +25,7 @@ struct EncodeFailure {
 
 // Encodes source with the interpreter state of c, which is reset before and after (globals and
 // other subsystems are left alone). Returns 1 with out set, or 0 with why set and out untouched.
-int EncodeScript(AppContext& c, std::string_view source, const EncodeOptions& o, std::string& out,
+int EncodeScript(InterpState& st, std::string_view source, const EncodeOptions& o, std::string& out,
                  EncodeFailure& why);
 
 } // namespace yorv::script

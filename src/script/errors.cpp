@@ -145,15 +145,14 @@ void cut(std::string& s, size_t max) {
 }
 
 // The framed report: position text, token text and message, each on a line when not empty.
-void report(AppContext& c) {
-  InterpState& st = c.interp;
-  std::string_view parts[3] = {PositionText(c), TokenText(st.tok), st.error.message};
+void report(InterpState& st) {
+  std::string_view parts[3] = {PositionText(st), TokenText(st.tok), st.error.message};
   if (st.reportSink) {
     std::string text(kFrameTop);
     for (std::string_view p : parts)
       if (!p.empty()) (text += p) += '\n';
     text += kFrameBottom;
-    st.reportSink(c, text);
+    st.reportSink(Host(st), text);
     return;
   }
   LogPrintf("%s", std::string(kFrameTop).c_str());
@@ -164,11 +163,10 @@ void report(AppContext& c) {
 
 // A one-shot error-handler page takes the error: the session counts as authenticated and the
 // handler page becomes the pending page load.
-void dispatchToHandler(AppContext& c, int n) {
-  InterpState& st = c.interp;
+void dispatchToHandler(InterpState& st, int n) {
   if (st.error.handler.empty()) return;
   st.error.message += ':';
-  st.error.message += *PositionText(c) ? std::string_view(PositionText(c)) : std::string_view(st.pageName);
+  st.error.message += *PositionText(st) ? std::string_view(PositionText(st)) : std::string_view(st.pageName);
   cut(st.error.message, kErrorTextMax);
   st.authenticated = true;
   st.error.handled = n;
@@ -181,20 +179,18 @@ void dispatchToHandler(AppContext& c, int n) {
 
 std::string_view ErrorText(int n) { return n >= 1 && n <= kErrorCount ? kTexts[n] : std::string_view(); }
 
-void RaiseError(AppContext& c, int n) {
-  InterpState& st = c.interp;
+void RaiseError(InterpState& st, int n) {
   if (st.compiling) return (void)(st.compileFailed = true);
   if (st.error.number) return;
   st.error.number = n;
   SetStop(st, kStopError, true);
   st.error.message.clear();
   SetTokenText(st.tok, std::string(ErrorText(n)) + "\r\n");
-  report(c);
-  dispatchToHandler(c, n);
+  report(st);
+  dispatchToHandler(st, n);
 }
 
-void RaiseErrorDetail(AppContext& c, std::string_view message, std::string_view detail, int n) {
-  InterpState& st = c.interp;
+void RaiseErrorDetail(InterpState& st, std::string_view message, std::string_view detail, int n) {
   if (st.compiling) return (void)(st.compileFailed = true);
   if (st.error.number) return;
   st.error.number = n;
@@ -204,8 +200,8 @@ void RaiseErrorDetail(AppContext& c, std::string_view message, std::string_view 
   st.error.message += detail;
   cut(st.error.message, kErrorTextMax);
   st.tok.valid = false;
-  report(c);
-  dispatchToHandler(c, n);
+  report(st);
+  dispatchToHandler(st, n);
 }
 
 int SetErrorHandler(AppContext& c, std::string_view page) {

@@ -10,6 +10,7 @@ struct AppContext;
 
 namespace yorv::script {
 
+struct InterpState;
 constexpr int kErrorCount = 118;
 
 // Error numbers the interpreter raises by name.
@@ -44,14 +45,14 @@ std::string_view ErrorText(int n);
 
 // Raises error n with its table text: the message buffer is emptied and the token text becomes
 // the table text plus "\r\n". Does nothing when an error is already pending.
-void RaiseError(AppContext& c, int n);
+void RaiseError(InterpState& st, int n);
 // RaiseError, then 0: the result of a reader that stops at the error.
-inline int Fail(AppContext& c, int n) {
-  RaiseError(c, n);
+inline int Fail(InterpState& st, int n) {
+  RaiseError(st, n);
   return 0;
 }
 // Raises error n with the message `message - detail` (cut at 255 characters).
-void RaiseErrorDetail(AppContext& c, std::string_view message, std::string_view detail, int n);
+void RaiseErrorDetail(InterpState& st, std::string_view message, std::string_view detail, int n);
 
 // seterrhandler(page$): clears the handler, then sets it to "!page" when the bundle has that page.
 // Returns 1.

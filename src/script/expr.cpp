@@ -73,8 +73,8 @@ Op operatorAt(const char* p, int& n) {
 
 } // namespace
 
-Op TakeOperator(AppContext& c, int minPrec) {
-  TokenState& t = c.interp.tok;
+Op TakeOperator(InterpState& st, int minPrec) {
+  TokenState& t = st.tok;
   const char* p = SkipBlanks(t.at.prog);
   if (kCharClass[(unsigned char)*p] & kChOperator) {
     int n;
@@ -83,7 +83,7 @@ Op TakeOperator(AppContext& c, int minPrec) {
     t.at.prog = p + n;
     return op;
   }
-  int type = GetToken(c);
+  int type = GetToken(st);
   Op op = kOpNone;
   if (type == kTokCommand && (t.id == kIdAnd || t.id == kIdOr)) {
     op = t.id == kIdAnd ? kOpAnd : kOpOr;
@@ -93,126 +93,123 @@ Op TakeOperator(AppContext& c, int minPrec) {
     else if (ch == 'o') op = kOpOr;
   }
   if (op != kOpNone && kPrec[op] >= minPrec) return op;
-  if (type != kTokNone) PutBack(c);
+  if (type != kTokNone) PutBack(st);
   return kOpNone;
 }
 
 namespace {
 
-void evalExpr(AppContext& c, Value& acc, int minPrec, int first = -1);
-void climb(AppContext& c, Value& acc, int minPrec);
+void evalExpr(InterpState& st, Value& acc, int minPrec, int first = -1);
+void climb(InterpState& st, Value& acc, int minPrec);
 
-void nameOperand(AppContext& c, Value& acc) {
-  InterpState& st = c.interp;
+void nameOperand(InterpState& st, Value& acc) {
   TokenState& t = st.tok;
-  if (t.text[0] == '#') return FormObjectOperand(c, std::string_view(t.text, (size_t)t.len));
-  if (t.text[0] == '@') return FieldOperand(c, std::string_view(t.text, (size_t)t.len));
-  Variable* v = TokenVariable(c);
+  if (t.text[0] == '#') return FormObjectOperand(st, std::string_view(t.text, (size_t)t.len));
+  if (t.text[0] == '@') return FieldOperand(st, std::string_view(t.text, (size_t)t.len));
+  Variable* v = TokenVariable(st);
   if (!v) {
     if (st.error.number) return;
     std::string_view name(t.text, (size_t)t.len);
-    int r = FindRoutine(c, name);
-    const LabelEntry* e = RoutineAt(c, r);
-    if (!e || !IsFunctionKind(e->kind)) return RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
-    if (const Value* result = CallFunction(c, r)) ContributeScalar(c, acc, *result);
+    int r = FindRoutine(st, name);
+    const LabelEntry* e = RoutineAt(st, r);
+    if (!e || !IsFunctionKind(e->kind)) return RaiseErrorDetail(st, "Variable Not Found", name, kErrVariableNotFound);
+    if (const Value* result = CallFunction(st, r)) ContributeScalar(st, acc, *result);
     return;
   }
   Value& val = Val(v);
   if (*t.at.prog == '(') {
     ElementRef ref;
-    if (ReadElement(c, val, ref)) ContributeElement(c, acc, ref);
+    if (ReadElement(st, val, ref)) ContributeElement(st, acc, ref);
     return;
   }
-  if (IsArrayType(val.type)) return RaiseError(c, kErrDimsMismatch);
-  ContributeScalar(c, acc, val);
+  if (IsArrayType(val.type)) return RaiseError(st, kErrDimsMismatch);
+  ContributeScalar(st, acc, val);
 }
 
 } // namespace
 
-void ReadOperand(AppContext& c, Value& acc, int type) {
-  TokenState& t = c.interp.tok;
+void ReadOperand(InterpState& st, Value& acc, int type) {
+  TokenState& t = st.tok;
   switch (type) {
-    case kTokNumber: return NumberOperand(c, acc, std::string_view(t.text, (size_t)t.len), LiteralNumber(t.text));
-    case kTokQuote: return SetAccText(c, acc, std::string_view(t.text, (size_t)t.len));
+    case kTokNumber: return NumberOperand(st, acc, std::string_view(t.text, (size_t)t.len), LiteralNumber(t.text));
+    case kTokQuote: return SetAccText(st, acc, std::string_view(t.text, (size_t)t.len));
     case kTokVariable:
-    case kTokStrVar: return nameOperand(c, acc);
-    case kTokCommand: return CommandOperand(c, acc, *t.row);
-    case kTokFinished: return RaiseError(c, kErrNoExpression);
+    case kTokStrVar: return nameOperand(st, acc);
+    case kTokCommand: return CommandOperand(st, acc, *t.row);
+    case kTokFinished: return RaiseError(st, kErrNoExpression);
     case kTokNone: return;
     default: break;
   }
-  if (acc.type == kTypeString) return RaiseError(c, kErrStringExpected);
+  if (acc.type == kTypeString) return RaiseError(st, kErrStringExpected);
   if (t.type == kTokDelimiter && t.text[0] == '&' && ((*t.at.prog | 0x20) == 'h' || (*t.at.prog | 0x20) == 'b'))
-    return RaiseErrorDetail(c, kHexPrefixMessage, "&", kErrUnknownIdentifier);
-  RaiseErrorDetail(c, "unknown identifier.", std::string_view(t.text, (size_t)t.len), kErrUnknownIdentifier);
+    return RaiseErrorDetail(st, kHexPrefixMessage, "&", kErrUnknownIdentifier);
+  RaiseErrorDetail(st, "unknown identifier.", std::string_view(t.text, (size_t)t.len), kErrUnknownIdentifier);
 }
 
 namespace {
 
-bool expectCloseParen(AppContext& c, int error) {
-  int type = GetToken(c);
-  if (type == kTokDelimiter && c.interp.tok.text[0] == ')') return true;
-  if (type != kTokNone) RaiseError(c, error);
+bool expectCloseParen(InterpState& st, int error) {
+  int type = GetToken(st);
+  if (type == kTokDelimiter && st.tok.text[0] == ')') return true;
+  if (type != kTokNone) RaiseError(st, error);
   return false;
 }
 
 // ( expr ) or an operand, from its first token. Inside a String accumulator the parenthesised
 // expression is numeric (see ParenIntoText).
-void evalPrimary(AppContext& c, Value& acc, int type) {
-  TokenState& t = c.interp.tok;
-  if (type != kTokDelimiter || t.text[0] != '(') return ReadOperand(c, acc, type);
+void evalPrimary(InterpState& st, Value& acc, int type) {
+  TokenState& t = st.tok;
+  if (type != kTokDelimiter || t.text[0] != '(') return ReadOperand(st, acc, type);
   if (acc.type != kTypeString) {
-    evalExpr(c, acc, 1);
-    if (!ExprFailed(c.interp)) expectCloseParen(c, kErrParens);
+    evalExpr(st, acc, 1);
+    if (!ExprFailed(st)) expectCloseParen(st, kErrParens);
     return;
   }
-  Scratch inner(c.interp, false);
-  evalExpr(c, *inner, 1);
-  if (ExprFailed(c.interp) || !expectCloseParen(c, kErrParens)) return;
-  ParenIntoText(c, acc, *inner);
+  Scratch inner(st, false);
+  evalExpr(st, *inner, 1);
+  if (ExprFailed(st) || !expectCloseParen(st, kErrParens)) return;
+  ParenIntoText(st, acc, *inner);
 }
 
 // A prefix operator (at most one) and its operand, from the first token.
-void evalUnary(AppContext& c, Value& acc, int type) {
-  TokenState& t = c.interp.tok;
+void evalUnary(InterpState& st, Value& acc, int type) {
+  TokenState& t = st.tok;
   char op = type == kTokDelimiter ? t.text[0] : 0;
-  if (op != '-' && op != '+' && op != '!') return evalPrimary(c, acc, type);
-  type = GetToken(c);
+  if (op != '-' && op != '+' && op != '!') return evalPrimary(st, acc, type);
+  type = GetToken(st);
   if (type == kTokDelimiter && (t.text[0] == '-' || t.text[0] == '+' || t.text[0] == '!'))
-    return RaiseErrorDetail(c, "Unknown Operator", std::string_view(t.text, 1), kErrUnknownOperator);
-  evalPrimary(c, acc, type);
-  if (ExprFailed(c.interp)) return;
-  ApplyPrefix(c, acc, op);
+    return RaiseErrorDetail(st, "Unknown Operator", std::string_view(t.text, 1), kErrUnknownOperator);
+  evalPrimary(st, acc, type);
+  if (ExprFailed(st)) return;
+  ApplyPrefix(st, acc, op);
 }
 
 // Applies the operators of at least minPrec that follow the operand in acc: left to right, '^'
 // to the right.
-void climb(AppContext& c, Value& acc, int minPrec) {
-  InterpState& st = c.interp;
+void climb(InterpState& st, Value& acc, int minPrec) {
   DepthGuard guard(st.evalDepth);
-  if (guard.tooDeep()) return RaiseError(c, kErrStackOverflow);
+  if (guard.tooDeep()) return RaiseError(st, kErrStackOverflow);
   while (!ExprFailed(st)) {
     if (FastEnd(*st.tok.at.prog)) return; // these characters never start an operator
-    Op op = TakeOperator(c, minPrec);
+    Op op = TakeOperator(st, minPrec);
     if (op == kOpNone) return;
-    int type = GetToken(c);
+    int type = GetToken(st);
     Scratch r(st, acc.type == kTypeString);
     StartLike(*r, acc);
-    evalUnary(c, *r, type);
-    if (!FastEnd(*st.tok.at.prog)) climb(c, *r, RightPrec(op));
+    evalUnary(st, *r, type);
+    if (!FastEnd(*st.tok.at.prog)) climb(st, *r, RightPrec(op));
     if (ExprFailed(st)) return;
-    ApplyOp(c, acc, *r, op);
+    ApplyOp(st, acc, *r, op);
   }
 }
 
 // `first` is the type of an already read first token, or -1.
-void evalExpr(AppContext& c, Value& acc, int minPrec, int first) {
-  InterpState& st = c.interp;
+void evalExpr(InterpState& st, Value& acc, int minPrec, int first) {
   DepthGuard guard(st.evalDepth);
-  if (guard.tooDeep()) return RaiseError(c, kErrStackOverflow);
-  int type = first >= 0 ? first : GetToken(c);
-  evalUnary(c, acc, type);
-  climb(c, acc, minPrec);
+  if (guard.tooDeep()) return RaiseError(st, kErrStackOverflow);
+  int type = first >= 0 ? first : GetToken(st);
+  evalUnary(st, acc, type);
+  climb(st, acc, minPrec);
 }
 
 // --- Keyword rows evaluated here -----------------------------------------------------------------
@@ -220,45 +217,45 @@ void evalExpr(AppContext& c, Value& acc, int minPrec, int first) {
 // arguments), "," between arguments, ")" after them when "(" was given. A list bound when compiled
 // (CallArgs) is not read again: each step leaves the reader as reading its text does.
 struct ArgList {
-  AppContext& c;
+  InterpState& st;
   const CallArgs* bound = nullptr;
   bool paren = false;
   size_t next = 0; // bound: the argument read next
 
   bool open(bool needParen, bool hasArgs) {
-    if (bound && !ReadingStopped(c.interp)) {
-      PassBound(c.interp.tok, bound->at.empty() ? bound->close : bound->at[0] - 1, '(');
+    if (bound && !ReadingStopped(st)) {
+      PassBound(st.tok, bound->at.empty() ? bound->close : bound->at[0] - 1, '(');
       return paren = true;
     }
-    int type = GetToken(c);
-    if (type == kTokDelimiter && c.interp.tok.text[0] == '(') {
+    int type = GetToken(st);
+    if (type == kTokDelimiter && st.tok.text[0] == '(') {
       paren = true;
       return true;
     }
-    if (type != kTokNone) PutBack(c);
+    if (type != kTokNone) PutBack(st);
     if (needParen && hasArgs) {
-      RaiseError(c, kErrOpenParenExpected);
+      RaiseError(st, kErrOpenParenExpected);
       return false;
     }
-    return !ExprFailed(c.interp);
+    return !ExprFailed(st);
   }
   bool comma() {
-    if (bound && !ReadingStopped(c.interp)) return PassBound(c.interp.tok, bound->at[next] - 1, ','), true;
-    int type = GetToken(c);
-    if (type == kTokDelimiter && c.interp.tok.text[0] == ',') return true;
-    if (type != kTokNone) RaiseError(c, kErrCommaExpected);
+    if (bound && !ReadingStopped(st)) return PassBound(st.tok, bound->at[next] - 1, ','), true;
+    int type = GetToken(st);
+    if (type == kTokDelimiter && st.tok.text[0] == ',') return true;
+    if (type != kTokNone) RaiseError(st, kErrCommaExpected);
     return false;
   }
   bool close() {
-    if (bound && paren && !ReadingStopped(c.interp)) return PassBound(c.interp.tok, bound->close, ')'), true;
-    return !paren || expectCloseParen(c, kErrCloseParenExpected);
+    if (bound && paren && !ReadingStopped(st)) return PassBound(st.tok, bound->close, ')'), true;
+    return !paren || expectCloseParen(st, kErrCloseParenExpected);
   }
   // The next argument, as EvalReal and EvalInt read it.
   template <typename T>
   int arg(T& out) {
-    const Expr* e = bound ? BoundArgument(c.interp.tok, *bound, next++) : ExprAt(c);
-    if constexpr (std::is_same_v<T, double>) return EvalRealAt(c, e, out);
-    else return EvalIntAt(c, e, out);
+    const Expr* e = bound ? BoundArgument(st.tok, *bound, next++) : ExprAt(st);
+    if constexpr (std::is_same_v<T, double>) return EvalRealAt(st, e, out);
+    else return EvalIntAt(st, e, out);
   }
 };
 
@@ -280,9 +277,8 @@ double realIntrinsic(int id, double x) {
 
 } // namespace
 
-int CallIntrinsic(AppContext& c, const KeywordRow& row, Value& result, bool needParen, const CallArgs* bound) {
-  InterpState& st = c.interp;
-  ArgList args{c, bound};
+int CallIntrinsic(InterpState& st, const KeywordRow& row, Value& result, bool needParen, const CallArgs* bound) {
+  ArgList args{st, bound};
   ClearValue(result);
   switch (row.id) {
     case kIdAbs: case kIdRound: case kIdSin: case kIdCos: case kIdTan: case kIdAtan:
@@ -305,7 +301,7 @@ int CallIntrinsic(AppContext& c, const KeywordRow& row, Value& result, bool need
       Value text;
       MakeString(text, kDefaultStringCapacity);
       Variable* var = nullptr;
-      if (!args.open(needParen, true) || GetYBasicParams(c, &row, row.signature, {&text, &var}) < 0) return 0;
+      if (!args.open(needParen, true) || GetYBasicParams(Host(st), &row, row.signature, {&text, &var}) < 0) return 0;
       double d = ParseReal(text.str());
       if (var) PutInt(Val(var), TruncToInt(d));
       if (!args.close()) return 0;
@@ -353,65 +349,64 @@ namespace {
 
 // The separator after an index: ',' (1), ')' (2), anything else (0, error 17 raised). Looked
 // at in place; only what is not one of the two needs a token read.
-int indexSeparator(AppContext& c) {
-  TokenState& t = c.interp.tok;
+int indexSeparator(InterpState& st) {
+  TokenState& t = st.tok;
   const char* p = SkipBlanks(t.at.prog);
   if (*p == ',' || *p == ')') {
     t.at.prog = p + 1;
     return *p == ',' ? 1 : 2;
   }
-  if (GetToken(c) != kTokNone) RaiseError(c, kErrCloseParenExpected);
+  if (GetToken(st) != kTokNone) RaiseError(st, kErrCloseParenExpected);
   return 0;
 }
 
 } // namespace
 
-int ReadElement(AppContext& c, Value& v, ElementRef& ref) {
-  InterpState& st = c.interp;
+int ReadElement(InterpState& st, Value& v, ElementRef& ref) {
   TokenState& t = st.tok;
   if (*t.at.prog == '(') {
     ++t.at.prog;
-  } else if (GetToken(c) != kTokDelimiter || t.text[0] != '(') {
-    if (!st.error.number) RaiseError(c, kErrOpenParenExpected);
+  } else if (GetToken(st) != kTokDelimiter || t.text[0] != '(') {
+    if (!st.error.number) RaiseError(st, kErrOpenParenExpected);
     return 0;
   }
   int32_t idx[kMaxDims + 1];
   int n = 0;
   for (;;) {
-    if (n == kMaxDims + 1) return RaiseError(c, kErrDimsMismatch), 0;
-    if (!EvalInt(c, idx[n++])) return 0;
-    int sep = indexSeparator(c);
+    if (n == kMaxDims + 1) return RaiseError(st, kErrDimsMismatch), 0;
+    if (!EvalInt(st, idx[n++])) return 0;
+    int sep = indexSeparator(st);
     if (sep == 2) break;
     if (sep != 1) return 0;
   }
-  return ResolveElement(c, v, ref, idx, n);
+  return ResolveElement(st, v, ref, idx, n);
 }
 
-int ResolveElement(AppContext& c, Value& v, ElementRef& ref, const int32_t* idx, int n) {
+int ResolveElement(InterpState& st, Value& v, ElementRef& ref, const int32_t* idx, int n) {
   ref.v = &v;
   if (n == 1 && (v.type == kTypeIntArray || v.type == kTypeDoubleArray) && v.dims[1] == 0) {
     // the common a(i) of a one-dimensional numeric array
-    if (idx[0] < 0 || idx[0] >= v.dims[0]) return RaiseError(c, kErrBounds), 0;
+    if (idx[0] < 0 || idx[0] >= v.dims[0]) return RaiseError(st, kErrBounds), 0;
     ref.type = v.type == kTypeIntArray ? kTypeInt : kTypeDouble;
     ref.index = idx[0];
     return 1;
   }
-  if (v.type == kTypeInt || v.type == kTypeDouble) return RaiseError(c, kErrArrayExpected), 0;
+  if (v.type == kTypeInt || v.type == kTypeDouble) return RaiseError(st, kErrArrayExpected), 0;
   if (v.type == kTypeString) {
-    if (n != 1) return RaiseError(c, kErrDimsMismatch), 0;
-    if (idx[0] < 0 || idx[0] >= v.text.cap) return RaiseError(c, kErrBounds), 0;
+    if (n != 1) return RaiseError(st, kErrDimsMismatch), 0;
+    if (idx[0] < 0 || idx[0] >= v.text.cap) return RaiseError(st, kErrBounds), 0;
     ref.type = kTypeStringChar;
     ref.index = -1;
     ref.k = idx[0];
     return 1;
   }
-  if (!IsArrayType(v.type) || !v.elems) return RaiseError(c, kErrArrayExpected), 0;
+  if (!IsArrayType(v.type) || !v.elems) return RaiseError(st, kErrArrayExpected), 0;
   int nd = v.ndims();
   bool charIndex = v.type == kTypeStringArray && n == nd + 1;
-  if (n != nd && !charIndex) return RaiseError(c, kErrDimsMismatch), 0;
+  if (n != nd && !charIndex) return RaiseError(st, kErrDimsMismatch), 0;
   int64_t lin = 0;
   for (int i = 0; i < nd; ++i) {
-    if (idx[i] < 0 || idx[i] >= v.dims[i]) return RaiseError(c, kErrBounds), 0;
+    if (idx[i] < 0 || idx[i] >= v.dims[i]) return RaiseError(st, kErrBounds), 0;
     lin = lin * v.dims[i] + idx[i];
   }
   ref.index = (int32_t)lin;
@@ -423,11 +418,11 @@ int ResolveElement(AppContext& c, Value& v, ElementRef& ref, const int32_t* idx,
         ref.type = kTypeString;
         return 1;
       }
-      if (idx[nd] < 0 || idx[nd] >= v.elems->strings[(size_t)lin].cap) return RaiseError(c, kErrBounds), 0;
+      if (idx[nd] < 0 || idx[nd] >= v.elems->strings[(size_t)lin].cap) return RaiseError(st, kErrBounds), 0;
       ref.type = kTypeStringChar;
       ref.k = idx[nd];
       return 1;
-    default: return RaiseError(c, kErrArrayExpected), 0;
+    default: return RaiseError(st, kErrArrayExpected), 0;
   }
 }
 
@@ -436,11 +431,11 @@ namespace {
 // The cell ref names in a numeric array of `type`; otherwise a bounds error and a scratch cell, so
 // that callers can store without checking first.
 template <typename T>
-T* numericElement(AppContext& c, const ElementRef& ref, int type, std::vector<T> ArrayStore::*cells) {
+T* numericElement(InterpState& st, const ElementRef& ref, int type, std::vector<T> ArrayStore::*cells) {
   Value& v = *ref.v;
   if (v.type == type && v.elems && ref.index >= 0 && (size_t)ref.index < ((*v.elems).*cells).size())
     return &((*v.elems).*cells)[(size_t)ref.index];
-  RaiseError(c, kErrBounds);
+  RaiseError(st, kErrBounds);
   thread_local T sink;
   sink = 0;
   return &sink;
@@ -448,34 +443,34 @@ T* numericElement(AppContext& c, const ElementRef& ref, int type, std::vector<T>
 
 } // namespace
 
-int32_t* ElementInt(AppContext& c, const ElementRef& ref) {
-  return numericElement(c, ref, kTypeIntArray, &ArrayStore::ints);
+int32_t* ElementInt(InterpState& st, const ElementRef& ref) {
+  return numericElement(st, ref, kTypeIntArray, &ArrayStore::ints);
 }
 
-double* ElementReal(AppContext& c, const ElementRef& ref) {
-  return numericElement(c, ref, kTypeDoubleArray, &ArrayStore::reals);
+double* ElementReal(InterpState& st, const ElementRef& ref) {
+  return numericElement(st, ref, kTypeDoubleArray, &ArrayStore::reals);
 }
 
-Text* ElementText(AppContext& c, const ElementRef& ref) {
+Text* ElementText(InterpState& st, const ElementRef& ref) {
   Value& v = *ref.v;
   Text* t = nullptr;
   if (ref.index < 0 && v.type == kTypeString) t = &v.text;
   else if (v.type == kTypeStringArray && v.elems && ref.index >= 0 && (size_t)ref.index < v.elems->strings.size())
     t = &v.elems->strings[(size_t)ref.index];
   if (t && (ref.type != kTypeStringChar || ref.k < t->cap)) return t;
-  RaiseError(c, kErrBounds);
+  RaiseError(st, kErrBounds);
   thread_local Text sink;
   sink = Text{};
   return &sink;
 }
 
-int ApplyOperator(AppContext& c, Value& l, Value& r, const char* op) {
+int ApplyOperator(InterpState& st, Value& l, Value& r, const char* op) {
   for (int i = kOpAnd; i <= kOpPow; ++i)
     if (std::strcmp(kOpText[i], op) == 0) {
-      ApplyOp(c, l, r, (Op)i);
-      return c.interp.error.number ? 0 : 1;
+      ApplyOp(st, l, r, (Op)i);
+      return st.error.number ? 0 : 1;
     }
-  RaiseErrorDetail(c, "Unknown Operator", op, kErrUnknownOperator);
+  RaiseErrorDetail(st, "Unknown Operator", op, kErrUnknownOperator);
   return 0;
 }
 
@@ -485,17 +480,17 @@ namespace {
 
 // A lone numeric array name where a number is read: handed back through `array` when the caller
 // takes whole arrays (assignments), else error 83. True when v was one.
-bool loneArray(AppContext& c, Variable* v, Variable** array) {
+bool loneArray(InterpState& st, Variable* v, Variable** array) {
   int type = Val(v).type;
   if (type != kTypeIntArray && type != kTypeDoubleArray) return false;
   if (array) *array = v;
-  else RaiseError(c, kErrDimsMismatch);
+  else RaiseError(st, kErrDimsMismatch);
   return true;
 }
 
 // Leaves the program pointer after a compiled expression that was not run through RunExpr.
-void skipExpr(AppContext& c, const Expr& e) {
-  TokenState& t = c.interp.tok;
+void skipExpr(InterpState& st, const Expr& e) {
+  TokenState& t = st.tok;
   t.at.prog = e.end;
   t.valid = false;
   t.lastText = &e.lastToken;
@@ -504,20 +499,19 @@ void skipExpr(AppContext& c, const Expr& e) {
 // The body of EvalInt and EvalReal, once for each result type. A Double result makes a typeless
 // start a Double.
 template <typename T>
-int evalNumber(AppContext& c, const Expr* e, T& out, Variable** array) {
+int evalNumber(InterpState& st, const Expr* e, T& out, Variable** array) {
   constexpr bool kReal = std::is_same_v<T, double>;
-  InterpState& st = c.interp;
   TokenState& t = st.tok;
-  if (ReadingStopped(c.interp)) return 0;
+  if (ReadingStopped(st)) return 0;
   if (e) {
     Number n; // plain numbers first: that reading bails out at an array, before anything happened
-    if (int rc = RunNumber(c, *e, n); rc >= 0) {
+    if (int rc = RunNumber(st, *e, n); rc >= 0) {
       if (rc) out = n.real ? (kReal ? n.d : TruncToInt(n.d)) : n.i;
       return rc;
     }
     if (e->lone && e->root->kind == NodeKind::kName && e->root->tokenType == kTokVariable) {
-      if (Variable* v = ResolveName(c, *e->root->name); v && loneArray(c, v, array)) {
-        skipExpr(c, *e);
+      if (Variable* v = ResolveName(st, *e->root->name); v && loneArray(st, v, array)) {
+        skipExpr(st, *e);
         return array && !st.error.number ? 1 : 0;
       }
       if (st.error.number) return 0;
@@ -525,77 +519,76 @@ int evalNumber(AppContext& c, const Expr* e, T& out, Variable** array) {
   }
   Scratch acc(st, false);
   if constexpr (kReal) acc->type = kTypeDouble;
-  if (e && RunExpr(c, *e, *acc)) return ExprFailed(st) ? 0 : NumberResult(c, *acc, out);
-  int type = GetToken(c);
+  if (e && RunExpr(st, *e, *acc)) return ExprFailed(st) ? 0 : NumberResult(st, *acc, out);
+  int type = GetToken(st);
   if (type == kTokVariable && t.text[0] != '#' && t.text[0] != '@' && FastEnd(*t.at.prog)) {
-    if (Variable* v = TokenVariable(c); v && loneArray(c, v, array)) return array && !st.error.number ? 1 : 0;
+    if (Variable* v = TokenVariable(st); v && loneArray(st, v, array)) return array && !st.error.number ? 1 : 0;
     if (st.error.number) return 0;
   }
-  if (type == kTokFinished) return RaiseError(c, kErrNoExpression), 0;
+  if (type == kTokFinished) return RaiseError(st, kErrNoExpression), 0;
   if (type == kTokNone) return 0;
-  evalExpr(c, *acc, 1, type);
+  evalExpr(st, *acc, 1, type);
   if (ExprFailed(st)) return 0;
-  return NumberResult(c, *acc, out);
+  return NumberResult(st, *acc, out);
 }
 
 // A lone String or number assigned to a String without an accumulator; -1 for other values, which
 // the general reading takes. `out` may be the value itself: the growth rule still applies when
 // it is assigned.
-int loneString(AppContext& c, const Value& val, Value& out, bool assign) {
+int loneString(InterpState& st, const Value& val, Value& out, bool assign) {
   if (val.type == kTypeString) {
     if (&val == &out && !assign) return 1;
-    return AssignText(c, out.text, val.view()) ? 1 : 0;
+    return AssignText(st, out.text, val.view()) ? 1 : 0;
   }
   if (val.type != kTypeInt && val.type != kTypeDouble) return -1;
   char buf[kNumberTextMax];
   int n = FormatRounded(buf, RealOf(val));
-  return AssignText(c, out.text, std::string_view(buf, (size_t)n)) ? 1 : 0;
+  return AssignText(st, out.text, std::string_view(buf, (size_t)n)) ? 1 : 0;
 }
 
 // EvalString, and with `assign` the assignment of its value to the String variable `out`. `out`
 // is written only once the value is complete, as the expression may read it.
-int evalString(AppContext& c, const Expr* e, Value& out, bool assign) {
-  InterpState& st = c.interp;
+int evalString(InterpState& st, const Expr* e, Value& out, bool assign) {
   TokenState& t = st.tok;
   if (out.type != kTypeString) MakeString(out, kDefaultStringCapacity);
-  if (ReadingStopped(c.interp)) return 0;
+  if (ReadingStopped(st)) return 0;
   Scratch acc(st, true);
   if (e) {
     if (e->lone && e->root->kind == NodeKind::kQuote) {
-      skipExpr(c, *e);
-      return AssignText(c, out.text, e->root->text) ? 1 : 0;
+      skipExpr(st, *e);
+      return AssignText(st, out.text, e->root->text) ? 1 : 0;
     }
     if (e->lone && e->root->kind == NodeKind::kName) {
-      if (Variable* v = ResolveName(c, *e->root->name))
-        if (int rc = loneString(c, Val(v), out, assign); rc >= 0) return skipExpr(c, *e), rc;
+      if (Variable* v = ResolveName(st, *e->root->name))
+        if (int rc = loneString(st, Val(v), out, assign); rc >= 0) return skipExpr(st, *e), rc;
       if (st.error.number) return 0;
     }
-    if (RunExpr(c, *e, *acc)) return ExprFailed(st) ? 0 : StringResult(c, *acc, out);
+    if (RunExpr(st, *e, *acc)) return ExprFailed(st) ? 0 : StringResult(st, *acc, out);
   }
-  int type = GetToken(c);
+  int type = GetToken(st);
   if (type == kTokQuote && FastEnd(*t.at.prog))
-    return AssignText(c, out.text, std::string_view(t.text, (size_t)t.len)) ? 1 : 0;
+    return AssignText(st, out.text, std::string_view(t.text, (size_t)t.len)) ? 1 : 0;
   if ((type == kTokVariable || type == kTokStrVar) && t.text[0] != '#' && t.text[0] != '@' && FastEnd(*t.at.prog)) {
-    if (Variable* v = TokenVariable(c))
-      if (int rc = loneString(c, Val(v), out, assign); rc >= 0) return rc;
+    if (Variable* v = TokenVariable(st))
+      if (int rc = loneString(st, Val(v), out, assign); rc >= 0) return rc;
     if (st.error.number) return 0;
   }
-  if (type == kTokFinished) return RaiseError(c, kErrNoExpression), 0;
+  if (type == kTokFinished) return RaiseError(st, kErrNoExpression), 0;
   if (type == kTokNone) return 0;
-  evalExpr(c, *acc, 1, type);
+  evalExpr(st, *acc, 1, type);
   if (ExprFailed(st)) return 0;
-  return StringResult(c, *acc, out);
+  return StringResult(st, *acc, out);
 }
 
 } // namespace
 
-int EvalInt(AppContext& c, int32_t& out, Variable** array) { return evalNumber(c, ExprAt(c), out, array); }
-int EvalReal(AppContext& c, double& out, Variable** array) { return evalNumber(c, ExprAt(c), out, array); }
-int EvalString(AppContext& c, Value& out) { return evalString(c, ExprAt(c), out, false); }
-int AssignString(AppContext& c, Value& target) { return evalString(c, ExprAt(c), target, true); }
-int EvalIntAt(AppContext& c, const Expr* e, int32_t& out, Variable** array) { return evalNumber(c, e, out, array); }
-int EvalRealAt(AppContext& c, const Expr* e, double& out, Variable** array) { return evalNumber(c, e, out, array); }
-int EvalStringAt(AppContext& c, const Expr* e, Value& out) { return evalString(c, e, out, false); }
-int AssignStringAt(AppContext& c, const Expr* e, Value& target) { return evalString(c, e, target, true); }
+int EvalInt(InterpState& st, int32_t& out, Variable** array) { return evalNumber(st, ExprAt(st), out, array); }
+int EvalReal(InterpState& st, double& out, Variable** array) { return evalNumber(st, ExprAt(st), out, array); }
+int EvalString(InterpState& st, Value& out) { return evalString(st, ExprAt(st), out, false); }
+int AssignString(InterpState& st, Value& target) { return evalString(st, ExprAt(st), target, true); }
+int EvalIntAt(InterpState& st, const Expr* e, int32_t& out, Variable** array) { return evalNumber(st, e, out, array); }
+int EvalRealAt(InterpState& st, const Expr* e, double& out, Variable** array) { return evalNumber(st, e, out, array); }
+int EvalStringAt(InterpState& st, const Expr* e, Value& out) { return evalString(st, e, out, false); }
+int AssignStringAt(InterpState& st, const Expr* e, Value& target) { return evalString(st, e, target, true); }
 
 } // namespace yorv::script

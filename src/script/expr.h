@@ -6,12 +6,9 @@
 
 #include "script/value.h"
 
-namespace yorv {
-struct AppContext;
-}
-
 namespace yorv::script {
 
+struct InterpState;
 struct Variable;
 struct KeywordRow;
 
@@ -22,19 +19,19 @@ struct KeywordRow;
 //   EvalReal:   Double accumulator; an Int result is converted; a String raises error 60.
 //   EvalString: String accumulator; Int results as "%d", Double as "%.0f". `out` becomes a String
 //               holding the result (its capacity grows by the string rules).
-int EvalInt(AppContext& c, int32_t& out, Variable** array = nullptr);
-int EvalReal(AppContext& c, double& out, Variable** array = nullptr);
-int EvalString(AppContext& c, Value& out);
+int EvalInt(InterpState& st, int32_t& out, Variable** array = nullptr);
+int EvalReal(InterpState& st, double& out, Variable** array = nullptr);
+int EvalString(InterpState& st, Value& out);
 // Evaluates a string expression into the String value of a variable, as assigning it does.
-int AssignString(AppContext& c, Value& target);
+int AssignString(InterpState& st, Value& target);
 
 // The same for the expression at the program pointer whose compiled form is already known: e is
 // what ExprAt (code.h) gave there, null to read the text.
 struct Expr;
-int EvalIntAt(AppContext& c, const Expr* e, int32_t& out, Variable** array = nullptr);
-int EvalRealAt(AppContext& c, const Expr* e, double& out, Variable** array = nullptr);
-int EvalStringAt(AppContext& c, const Expr* e, Value& out);
-int AssignStringAt(AppContext& c, const Expr* e, Value& target);
+int EvalIntAt(InterpState& st, const Expr* e, int32_t& out, Variable** array = nullptr);
+int EvalRealAt(InterpState& st, const Expr* e, double& out, Variable** array = nullptr);
+int EvalStringAt(InterpState& st, const Expr* e, Value& out);
+int AssignStringAt(InterpState& st, const Expr* e, Value& target);
 
 // One element of an array, or one character of a string, addressed by an index list. It keeps
 // the value and the index rather than a pointer: evaluating a right-hand side may reallocate the
@@ -48,29 +45,29 @@ struct ElementRef {
 
 // Reads "(i [, j ...])" after a variable name and resolves it against v: errors 58 (a numeric
 // scalar), 83 (index count), 20 (bounds), 17 (missing ")"). Returns 1 or 0.
-int ReadElement(AppContext& c, Value& v, ElementRef& ref);
+int ReadElement(InterpState& st, Value& v, ElementRef& ref);
 
 // Resolves the n indexes already read (n <= kMaxDims + 1) against v, with the errors of
 // ReadElement after the ')'.
-int ResolveElement(AppContext& c, Value& v, ElementRef& ref, const int32_t* idx, int n);
+int ResolveElement(InterpState& st, Value& v, ElementRef& ref, const int32_t* idx, int n);
 
 // The storage an ElementRef stands for now, or null (with error 20) when the array changed.
-int32_t* ElementInt(AppContext& c, const ElementRef& ref);
-double* ElementReal(AppContext& c, const ElementRef& ref);
-Text* ElementText(AppContext& c, const ElementRef& ref); // the element, or the string of a char
+int32_t* ElementInt(InterpState& st, const ElementRef& ref);
+double* ElementReal(InterpState& st, const ElementRef& ref);
+Text* ElementText(InterpState& st, const ElementRef& ref); // the element, or the string of a char
 
 // Reads the arguments of an intrinsic used as an operand and produces its value into `result`
 // (an Int or a Double); other rows go through CallBuiltin (params.h). `needParen`: "(" is
 // required when the row takes arguments (error 16). `bound`: its argument list as compiled, not
 // read again (see CallBuiltin). Returns 1 or 0.
 struct CallArgs;
-int CallIntrinsic(AppContext& c, const KeywordRow& row, Value& result, bool needParen, const CallArgs* bound = nullptr);
+int CallIntrinsic(InterpState& st, const KeywordRow& row, Value& result, bool needParen, const CallArgs* bound = nullptr);
 // The rows evaluated by CallIntrinsic, without a handler.
 bool IsIntrinsic(int id);
 
 // Applies a binary operator of the operator table to L (the accumulator) and R, with the type
 // promotion rules; op is the operator's spelling ("+", "<=", ">>>", "and", ...). For tests and
 // compound assignments. Returns 1 or 0.
-int ApplyOperator(AppContext& c, Value& l, Value& r, const char* op);
+int ApplyOperator(InterpState& st, Value& l, Value& r, const char* op);
 
 } // namespace yorv::script

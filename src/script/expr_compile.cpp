@@ -21,7 +21,6 @@ namespace yorv::script {
 namespace {
 
 struct Compiler {
-  AppContext& c;
   InterpState& st;
   CodeUnit& unit;
   int maxDepth = 0;
@@ -57,7 +56,7 @@ struct Compiler {
 
 Node* Compiler::expr(int minPrec, int first, int depth) {
   if (!open(++depth)) return nullptr;
-  int type = first >= 0 ? first : GetToken(c);
+  int type = first >= 0 ? first : GetToken(st);
   Node* n = unary(type, depth);
   return failed() ? nullptr : climb(n, minPrec, depth);
 }
@@ -68,10 +67,10 @@ Node* Compiler::climb(Node* left, int minPrec, int depth) {
   for (;;) {
     if (FastEnd(*t.at.prog)) return left;
     bool inPlace = kCharClass[(unsigned char)*SkipBlanks(t.at.prog)] & kChOperator;
-    Op op = TakeOperator(c, minPrec);
+    Op op = TakeOperator(st, minPrec);
     if (failed()) return nullptr;
     if (op == kOpNone) return left;
-    Node* right = unary(GetToken(c), depth);
+    Node* right = unary(GetToken(st), depth);
     if (!failed() && !FastEnd(*t.at.prog)) right = climb(right, RightPrec(op), depth);
     if (failed()) return nullptr;
     Node* b = node(NodeKind::kBinary, depth);
@@ -89,7 +88,7 @@ Node* Compiler::unary(int type, int depth) {
   TokenState& t = tok();
   char op = type == kTokDelimiter ? t.text[0] : 0;
   if (op != '-' && op != '+' && op != '!') return primary(type, depth);
-  type = GetToken(c);
+  type = GetToken(st);
   if (type == kTokDelimiter && (t.text[0] == '-' || t.text[0] == '+' || t.text[0] == '!')) return fail();
   Node* inner = primary(type, depth);
   if (failed()) return nullptr;
@@ -104,7 +103,7 @@ Node* Compiler::primary(int type, int depth) {
   if (type != kTokDelimiter || t.text[0] != '(') return operand(type, depth);
   Node* inner = expr(1, -1, depth);
   if (failed()) return nullptr;
-  if (!IsDelimiter(t, GetToken(c), ')')) return fail();
+  if (!IsDelimiter(t, GetToken(st), ')')) return fail();
   Node* n = node(NodeKind::kParen, depth);
   n->left = inner;
   return n;
@@ -183,31 +182,30 @@ Node* Compiler::command(int depth) {
   const char* paren = SkipBlanks(after);
   if (*paren != '(') {
     if (!n->row->signature.empty()) return fail();
-    if (IsIntrinsic(n->row->id) && GetToken(c) != kTokNone) PutBack(c); // they look for '(' with a read
+    if (IsIntrinsic(n->row->id) && GetToken(st) != kTokNone) PutBack(st); // they look for '(' with a read
     n->end = t.at.prog;
     return n;
   }
   n->withArgs = true;
   for (int open = 0;;) {
-    int type = GetToken(c);
+    int type = GetToken(st);
     if (type == kTokFinished || type == kTokNone || failed()) return fail();
     if (IsDelimiter(t, type, '(')) ++open;
     else if (IsDelimiter(t, type, ')') && --open == 0) break;
   }
   n->end = t.at.prog;
-  n->call = BindArguments(c, unit, *n->row, after, n->text, n->end);
+  n->call = BindArguments(st, unit, *n->row, after, n->text, n->end);
   return n;
 }
 
 // Reads the expression at the program pointer into e. The token state is restored afterwards:
 // compiling reads nothing the run will not read again.
-void compile(AppContext& c, Expr& e) {
-  InterpState& st = c.interp;
+void compile(InterpState& st, Expr& e) {
   TokenState saved = st.tok;
   st.tok.scanMode = ScanMode::kSkipping; // computed names are not evaluated: they only mark the expression
   st.compiling = true;
   st.compileFailed = false;
-  Compiler k{c, st, UnitOf(st)};
+  Compiler k{st, UnitOf(st)};
   Node* root = k.expr(1, -1, 0);
   st.compiling = false;
   // A position marker read on the way would have to be noted where it lies: such an expression
@@ -226,14 +224,13 @@ void compile(AppContext& c, Expr& e) {
 
 } // namespace
 
-const Expr* ExprAt(AppContext& c) {
-  InterpState& st = c.interp;
+const Expr* ExprAt(InterpState& st) {
   TokenState& t = st.tok;
   // While reading is stopped every token reads as nothing: compile when it can go on.
-  if (!st.compile || t.at.base != st.script.text || st.compiling || ReadingStopped(c.interp)) return nullptr;
+  if (!st.compile || t.at.base != st.script.text || st.compiling || ReadingStopped(st)) return nullptr;
   bool made;
   Expr& e = UnitOf(st).exprs[t.keywordsOff ? 1 : 0].At(t.at.prog, made);
-  if (made) compile(c, e);
+  if (made) compile(st, e);
   return e.root ? &e : nullptr;
 }
 
@@ -247,9 +244,8 @@ NameRef& NewName(CodeUnit& unit, const TokenState& t) {
 }
 
 // Each argument is compiled where the text reader reads it: after the keyword, its '(' or ','.
-const CallArgs* BindArguments(AppContext& c, CodeUnit& unit, const KeywordRow& row, const char* after,
+const CallArgs* BindArguments(InterpState& st, CodeUnit& unit, const KeywordRow& row, const char* after,
                               std::string_view keyword, const char* end) {
-  InterpState& st = c.interp;
   TokenState& t = st.tok;
   const char* saved = t.at.prog;
   CallArgs a;
@@ -263,7 +259,7 @@ const CallArgs* BindArguments(AppContext& c, CodeUnit& unit, const KeywordRow& r
     t.at.prog = from;
     bool compiling = st.compiling;
     st.compiling = false;
-    const Expr* e = ExprAt(c);
+    const Expr* e = ExprAt(st);
     st.compiling = compiling;
     if (!e) break;
     a.exprs.push_back(e);

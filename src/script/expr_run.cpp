@@ -20,51 +20,48 @@ namespace yorv::script {
 
 namespace {
 
-void evalNode(AppContext& c, const Node& n, Value& acc, int base);
+void evalNode(InterpState& st, const Node& n, Value& acc, int base);
 
 // An operand run from its text (a keyword row): the program pointer goes to its start and the text
 // reader takes it, with the nesting it would have there.
-void fromText(AppContext& c, const Node& n, Value& acc, int base) {
-  InterpState& st = c.interp;
+void fromText(InterpState& st, const Node& n, Value& acc, int base) {
   TokenState& t = st.tok;
   t.at.prog = n.start;
   t.valid = false;
   int depth = st.evalDepth;
   st.evalDepth = base + n.depth;
-  ReadOperand(c, acc, GetToken(c));
+  ReadOperand(st, acc, GetToken(st));
   st.evalDepth = depth;
-  assert(ExprFailed(st) || ReadingStopped(c.interp) || t.at.prog == n.end);
+  assert(ExprFailed(st) || ReadingStopped(st) || t.at.prog == n.end);
 }
 
 // A built-in whose argument list is bound: the keyword is the token read, the arguments come from
 // their compiled forms, with the nesting the text reader has there.
-void callBuiltin(AppContext& c, const Node& n, Value& acc, int base) {
-  InterpState& st = c.interp;
+void callBuiltin(InterpState& st, const Node& n, Value& acc, int base) {
   TokenState& t = st.tok;
   t.at.prog = n.call->after;
   t.valid = false;
   t.lastText = n.call->rowText;
   int depth = st.evalDepth;
   st.evalDepth = base + n.depth;
-  CommandOperand(c, acc, *n.row, n.call);
+  CommandOperand(st, acc, *n.row, n.call);
   st.evalDepth = depth;
-  assert(ExprFailed(st) || ReadingStopped(c.interp) || t.at.prog == n.end);
+  assert(ExprFailed(st) || ReadingStopped(st) || t.at.prog == n.end);
 }
 
 // A name that is no variable: a function called with the arguments after it (read from the text),
 // as the text reader calls it, or error 14.
-void callOperand(AppContext& c, const Node& n, Value& acc, int base) {
-  InterpState& st = c.interp;
+void callOperand(InterpState& st, const Node& n, Value& acc, int base) {
   TokenState& t = st.tok;
   NameRef& ref = *n.name;
   if (ref.routine == NameRef::kRoutineUnknown) {
-    int r = FindRoutine(c, ref.name);
+    int r = FindRoutine(st, ref.name);
     if (st.error.number) return;
     ref.routine = r;
   }
-  const LabelEntry* e = RoutineAt(c, ref.routine);
+  const LabelEntry* e = RoutineAt(st, ref.routine);
   t.lastText = ref.text; // the name is the token read last
-  if (!e || !IsFunctionKind(e->kind)) return RaiseErrorDetail(c, "Variable Not Found", ref.name, kErrVariableNotFound);
+  if (!e || !IsFunctionKind(e->kind)) return RaiseErrorDetail(st, "Variable Not Found", ref.name, kErrVariableNotFound);
   t.at.prog = ref.after;
   t.valid = false;
   int depth = st.evalDepth;
@@ -72,87 +69,85 @@ void callOperand(AppContext& c, const Node& n, Value& acc, int base) {
   // Arguments of its own are bound from their nodes when CallRoutine can take them so; the text
   // reads them otherwise. The text reader reads them after a nested run's start, at depth 0.
   bool compiled = n.kind == NodeKind::kElement && CompiledArguments(*e, n);
-  const Value* result = compiled ? CallFunctionWith(c, ref.routine, n, -n.depth) : CallFunction(c, ref.routine);
+  const Value* result = compiled ? CallFunctionWith(st, ref.routine, n, -n.depth) : CallFunction(st, ref.routine);
   st.evalDepth = depth;
-  if (result) ContributeScalar(c, acc, *result);
+  if (result) ContributeScalar(st, acc, *result);
 }
 
 // An index of a compiled element, read as EvalInt reads it.
-int evalIndex(AppContext& c, const Node& n, int32_t& out, int base) {
-  if (ReadingStopped(c.interp)) return 0;
-  Scratch acc(c.interp, false);
-  evalNode(c, n, *acc, base);
-  return ExprFailed(c.interp) ? 0 : NumberResult(c, *acc, out);
+int evalIndex(InterpState& st, const Node& n, int32_t& out, int base) {
+  if (ReadingStopped(st)) return 0;
+  Scratch acc(st, false);
+  evalNode(st, n, *acc, base);
+  return ExprFailed(st) ? 0 : NumberResult(st, *acc, out);
 }
 
-void element(AppContext& c, const Node& n, Value& acc, int base) {
-  InterpState& st = c.interp;
-  Variable* v = ResolveName(c, *n.name);
+void element(InterpState& st, const Node& n, Value& acc, int base) {
+  Variable* v = ResolveName(st, *n.name);
   if (!v) {
-    if (!st.error.number) callOperand(c, n, acc, base);
+    if (!st.error.number) callOperand(st, n, acc, base);
     return;
   }
-  if (n.args.empty()) return fromText(c, n, acc, base); // "()" after a variable: the text's error
+  if (n.args.empty()) return fromText(st, n, acc, base); // "()" after a variable: the text's error
   int32_t idx[kMaxDims + 1];
   int count = 0;
   for (const Node* arg : n.args) {
-    if (count == kMaxDims + 1) return RaiseError(c, kErrDimsMismatch);
-    if (!evalIndex(c, *arg, idx[count++], base)) return;
+    if (count == kMaxDims + 1) return RaiseError(st, kErrDimsMismatch);
+    if (!evalIndex(st, *arg, idx[count++], base)) return;
   }
   ElementRef ref;
-  if (ResolveElement(c, Val(v), ref, idx, count)) ContributeElement(c, acc, ref);
+  if (ResolveElement(st, Val(v), ref, idx, count)) ContributeElement(st, acc, ref);
 }
 
-void evalNode(AppContext& c, const Node& n, Value& acc, int base) {
-  InterpState& st = c.interp;
-  if (n.kind != NodeKind::kBinary && ReadingStopped(c.interp)) return;
+void evalNode(InterpState& st, const Node& n, Value& acc, int base) {
+  if (n.kind != NodeKind::kBinary && ReadingStopped(st)) return;
   switch (n.kind) {
-    case NodeKind::kNumber: return NumberOperand(c, acc, n.text, n.num);
-    case NodeKind::kQuote: return SetAccText(c, acc, n.text);
+    case NodeKind::kNumber: return NumberOperand(st, acc, n.text, n.num);
+    case NodeKind::kQuote: return SetAccText(st, acc, n.text);
     case NodeKind::kName: {
-      Variable* v = ResolveName(c, *n.name);
+      Variable* v = ResolveName(st, *n.name);
       if (!v) {
-        if (!st.error.number) callOperand(c, n, acc, base);
+        if (!st.error.number) callOperand(st, n, acc, base);
         return;
       }
       const Value& val = Val(v);
-      if (IsArrayType(val.type)) return RaiseError(c, kErrDimsMismatch);
-      return ContributeScalar(c, acc, val);
+      if (IsArrayType(val.type)) return RaiseError(st, kErrDimsMismatch);
+      return ContributeScalar(st, acc, val);
     }
-    case NodeKind::kElement: return element(c, n, acc, base);
-    case NodeKind::kCommand: return n.call ? callBuiltin(c, n, acc, base) : fromText(c, n, acc, base);
+    case NodeKind::kElement: return element(st, n, acc, base);
+    case NodeKind::kCommand: return n.call ? callBuiltin(st, n, acc, base) : fromText(st, n, acc, base);
     case NodeKind::kPrefix:
-      evalNode(c, *n.left, acc, base);
-      if (!ExprFailed(st)) ApplyPrefix(c, acc, n.prefix);
+      evalNode(st, *n.left, acc, base);
+      if (!ExprFailed(st)) ApplyPrefix(st, acc, n.prefix);
       return;
     case NodeKind::kParen: {
-      if (acc.type != kTypeString) return evalNode(c, *n.left, acc, base);
+      if (acc.type != kTypeString) return evalNode(st, *n.left, acc, base);
       Scratch inner(st, false);
-      evalNode(c, *n.left, *inner, base);
-      if (!ExprFailed(st) && !ReadingStopped(c.interp)) ParenIntoText(c, acc, *inner);
+      evalNode(st, *n.left, *inner, base);
+      if (!ExprFailed(st) && !ReadingStopped(st)) ParenIntoText(st, acc, *inner);
       return;
     }
     case NodeKind::kBinary: {
-      evalNode(c, *n.left, acc, base);
-      if (ExprFailed(st) || (n.opByToken && ReadingStopped(c.interp))) return;
+      evalNode(st, *n.left, acc, base);
+      if (ExprFailed(st) || (n.opByToken && ReadingStopped(st))) return;
       Scratch r(st, acc.type == kTypeString);
       StartLike(*r, acc);
-      evalNode(c, *n.right, *r, base);
+      evalNode(st, *n.right, *r, base);
       if (ExprFailed(st)) return;
       if (n.op >= kOpShl && n.op <= kOpShr3 && acc.type == kTypeString) SetTokenText(st.tok, n.text); // its error names it
-      return ApplyOp(c, acc, *r, n.op);
+      return ApplyOp(st, acc, *r, n.op);
     }
   }
 }
 
 enum class Fast { kDone, kBail, kCall, kFailed }; // kCall: bailed out at a function call
 
-Fast number(AppContext& c, const Node& n, Number& out);
+Fast number(InterpState& st, const Node& n, Number& out);
 
 // The rarer kinds, out of line: number() stays small for the common ones.
-[[gnu::noinline]] Fast numberElement(AppContext& c, const Node& n, Number& out) {
-  Variable* v = ResolveName(c, *n.name);
-  if (!v) return c.interp.error.number ? Fast::kFailed : Fast::kCall;
+[[gnu::noinline]] Fast numberElement(InterpState& st, const Node& n, Number& out) {
+  Variable* v = ResolveName(st, *n.name);
+  if (!v) return st.error.number ? Fast::kFailed : Fast::kCall;
   Value& val = Val(v);
   if ((val.type != kTypeIntArray && val.type != kTypeDoubleArray) || n.args.size() > kMaxDims || n.args.empty())
     return Fast::kBail;
@@ -160,18 +155,18 @@ Fast number(AppContext& c, const Node& n, Number& out);
   int count = 0;
   for (const Node* arg : n.args) {
     Number i;
-    if (Fast f = number(c, *arg, i); f != Fast::kDone) return f;
+    if (Fast f = number(st, *arg, i); f != Fast::kDone) return f;
     idx[count++] = i.real ? TruncToInt(i.d) : i.i;
   }
   ElementRef ref;
-  if (!ResolveElement(c, val, ref, idx, count)) return Fast::kFailed;
+  if (!ResolveElement(st, val, ref, idx, count)) return Fast::kFailed;
   if (ref.type == kTypeInt) out = Number{false, val.elems->ints[(size_t)ref.index], 0};
   else out = Number{true, 0, val.elems->reals[(size_t)ref.index]};
   return Fast::kDone;
 }
 
-[[gnu::noinline]] Fast numberPrefix(AppContext& c, const Node& n, Number& out) {
-  Fast f = number(c, *n.left, out);
+[[gnu::noinline]] Fast numberPrefix(InterpState& st, const Node& n, Number& out) {
+  Fast f = number(st, *n.left, out);
   if (f != Fast::kDone) return f;
   if (n.prefix == '-') {
     if (out.real) out.d = -out.d;
@@ -184,31 +179,31 @@ Fast number(AppContext& c, const Node& n, Number& out);
 }
 
 // A variable or a literal read in place, anything else through number(): most operands are one.
-inline Fast operand(AppContext& c, const Node& n, Number& out) {
+inline Fast operand(InterpState& st, const Node& n, Number& out) {
   if (n.kind == NodeKind::kNumber) {
     out = n.num;
     return Fast::kDone;
   }
   if (n.kind == NodeKind::kName) {
-    if (Variable* v = ResolveName(c, *n.name)) {
+    if (Variable* v = ResolveName(st, *n.name)) {
       const Value& val = Val(v);
       if (val.type == kTypeInt) return out = Number{false, val.integer, 0}, Fast::kDone;
       if (val.type == kTypeDouble) return out = Number{true, 0, val.real}, Fast::kDone;
     }
   }
-  return number(c, n, out);
+  return number(st, n, out);
 }
 
 // The numeric reading of a tree, without an accumulator Value: for what only reads numbers (literals,
 // numeric variables and elements, operators, parentheses). It bails out, before anything with an
 // effect, at what it does not cover (a function call, a keyword row, a String); as it has only
 // read until then, the general evaluation can start over.
-Fast number(AppContext& c, const Node& n, Number& out) {
+Fast number(InterpState& st, const Node& n, Number& out) {
   switch (n.kind) {
     case NodeKind::kNumber: out = n.num; return Fast::kDone;
     case NodeKind::kName: {
-      Variable* v = ResolveName(c, *n.name);
-      if (!v) return c.interp.error.number ? Fast::kFailed : Fast::kCall;
+      Variable* v = ResolveName(st, *n.name);
+      if (!v) return st.error.number ? Fast::kFailed : Fast::kCall;
       const Value& val = Val(v);
       if (val.type == kTypeInt) out = Number{false, val.integer, 0};
       else if (val.type == kTypeDouble) out = Number{true, 0, val.real};
@@ -216,17 +211,17 @@ Fast number(AppContext& c, const Node& n, Number& out) {
       return Fast::kDone;
     }
     case NodeKind::kBinary: {
-      Fast f = operand(c, *n.left, out);
+      Fast f = operand(st, *n.left, out);
       if (f != Fast::kDone) return f;
       Number r;
-      if ((f = operand(c, *n.right, r)) != Fast::kDone) return f;
+      if ((f = operand(st, *n.right, r)) != Fast::kDone) return f;
       if (NumberArith(out, r, n.op)) return Fast::kDone;
-      RaiseError(c, kErrDivideByZero);
+      RaiseError(st, kErrDivideByZero);
       return Fast::kFailed;
     }
-    case NodeKind::kParen: return number(c, *n.left, out);
-    case NodeKind::kElement: return numberElement(c, n, out);
-    case NodeKind::kPrefix: return numberPrefix(c, n, out);
+    case NodeKind::kParen: return number(st, *n.left, out);
+    case NodeKind::kElement: return numberElement(st, n, out);
+    case NodeKind::kPrefix: return numberPrefix(st, n, out);
     case NodeKind::kQuote:
     case NodeKind::kCommand: return Fast::kBail;
   }
@@ -234,19 +229,19 @@ Fast number(AppContext& c, const Node& n, Number& out) {
 }
 
 template <typename T>
-int nodeNumber(AppContext& c, const Node& n, T& out, int base) {
-  if (ReadingStopped(c.interp)) return 0;
+int nodeNumber(InterpState& st, const Node& n, T& out, int base) {
+  if (ReadingStopped(st)) return 0;
   Number num;
-  Fast f = n.kind == NodeKind::kQuote || n.kind == NodeKind::kCommand ? Fast::kBail : number(c, n, num);
+  Fast f = n.kind == NodeKind::kQuote || n.kind == NodeKind::kCommand ? Fast::kBail : number(st, n, num);
   if (f == Fast::kDone) {
     out = num.real ? (std::is_same_v<T, double> ? num.d : TruncToInt(num.d)) : num.i;
     return 1;
   }
   if (f == Fast::kFailed) return 0;
-  Scratch acc(c.interp, false);
+  Scratch acc(st, false);
   if constexpr (std::is_same_v<T, double>) acc->type = kTypeDouble;
-  evalNode(c, n, *acc, base);
-  return ExprFailed(c.interp) ? 0 : NumberResult(c, *acc, out);
+  evalNode(st, n, *acc, base);
+  return ExprFailed(st) ? 0 : NumberResult(st, *acc, out);
 }
 
 // The reader after e, as reading its text leaves it. After a failure it stays where the failing
@@ -259,22 +254,21 @@ void passOver(TokenState& t, const Expr& e) {
 
 } // namespace
 
-int NodeInt(AppContext& c, const Node& n, int32_t& out, int base) { return nodeNumber(c, n, out, base); }
-int NodeReal(AppContext& c, const Node& n, double& out, int base) { return nodeNumber(c, n, out, base); }
+int NodeInt(InterpState& st, const Node& n, int32_t& out, int base) { return nodeNumber(st, n, out, base); }
+int NodeReal(InterpState& st, const Node& n, double& out, int base) { return nodeNumber(st, n, out, base); }
 
-int NodeString(AppContext& c, const Node& n, Value& out, int base) {
-  if (ReadingStopped(c.interp)) return 0;
-  if (n.kind == NodeKind::kQuote && FastEnd(*n.end)) return AssignText(c, out.text, n.text) ? 1 : 0;
-  Scratch acc(c.interp, true);
-  evalNode(c, n, *acc, base);
-  return ExprFailed(c.interp) ? 0 : StringResult(c, *acc, out);
+int NodeString(InterpState& st, const Node& n, Value& out, int base) {
+  if (ReadingStopped(st)) return 0;
+  if (n.kind == NodeKind::kQuote && FastEnd(*n.end)) return AssignText(st, out.text, n.text) ? 1 : 0;
+  Scratch acc(st, true);
+  evalNode(st, n, *acc, base);
+  return ExprFailed(st) ? 0 : StringResult(st, *acc, out);
 }
 
-int RunNumber(AppContext& c, const Expr& e, Number& out) {
-  InterpState& st = c.interp;
-  if (ReadingStopped(c.interp)) return 0; // as EvalInt and EvalReal: nothing is read
+int RunNumber(InterpState& st, const Expr& e, Number& out) {
+  if (ReadingStopped(st)) return 0; // as EvalInt and EvalReal: nothing is read
   if (!e.numeric || st.evalDepth + e.maxDepth > kMaxEvalDepth) return -1;
-  Fast f = number(c, *e.root, out);
+  Fast f = number(st, *e.root, out);
   if (f == Fast::kCall) e.numeric = false; // calls stay calls, as a rule: not worth trying again
   if (f == Fast::kBail || f == Fast::kCall) return -1;
   if (f == Fast::kFailed) return 0;
@@ -282,25 +276,22 @@ int RunNumber(AppContext& c, const Expr& e, Number& out) {
   return 1;
 }
 
-bool RunOperand(AppContext& c, const Expr& e, const Node& n, Value& acc) {
-  InterpState& st = c.interp;
+bool RunOperand(InterpState& st, const Expr& e, const Node& n, Value& acc) {
   if (st.evalDepth + e.maxDepth > kMaxEvalDepth) return false;
-  evalNode(c, n, acc, st.evalDepth);
+  evalNode(st, n, acc, st.evalDepth);
   if (!ExprFailed(st)) passOver(st.tok, e);
   return true;
 }
 
-bool RunExpr(AppContext& c, const Expr& e, Value& acc) {
-  InterpState& st = c.interp;
+bool RunExpr(InterpState& st, const Expr& e, Value& acc) {
   assert(e.root && st.tok.at.base == st.script.text && e.end <= st.tok.at.base + st.tok.at.len + kBufferPadding);
   if (st.evalDepth + e.maxDepth > kMaxEvalDepth) return false;
-  evalNode(c, *e.root, acc, st.evalDepth);
+  evalNode(st, *e.root, acc, st.evalDepth);
   if (!ExprFailed(st)) passOver(st.tok, e);
   return true;
 }
 
-Variable* ResolveNameSlow(AppContext& c, NameRef& ref) {
-  InterpState& st = c.interp;
+Variable* ResolveNameSlow(InterpState& st, NameRef& ref) {
   CallFrame& f = CurrentFrame(st);
   LocalTable* locals = f.locals;
   if (locals && ref.localSlot >= 0 && ref.localRoutine == f.routine && ref.localSlot < std::min(locals->used, locals->size)) {
@@ -313,7 +304,7 @@ Variable* ResolveNameSlow(AppContext& c, NameRef& ref) {
   const char* at = st.tok.at.prog;
   st.tok.at.prog = ref.after; // a function's own name is its value unless '(' follows
   st.tok.lastText = ref.text; // the token the text reader has just read, for the errors of a lookup
-  Variable* v = FindVariable(c, ref.name, ref.operand);
+  Variable* v = FindVariable(st, ref.name, ref.operand);
   st.tok.at.prog = at;
   if (!v) {
     if (!st.error.number) {

@@ -20,11 +20,10 @@ namespace yorv::script {
 namespace {
 
 // Pops every frame above the top level, destroying their locals.
-void unwindFrames(AppContext& c) {
-  InterpState& st = c.interp;
+void unwindFrames(InterpState& st) {
   for (int f = st.frame; f > 0; --f) {
     CallFrame& fr = st.frames[(size_t)f];
-    PopLocals(c, fr.locals, fr.localTopAtEntry);
+    PopLocals(st, fr.locals, fr.localTopAtEntry);
     fr = CallFrame{};
   }
   st.frame = 0;
@@ -53,14 +52,13 @@ InterpState::InterpState() {
 
 InterpState::~InterpState() { destroyLocals(*this); }
 
-void ResetScript(AppContext& c) {
-  InterpState& st = c.interp;
-  unwindFrames(c);
+void ResetScript(InterpState& st) {
+  unwindFrames(st);
   st.frames[0] = CallFrame{};
   st.loopTop = 0;
-  ResetPageTable(c, 0);
-  ReleaseExtensions(c, false); // before the library table goes with the script
-  ForgetTokens(c);              // before the text goes: it reads a pending position marker
+  ResetPageTable(st, 0);
+  ReleaseExtensions(Host(st), false); // before the library table goes with the script
+  ForgetTokens(st);              // before the text goes: it reads a pending position marker
   st.script = Script{};
   st.script.events.fill(-1);
   st.localStack.top = 0;
@@ -72,8 +70,7 @@ void ResetScript(AppContext& c) {
   SetStop(st, kStopAbort, false);
 }
 
-void ClearError(AppContext& c) {
-  InterpState& st = c.interp;
+void ClearError(InterpState& st) {
   st.error.number = 0;
   st.error.message.clear();
   SetStop(st, kStopError, false);
@@ -81,7 +78,7 @@ void ClearError(AppContext& c) {
 
 void ResetInterpreter(AppContext& c) {
   InterpState& st = c.interp;
-  ResetScript(c);
+  ResetScript(c.interp);
   st.error = ErrorState{};
   st.pendingPage.clear();
   SetStop(st, kStopError, false);
@@ -97,32 +94,31 @@ void ResetInterpreter(AppContext& c) {
 
 void ReleaseInterpreter(AppContext& c) {
   InterpState& st = c.interp;
-  ResetScript(c);
+  ResetScript(c.interp);
   ReleaseExtensions(c, true);
   if (!LocalStackIntact(st.localStack)) LogPrintf("ERROR YBASIC LOCAL VAR STACK CORRUPTED \n");
   if (!st.isThread) FreeGlobals(*st.globals);
 }
 
-int LoadScriptBytes(AppContext& c, std::string bytes, int form) {
-  ResetScript(c);
-  return LoadScriptImage(c, std::move(bytes), form);
+int LoadScriptBytes(InterpState& st, std::string bytes, int form) {
+  ResetScript(st);
+  return LoadScriptImage(st, std::move(bytes), form);
 }
 
 int LoadScriptFile(AppContext& c, std::string_view name) {
   std::string bytes;
   if (!LoadScriptSource(c, name, bytes)) return 0;
   c.interp.pageName.assign(name);
-  return LoadScriptBytes(c, std::move(bytes), kFormFile);
+  return LoadScriptBytes(c.interp, std::move(bytes), kFormFile);
 }
 
-int RunScript(AppContext& c, const char* entry, RunMode mode, int routineIndex, bool noArgs) {
-  InterpState& st = c.interp;
+int RunScript(InterpState& st, const char* entry, RunMode mode, int routineIndex, bool noArgs) {
   // Nested runs recurse on the machine stack (functions in expressions, execcode): bounded by
   // the stack they use rather than by a count, so deep recursion works as far as it safely can.
   const char* here = static_cast<const char*>(__builtin_frame_address(0));
   if (st.runDepth > 0 && st.stackBase &&
       (size_t)(st.stackBase > here ? st.stackBase - here : here - st.stackBase) > st.stackBudget) {
-    RaiseError(c, kErrStackOverflow);
+    RaiseError(st, kErrStackOverflow);
     return kRunStopped;
   }
   bool outermost = ++st.runDepth == 1;
@@ -138,20 +134,20 @@ int RunScript(AppContext& c, const char* entry, RunMode mode, int routineIndex, 
   int rc;
   if (mode == RunMode::kText) {
     st.tok.at.prog = entry;
-    rc = RunStatements(c, RunMode::kText);
+    rc = RunStatements(st, RunMode::kText);
   } else if (mode == RunMode::kRoutine && !noArgs) { // a function in an expression: its arguments are next
-    int index = routineIndex >= 0 ? routineIndex : FindRoutine(c, entry ? entry : "");
-    int called = CallRoutine(c, index, CallMode::kNested, false);
-    rc = called == kCallSub || called == kCallFunction ? RunStatements(c, RunMode::kRoutine) : called ? kRunEnded : kRunStopped;
+    int index = routineIndex >= 0 ? routineIndex : FindRoutine(st, entry ? entry : "");
+    int called = CallRoutine(st, index, CallMode::kNested, false);
+    rc = called == kCallSub || called == kCallFunction ? RunStatements(st, RunMode::kRoutine) : called ? kRunEnded : kRunStopped;
   } else {
-    rc = RunRoutine(c, entry ? entry : "", routineIndex, mode == RunMode::kCallText);
+    rc = RunRoutine(st, entry ? entry : "", routineIndex, mode == RunMode::kCallText);
   }
   st.tok.scanMode = savedMode;
   st.evalDepth = savedEvalDepth;
   --st.runDepth;
   if (!outermost) return rc;
 
-  unwindFrames(c);
+  unwindFrames(st);
   ReleaseRetiredCode(st);
   SetStop(st, kStopAbort, false);
   if (!PagePending(st)) return rc;
@@ -165,7 +161,7 @@ int RunScript(AppContext& c, const char* entry, RunMode mode, int routineIndex, 
   st.pendingPage.clear();
   SetStop(st, kStopPage, false);
   st.submitRequested = false;
-  if (st.loadPage) st.loadPage(c, page);
+  if (st.loadPage) st.loadPage(Host(st), page);
   return kRunPageChange;
 }
 
@@ -174,7 +170,7 @@ int RunLoadedScript(AppContext& c) {
   if (!st.script.text) return kRunStopped;
   st.tok.at = Cursor{st.script.text, st.script.text, st.script.textLen};
   st.tok.valid = false;
-  return RunScript(c, st.script.text, RunMode::kText, -1, true);
+  return RunScript(c.interp, st.script.text, RunMode::kText, -1, true);
 }
 
 } // namespace yorv::script

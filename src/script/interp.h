@@ -12,6 +12,7 @@ struct AppContext;
 
 namespace yorv::script {
 
+struct InterpState;
 // RunScript results.
 enum RunResult : int {
   kRunStopped = 0,    // an error, exit or a page change requested by a nested run
@@ -26,14 +27,14 @@ void ResetInterpreter(AppContext& c);
 void ReleaseInterpreter(AppContext& c);
 // Before a page or thread script: page variables, loop stack, label table, frames and if depth,
 // the local stack, the options and the event-handler indices. Globals and errors stay.
-void ResetScript(AppContext& c);
+void ResetScript(InterpState& st);
 // Clears the pending error (a page that is shown after an error runs its script again).
-void ClearError(AppContext& c);
+void ClearError(InterpState& st);
 
 // Resets the script state and takes bytes as the script: a compiled image (recognised by its
 // magic), else text of form kFormInline (a page's inline script, keywords recognised) or
 // kFormFile (a script file: keywords only in coded form). Returns 1, or 0 with an error raised.
-int LoadScriptBytes(AppContext& c, std::string bytes, int form);
+int LoadScriptBytes(InterpState& st, std::string bytes, int form);
 // A script file by name ("!name" from the bundle); 0 when it cannot be read (no error raised).
 int LoadScriptFile(AppContext& c, std::string_view name);
 
@@ -45,7 +46,7 @@ int LoadScriptFile(AppContext& c, std::string_view name);
 // with a page change pending, the page loader hook gets the page (the error number is cleared
 // first when an error-handler page took it) and 4 is returned.
 enum class RunMode : uint8_t;
-int RunScript(AppContext& c, const char* entry, RunMode mode, int routineIndex, bool noArgs);
+int RunScript(InterpState& st, const char* entry, RunMode mode, int routineIndex, bool noArgs);
 
 // RunScript from the loaded script's text base.
 int RunLoadedScript(AppContext& c);

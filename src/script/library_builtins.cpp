@@ -26,8 +26,8 @@ constexpr std::string_view kCastTypes[] = {"boolean", "char", "byte",  "short", 
                                            "int",     "integer", "float", "double"};
 
 // The current token's name, also when it is a keyword (`int`) whose coded form has no text.
-std::string_view tokenName(AppContext& c) {
-  const TokenState& t = c.interp.tok;
+std::string_view tokenName(InterpState& st) {
+  const TokenState& t = st.tok;
   if (t.type == kTokCommand) return t.row->name;
   return {t.text, (size_t)t.len};
 }
@@ -46,32 +46,32 @@ struct LibArgs {
 };
 
 // One argument: [*|(type)|(*type)] name.
-bool readLibArg(AppContext& c, LibArgs& a) {
+bool readLibArg(InterpState& st, LibArgs& a) {
   bool byRef = false;
-  int t = GetToken(c);
-  if (IsDelimiter(c.interp.tok, t, '*')) {
+  int t = GetToken(st);
+  if (IsDelimiter(st.tok, t, '*')) {
     byRef = true;
-    t = GetToken(c);
-  } else if (IsDelimiter(c.interp.tok, t, '(')) {
-    t = GetToken(c);
-    if (IsDelimiter(c.interp.tok, t, '*')) {
+    t = GetToken(st);
+  } else if (IsDelimiter(st.tok, t, '(')) {
+    t = GetToken(st);
+    if (IsDelimiter(st.tok, t, '*')) {
       byRef = true;
-      t = GetToken(c);
+      t = GetToken(st);
     }
-    if ((t != kTokVariable && t != kTokCommand) || !isCastType(tokenName(c))) {
-      RaiseError(c, kErrUnknownIdentifier);
+    if ((t != kTokVariable && t != kTokCommand) || !isCastType(tokenName(st))) {
+      RaiseError(st, kErrUnknownIdentifier);
       return false;
     }
-    if (!IsDelimiter(c.interp.tok, GetToken(c), ')')) {
-      RaiseError(c, kErrCloseParenExpected);
+    if (!IsDelimiter(st.tok, GetToken(st), ')')) {
+      RaiseError(st, kErrCloseParenExpected);
       return false;
     }
-    t = GetToken(c);
+    t = GetToken(st);
   }
   Variable* v = nullptr;
-  if (t == kTokVariable || t == kTokStrVar) v = FindVariable(c, tokenName(c), c.interp.tok.operand, false);
+  if (t == kTokVariable || t == kTokStrVar) v = FindVariable(st, tokenName(st), st.tok.operand, false);
   if (!v) {
-    RaiseErrorDetail(c, ErrorText(kErrVariableNotFound), tokenName(c), kErrVariableNotFound);
+    RaiseErrorDetail(st, ErrorText(kErrVariableNotFound), tokenName(st), kErrVariableNotFound);
     return false;
   }
   Value& val = Val(v);
@@ -80,10 +80,10 @@ bool readLibArg(AppContext& c, LibArgs& a) {
     word = byRef ? reinterpret_cast<intptr_t>(&val.integer) : (intptr_t)val.integer;
     if (byRef) a.byRefInt[(size_t)a.n] = &val;
   } else if (val.type == kTypeString && !byRef) {
-    if (!MaterialiseText(c, val.text)) return false; // the library gets the buffer itself
+    if (!MaterialiseText(st, val.text)) return false; // the library gets the buffer itself
     word = reinterpret_cast<intptr_t>(val.text.data());
   } else {
-    RaiseError(c, val.type == kTypeString ? kErrStringByRef : kErrStringExpected);
+    RaiseError(st, val.type == kTypeString ? kErrStringByRef : kErrStringExpected);
     return false;
   }
   ++a.n;
@@ -95,35 +95,35 @@ bool readLibArg(AppContext& c, LibArgs& a) {
 int32_t callLibFunc(AppContext& c, ParamBlock&) {
   ExtensionState& x = c.interp.ext;
   int32_t lib = 0;
-  if (!EvalInt(c, lib)) return 0;
+  if (!EvalInt(c.interp, lib)) return 0;
   if (lib < 0 || lib >= kLoadLibSlots) {
-    RaiseError(c, kErrWorkspaceRange);
+    RaiseError(c.interp, kErrWorkspaceRange);
     return 0;
   }
   if (!x.slots[(size_t)lib].IsOpen()) {
-    RaiseError(c, kErrLibNotOpen);
+    RaiseError(c.interp, kErrLibNotOpen);
     return 0;
   }
-  if (!IsDelimiter(c.interp.tok, GetToken(c), ',')) {
-    RaiseError(c, kErrCommaExpected);
+  if (!IsDelimiter(c.interp.tok, GetToken(c.interp), ',')) {
+    RaiseError(c.interp, kErrCommaExpected);
     return 0;
   }
   Value name;
-  if (!EvalString(c, name)) return 0;
+  if (!EvalString(c.interp, name)) return 0;
   void* entry = x.slots[(size_t)lib].Symbol(name.str());
   if (!entry) {
-    RaiseError(c, kErrLibFuncNotFound);
+    RaiseError(c.interp, kErrLibFuncNotFound);
     return 0;
   }
   LibArgs a;
-  while (IsDelimiter(c.interp.tok, GetToken(c), ',')) {
+  while (IsDelimiter(c.interp.tok, GetToken(c.interp), ',')) {
     if (a.n == kMaxLibFuncArgs) {
-      RaiseError(c, kErrParamCount);
+      RaiseError(c.interp, kErrParamCount);
       return 0;
     }
-    if (!readLibArg(c, a)) return 0;
+    if (!readLibArg(c.interp, a)) return 0;
   }
-  PutBack(c);
+  PutBack(c.interp);
   int32_t r = CallEntry(entry, std::span<const intptr_t>(a.word.data(), (size_t)a.n));
   for (int k = 0; k < a.n; ++k)
     if (Value* v = a.byRefInt[(size_t)k]) PutInt(*v, v->integer);
@@ -139,7 +139,7 @@ int32_t loadLib(AppContext& c, ParamBlock& p) {
     x.paths[(size_t)k] = std::move(path);
     return k;
   }
-  RaiseError(c, kErrTooManyLibs);
+  RaiseError(c.interp, kErrTooManyLibs);
   return -1;
 }
 
@@ -147,7 +147,7 @@ int32_t unloadLib(AppContext& c, ParamBlock& p) {
   ExtensionState& x = c.interp.ext;
   int32_t k = p.Int(0);
   if (k < 0 || k >= kLoadLibSlots) {
-    RaiseError(c, kErrWorkspaceRange);
+    RaiseError(c.interp, kErrWorkspaceRange);
     return 0;
   }
   if (!x.slots[(size_t)k].IsOpen()) return 0;

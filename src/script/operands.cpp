@@ -28,18 +28,18 @@ inline void setReal(Value& v, double d) {
   v.real = d;
 }
 
-void intOp(AppContext& c, Value& l, int32_t r, Op op) {
-  if (!IntArith(l.integer, r, op)) RaiseError(c, kErrDivideByZero);
+void intOp(InterpState& st, Value& l, int32_t r, Op op) {
+  if (!IntArith(l.integer, r, op)) RaiseError(st, kErrDivideByZero);
 }
 
-void realOp(AppContext& c, Value& l, double r, Op op) {
-  if (!RealArith(l.real, r, op)) RaiseError(c, kErrDivideByZero);
+void realOp(InterpState& st, Value& l, double r, Op op) {
+  if (!RealArith(l.real, r, op)) RaiseError(st, kErrDivideByZero);
 }
 
-void stringOp(AppContext& c, Value& l, Value& r, Op op) {
-  if (r.type != kTypeString) return RaiseError(c, kErrStringOperator);
+void stringOp(InterpState& st, Value& l, Value& r, Op op) {
+  if (r.type != kTypeString) return RaiseError(st, kErrStringOperator);
   switch (op) {
-    case kOpAdd: AppendText(c, l.text, r.view()); return;
+    case kOpAdd: AppendText(st, l.text, r.view()); return;
     case kOpEq: case kOpNe: case kOpLt: case kOpGt: case kOpLe: case kOpGe: {
       int cmp = l.view().compare(r.view());
       bool v = op == kOpEq ? cmp == 0 : op == kOpNe ? cmp != 0 : op == kOpLt ? cmp < 0
@@ -56,20 +56,20 @@ void stringOp(AppContext& c, Value& l, Value& r, Op op) {
       return;
     }
     case kOpShl: case kOpShr: case kOpShl3: case kOpShr3:
-      return RaiseErrorDetail(c, "Unknown Operator", std::string_view(kOpText[op], 1), kErrUnknownOperator);
-    default: return RaiseError(c, kErrStringOperator);
+      return RaiseErrorDetail(st, "Unknown Operator", std::string_view(kOpText[op], 1), kErrUnknownOperator);
+    default: return RaiseError(st, kErrStringOperator);
   }
 }
 
 } // namespace
 
 
-void SetAccText(AppContext& c, Value& acc, std::string_view s) {
+void SetAccText(InterpState& st, Value& acc, std::string_view s) {
   if (acc.type != kTypeString) {
     acc.type = kTypeString;
     acc.text.cap = std::max(acc.text.cap, kDefaultStringCapacity);
   }
-  AssignText(c, acc.text, s);
+  AssignText(st, acc.text, s);
 }
 
 void StartLike(Value& r, const Value& acc) {
@@ -88,56 +88,56 @@ Number LiteralNumber(const char* text) {
   return n;
 }
 
-void NumberOperand(AppContext& c, Value& acc, std::string_view text, const Number& n) {
-  if (acc.type == kTypeString) return SetAccText(c, acc, text);
+void NumberOperand(InterpState& st, Value& acc, std::string_view text, const Number& n) {
+  if (acc.type == kTypeString) return SetAccText(st, acc, text);
   if (n.real) setReal(acc, n.d);
   else setInt(acc, n.i);
 }
 
 // L op R with the promotion rules: Int with Double makes both Double; a String on the right of
 // a number is parsed as that number's type; a String on the left needs a String on the right.
-void ApplyOp(AppContext& c, Value& l, Value& r, Op op) {
-  if (l.type == kTypeString) return stringOp(c, l, r, op);
+void ApplyOp(InterpState& st, Value& l, Value& r, Op op) {
+  if (l.type == kTypeString) return stringOp(st, l, r, op);
   if (r.type == kTypeString) {
     if (l.type == kTypeInt) setInt(r, ParseInt(r.str()));
     else setReal(r, ParseReal(r.str()));
   }
-  if (l.type == kTypeInt && r.type == kTypeInt) return intOp(c, l, r.integer, op);
+  if (l.type == kTypeInt && r.type == kTypeInt) return intOp(st, l, r.integer, op);
   if (l.type == kTypeInt) setReal(l, (double)l.integer);
-  realOp(c, l, RealOf(r), op);
+  realOp(st, l, RealOf(r), op);
 }
 
 // A scalar's contribution: numbers keep their type in a numeric accumulator and are written
 // "%.0f" in a String one; texts make the accumulator a String.
-void ContributeScalar(AppContext& c, Value& acc, const Value& v) {
-  if (v.type == kTypeString) return SetAccText(c, acc, v.view());
+void ContributeScalar(InterpState& st, Value& acc, const Value& v) {
+  if (v.type == kTypeString) return SetAccText(st, acc, v.view());
   if (acc.type == kTypeString) {
     char buf[kNumberTextMax];
     int n = FormatRounded(buf, RealOf(v));
-    return SetAccText(c, acc, std::string_view(buf, (size_t)n));
+    return SetAccText(st, acc, std::string_view(buf, (size_t)n));
   }
   if (v.type == kTypeInt) setInt(acc, v.integer);
   else if (v.type == kTypeDouble) setReal(acc, v.real);
-  else RaiseError(c, kErrNumericExpected);
+  else RaiseError(st, kErrNumericExpected);
 }
 
-void ContributeElement(AppContext& c, Value& acc, const ElementRef& ref) {
+void ContributeElement(InterpState& st, Value& acc, const ElementRef& ref) {
   switch (ref.type) {
     case kTypeInt: {
       Value v;
-      setInt(v, *ElementInt(c, ref));
-      return ContributeScalar(c, acc, v);
+      setInt(v, *ElementInt(st, ref));
+      return ContributeScalar(st, acc, v);
     }
     case kTypeDouble: {
       Value v;
-      setReal(v, *ElementReal(c, ref));
-      return ContributeScalar(c, acc, v);
+      setReal(v, *ElementReal(st, ref));
+      return ContributeScalar(st, acc, v);
     }
-    case kTypeString: return SetAccText(c, acc, ElementText(c, ref)->view());
+    case kTypeString: return SetAccText(st, acc, ElementText(st, ref)->view());
     case kTypeStringChar: {
-      Text* t = ElementText(c, ref);
+      Text* t = ElementText(st, ref);
       char ch = t->buf ? t->buf[ref.k] : 0;
-      return SetAccText(c, acc, std::string_view(&ch, ch ? 1 : 0));
+      return SetAccText(st, acc, std::string_view(&ch, ch ? 1 : 0));
     }
     default: return;
   }
@@ -145,50 +145,50 @@ void ContributeElement(AppContext& c, Value& acc, const ElementRef& ref) {
 
 // '#' names are form objects and '@' names record-set fields; both layers arrive with their
 // subsystems, until then every such reference finds nothing.
-void FormObjectOperand(AppContext& c, std::string_view name) {
-  RaiseErrorDetail(c, ErrorText(kErrFormObject), name, kErrFormObject);
+void FormObjectOperand(InterpState& st, std::string_view name) {
+  RaiseErrorDetail(st, ErrorText(kErrFormObject), name, kErrFormObject);
 }
 
-void FieldOperand(AppContext& c, std::string_view name) {
+void FieldOperand(InterpState& st, std::string_view name) {
   char set = name.size() > 1 ? (char)(name[1] | 0x20) : 0;
-  if (set < 'a' || set > 'j') return RaiseError(c, kErrWorkspaceRange);
-  RaiseError(c, kErrRecordSetNotOpen);
+  if (set < 'a' || set > 'j') return RaiseError(st, kErrWorkspaceRange);
+  RaiseError(st, kErrRecordSetNotOpen);
 }
 
-void CommandOperand(AppContext& c, Value& acc, const KeywordRow& row, const CallArgs* bound) {
+void CommandOperand(InterpState& st, Value& acc, const KeywordRow& row, const CallArgs* bound) {
   bool stringAcc = acc.type == kTypeString;
   if (!(row.kind & (kKindString | kKindValue | kKindReal))) {
-    if (stringAcc) return RaiseError(c, kErrStringExpected);
-    return RaiseErrorDetail(c, "unknown identifier.", row.name, kErrUnknownIdentifier);
+    if (stringAcc) return RaiseError(st, kErrStringExpected);
+    return RaiseErrorDetail(st, "unknown identifier.", row.name, kErrUnknownIdentifier);
   }
-  if ((row.kind & kKindString) && !stringAcc) return RaiseError(c, kErrStringToNumeric);
+  if ((row.kind & kKindString) && !stringAcc) return RaiseError(st, kErrStringToNumeric);
   Value intrinsic;
   const Value* r = &intrinsic;
-  if (IsIntrinsic(row.id) ? !CallIntrinsic(c, row, intrinsic, true, bound) : !(r = CallBuiltin(c, row, true, bound)))
+  if (IsIntrinsic(row.id) ? !CallIntrinsic(st, row, intrinsic, true, bound) : !(r = CallBuiltin(st, row, true, bound)))
     return;
   const Value& result = *r;
-  if (row.kind & kKindString) return SetAccText(c, acc, result.view());
+  if (row.kind & kKindString) return SetAccText(st, acc, result.view());
   char buf[kNumberTextMax];
   if (row.kind & kKindReal) {
     if (!stringAcc) return setReal(acc, RealOf(result));
     int n = FormatRounded(buf, RealOf(result));
-    return SetAccText(c, acc, std::string_view(buf, (size_t)n));
+    return SetAccText(st, acc, std::string_view(buf, (size_t)n));
   }
   int32_t i = result.type == kTypeDouble ? TruncToInt(result.real) : result.integer;
   if (!stringAcc) return setInt(acc, i);
   int n = std::snprintf(buf, sizeof buf, "%.0d", i);
-  SetAccText(c, acc, std::string_view(buf, (size_t)n));
+  SetAccText(st, acc, std::string_view(buf, (size_t)n));
 }
-void ParenIntoText(AppContext& c, Value& acc, const Value& inner) {
+void ParenIntoText(InterpState& st, Value& acc, const Value& inner) {
   if (acc.text.cap <= 10) return;
   char buf[kNumberTextMax];
-  if (inner.type == kTypeInt) SetAccText(c, acc, std::string_view(buf, (size_t)FormatInt(buf, inner.integer)));
-  else if (inner.type == kTypeDouble) SetAccText(c, acc, std::string_view(buf, (size_t)FormatFixed10(buf, inner.real)));
-  else SetAccText(c, acc, inner.view());
+  if (inner.type == kTypeInt) SetAccText(st, acc, std::string_view(buf, (size_t)FormatInt(buf, inner.integer)));
+  else if (inner.type == kTypeDouble) SetAccText(st, acc, std::string_view(buf, (size_t)FormatFixed10(buf, inner.real)));
+  else SetAccText(st, acc, inner.view());
 }
 
-void ApplyPrefix(AppContext& c, Value& acc, char op) {
-  if (acc.type == kTypeString) return RaiseError(c, kErrStringOperator);
+void ApplyPrefix(InterpState& st, Value& acc, char op) {
+  if (acc.type == kTypeString) return RaiseError(st, kErrStringOperator);
   if (op == '-') {
     if (acc.type == kTypeInt) acc.integer = WrapSub(0, acc.integer);
     else acc.real = -acc.real;
@@ -199,20 +199,20 @@ void ApplyPrefix(AppContext& c, Value& acc, char op) {
 }
 
 template <typename T>
-int NumberResult(AppContext& c, const Value& acc, T& out) {
+int NumberResult(InterpState& st, const Value& acc, T& out) {
   if (acc.type == kTypeInt) out = acc.integer;
   else if (acc.type == kTypeDouble) out = std::is_same_v<T, double> ? acc.real : TruncToInt(acc.real);
-  else return RaiseError(c, kErrNumericExpected), 0;
+  else return RaiseError(st, kErrNumericExpected), 0;
   return 1;
 }
-template int NumberResult(AppContext&, const Value&, int32_t&);
-template int NumberResult(AppContext&, const Value&, double&);
+template int NumberResult(InterpState&, const Value&, int32_t&);
+template int NumberResult(InterpState&, const Value&, double&);
 
-int StringResult(AppContext& c, const Value& acc, Value& out) {
-  if (acc.type == kTypeString) return AssignText(c, out.text, acc.view()) ? 1 : 0;
+int StringResult(InterpState& st, const Value& acc, Value& out) {
+  if (acc.type == kTypeString) return AssignText(st, out.text, acc.view()) ? 1 : 0;
   char buf[kNumberTextMax];
   int n = acc.type == kTypeInt ? FormatInt(buf, acc.integer) : FormatRounded(buf, acc.real);
-  return AssignText(c, out.text, std::string_view(buf, (size_t)n)) ? 1 : 0;
+  return AssignText(st, out.text, std::string_view(buf, (size_t)n)) ? 1 : 0;
 }
 
 } // namespace yorv::script

@@ -14,10 +14,6 @@
 #include "script/state.h"
 #include "script/value.h"
 
-namespace yorv {
-struct AppContext;
-}
-
 namespace yorv::script {
 
 struct InterpState;
@@ -72,51 +68,51 @@ class Scratch {
 };
 
 // The accumulator becomes a String holding s (temporaries start with capacity 1016).
-void SetAccText(AppContext& c, Value& acc, std::string_view s);
+void SetAccText(InterpState& st, Value& acc, std::string_view s);
 // A temporary for a right operand starts with the type of the accumulator.
 void StartLike(Value& r, const Value& acc);
 
 // L op R with the promotion rules: Int with Double makes both Double; a String on the right of a
 // number is parsed as that number's type; a String on the left needs a String on the right.
-void ApplyOp(AppContext& c, Value& l, Value& r, Op op);
+void ApplyOp(InterpState& st, Value& l, Value& r, Op op);
 
 // A number literal's text (NUL-terminated) as the operand rules read it: Int unless it holds a '.'.
 Number LiteralNumber(const char* text);
 // A number literal (its text and value) into acc: written as text in a String accumulator.
-void NumberOperand(AppContext& c, Value& acc, std::string_view text, const Number& n);
+void NumberOperand(InterpState& st, Value& acc, std::string_view text, const Number& n);
 
 // A scalar's contribution: numbers keep their type in a numeric accumulator and are written
 // "%.0f" in a String one; texts make the accumulator a String.
-void ContributeScalar(AppContext& c, Value& acc, const Value& v);
-void ContributeElement(AppContext& c, Value& acc, const ElementRef& ref);
+void ContributeScalar(InterpState& st, Value& acc, const Value& v);
+void ContributeElement(InterpState& st, Value& acc, const ElementRef& ref);
 
 // The value of a parenthesised numeric part (inner) joins a String accumulator: "%d", "%10.2f" or
 // as text; nothing is written into a target of 10 bytes or less.
-void ParenIntoText(AppContext& c, Value& acc, const Value& inner);
+void ParenIntoText(InterpState& st, Value& acc, const Value& inner);
 // A prefix operator ('-', '+' or '!') applied to its operand's value in acc.
-void ApplyPrefix(AppContext& c, Value& acc, char op);
+void ApplyPrefix(InterpState& st, Value& acc, char op);
 
 // A keyword row as an operand: checks its kind against the accumulator, runs it (its arguments
 // are read from the program pointer, or from `bound`, see CallBuiltin) and contributes its value.
 struct CallArgs;
-void CommandOperand(AppContext& c, Value& acc, const KeywordRow& row, const CallArgs* bound = nullptr);
+void CommandOperand(InterpState& st, Value& acc, const KeywordRow& row, const CallArgs* bound = nullptr);
 // '#' names are form objects and '@' names record-set fields; the name is the whole token.
-void FormObjectOperand(AppContext& c, std::string_view name);
-void FieldOperand(AppContext& c, std::string_view name);
+void FormObjectOperand(InterpState& st, std::string_view name);
+void FieldOperand(InterpState& st, std::string_view name);
 
 // The result of an expression read with a numeric accumulator, as EvalInt / EvalReal give it.
 template <typename T>
-int NumberResult(AppContext& c, const Value& acc, T& out);
+int NumberResult(InterpState& st, const Value& acc, T& out);
 // The result of an expression read with a String accumulator, assigned to `out`.
-int StringResult(AppContext& c, const Value& acc, Value& out);
+int StringResult(InterpState& st, const Value& acc, Value& out);
 
 // The operator after a complete operand, taken when its precedence is at least minPrec.
 // Operator characters are looked at in place and consumed only when taken. Other tokens need a
 // read: the keywords and / or, and by the letter rule any token whose text starts with 'a' or
 // 'o'; a token that is not taken is put back.
-Op TakeOperator(AppContext& c, int minPrec);
+Op TakeOperator(InterpState& st, int minPrec);
 // An operand of the text whose first token (of `type`) has just been read.
-void ReadOperand(AppContext& c, Value& acc, int type);
+void ReadOperand(InterpState& st, Value& acc, int type);
 
 // Counts nested sub-expressions; past kMaxEvalDepth the reader raises error 92.
 struct DepthGuard {

@@ -17,7 +17,7 @@ namespace {
 
 using script::ParamBlock;
 
-int32_t option(AppContext& c, ParamBlock& p) { return script::SetOptions(c, p.Int(0), p.Int(1)); }
+int32_t option(AppContext& c, ParamBlock& p) { return script::SetOptions(c.interp, p.Int(0), p.Int(1)); }
 
 int32_t addrOf(AppContext&, ParamBlock& p) { return script::VariableAddress(p.arg[0].var); }
 
@@ -31,12 +31,12 @@ int32_t gbError(AppContext& c, ParamBlock& p) { return script::SetResult(c, p, c
 // are not created.
 int32_t getVarType(AppContext& c, ParamBlock&) {
   script::TokenState& t = c.interp.tok;
-  int type = script::GetToken(c);
+  int type = script::GetToken(c.interp);
   if (type != script::kTokVariable && type != script::kTokStrVar && type != script::kTokQuote) {
-    if (type != script::kTokNone) script::RaiseError(c, 105); // "Variable Expected"
+    if (type != script::kTokNone) script::RaiseError(c.interp, 105); // "Variable Expected"
     return 0;
   }
-  return script::VariableType(c, std::string(t.text, (size_t)t.len));
+  return script::VariableType(c.interp, std::string(t.text, (size_t)t.len));
 }
 
 // ubound(a [, k]): size of dimension k (0..3) of an array, 0 for a dimension it does not have;
@@ -53,13 +53,13 @@ int32_t uBound(AppContext&, ParamBlock& p) {
 int32_t setDim(AppContext& c, ParamBlock& p) {
   script::Value& v = p.Val(0);
   int32_t dims[script::kMaxDims] = {p.Int(1), p.Int(2), p.Int(3), p.Int(4)};
-  if (dims[0] <= 0) return script::RaiseError(c, script::kErrDimSize), 0;
-  if (v.type == script::kTypeString) return script::ResizeText(c, v.text, dims[0]) ? 1 : 0;
+  if (dims[0] <= 0) return script::RaiseError(c.interp, script::kErrDimSize), 0;
+  if (v.type == script::kTypeString) return script::ResizeText(c.interp, v.text, dims[0]) ? 1 : 0;
   int64_t count = 1;
   int n = 0;
   while (n < script::kMaxDims && dims[n] > 0) count *= dims[n++];
   for (int k = n; k < script::kMaxDims; ++k) dims[k] = 0;
-  if (count > v.count) return script::RaiseError(c, script::kErrBounds), 0;
+  if (count > v.count) return script::RaiseError(c.interp, script::kErrBounds), 0;
   std::copy(dims, dims + script::kMaxDims, v.dims);
   return 1;
 }

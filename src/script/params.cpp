@@ -23,20 +23,20 @@ namespace yorv::script {
 namespace {
 
 // The next token is ',' (consumed: true) or something else (put back: false).
-bool takeComma(AppContext& c) {
-  TokenState& t = c.interp.tok;
-  int type = GetToken(c);
+bool takeComma(InterpState& st) {
+  TokenState& t = st.tok;
+  int type = GetToken(st);
   if (IsDelimiter(t, type, ',')) return true;
-  if (type != kTokNone) PutBack(c);
+  if (type != kTokNone) PutBack(st);
   return false;
 }
 
 // The next token ends an argument list or is a ',' (nothing is consumed): an empty argument.
-bool emptyArgument(AppContext& c) {
-  TokenState& t = c.interp.tok;
-  int type = GetToken(c);
+bool emptyArgument(InterpState& st) {
+  TokenState& t = st.tok;
+  int type = GetToken(st);
   bool empty = IsDelimiter(t, type, ',') || IsDelimiter(t, type, ')') || type == kTokEol || type == kTokFinished;
-  if (type != kTokNone) PutBack(c);
+  if (type != kTokNone) PutBack(st);
   return empty;
 }
 
@@ -53,94 +53,93 @@ int notAName(char letter) {
   }
 }
 
-int unknown(AppContext& c, std::string_view name) {
-  RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
+int unknown(InterpState& st, std::string_view name) {
+  RaiseErrorDetail(st, "Variable Not Found", name, kErrVariableNotFound);
   return 0;
 }
 
 // v / x: a string variable, or an element of a String Array written name$(index).
-int stringTarget(AppContext& c, Variable* v, Arg& a) {
+int stringTarget(InterpState& st, Variable* v, Arg& a) {
   Value& val = Val(v);
-  TokenState& t = c.interp.tok;
+  TokenState& t = st.tok;
   a.var = v;
   a.value = &val;
   if (val.type == kTypeString) {
     a.text = &val.text;
     return 1;
   }
-  if (val.type != kTypeStringArray) return Fail(c, kErrStringVarExpected);
+  if (val.type != kTypeStringArray) return Fail(st, kErrStringVarExpected);
   const char* p = SkipBlanks(t.at.prog);
-  if (*p != '(') return Fail(c, 63); // "( Expected for Array Variable."
+  if (*p != '(') return Fail(st, 63); // "( Expected for Array Variable."
   ElementRef ref;
-  if (!ReadElement(c, val, ref)) return 0;
-  a.text = ElementText(c, ref);
+  if (!ReadElement(st, val, ref)) return 0;
+  a.text = ElementText(st, ref);
   return a.text ? 1 : 0;
 }
 
 // A variable letter: reads the name and checks the variable by the letter's rules.
-int readVariable(AppContext& c, char letter, Arg& a) {
-  InterpState& st = c.interp;
+int readVariable(InterpState& st, char letter, Arg& a) {
   TokenState& t = st.tok;
-  int type = GetToken(c);
+  int type = GetToken(st);
   if ((type != kTokVariable && type != kTokStrVar) || t.text[0] == '#' || t.text[0] == '@') {
-    if (type != kTokNone) RaiseError(c, notAName(letter));
+    if (type != kTokNone) RaiseError(st, notAName(letter));
     return 0;
   }
   std::string name(t.text, (size_t)t.len);
   int32_t operand = t.operand;
   bool dollar = name.back() == '$';
-  Variable* v = TokenVariable(c);
+  Variable* v = TokenVariable(st);
   if (!v && st.error.number) return 0;
   auto create = [&](int valueType) {
-    v = CreateVariable(c, name, operand, valueType, false);
+    v = CreateVariable(st, name, operand, valueType, false);
     return v != nullptr;
   };
   switch (letter) {
     case 'a':
-      if (!dollar) return Fail(c, kErrStringVarExpected);
+      if (!dollar) return Fail(st, kErrStringVarExpected);
       if (!v && !create(kTypeString)) return 0;
       break;
     case 'b': case 'c': case 'f': {
-      if (letter != 'b' && dollar) return Fail(c, 59); // "Numeric Array Expected."
-      if (!v) return unknown(c, name);
+      if (letter != 'b' && dollar) return Fail(st, 59); // "Numeric Array Expected."
+      if (!v) return unknown(st, name);
       int want = letter == 'b' ? kTypeStringArray : letter == 'c' ? kTypeIntArray : kTypeDoubleArray;
       int have = Val(v).type;
-      if (have != want) return Fail(c, letter == 'b' ? 61 : !IsArrayType(have) || letter == 'c' ? 59 : 89);
+      if (have != want) return Fail(st, letter == 'b' ? 61 : !IsArrayType(have) || letter == 'c' ? 59 : 89);
       break;
     }
     case 'd': case 'e': {
-      if (dollar) return Fail(c, 59);
-      if (!v && letter == 'e') return unknown(c, name);
+      if (dollar) return Fail(st, 59);
+      if (!v && letter == 'e') return unknown(st, name);
       if (!v && !create(kTypeInt)) return 0;
       int have = Val(v).type;
-      if (IsArrayType(have)) return Fail(c, kErrNumericExpected);
-      if (have != kTypeInt) return Fail(c, 86); // "Integer Variable Expected."
+      if (IsArrayType(have)) return Fail(st, kErrNumericExpected);
+      if (have != kTypeInt) return Fail(st, 86); // "Integer Variable Expected."
       break;
     }
     case 'g':
-      if (!v) return unknown(c, name);
-      if (IsNumericType(Val(v).type)) return Fail(c, kErrArrayExpected);
+      if (!v) return unknown(st, name);
+      if (IsNumericType(Val(v).type)) return Fail(st, kErrArrayExpected);
       break;
     case 'h':
-      if (!dollar) return Fail(c, kErrStringVarExpected);
-      if (!v) return unknown(c, name);
-      if (Val(v).type != kTypeString) return Fail(c, kErrStringVarExpected);
+      if (!dollar) return Fail(st, kErrStringVarExpected);
+      if (!v) return unknown(st, name);
+      if (Val(v).type != kTypeString) return Fail(st, kErrStringVarExpected);
       break;
     case 'j':
-      if (!v && !create(ImplicitType(c, name))) return 0;
+      if (!v && !create(ImplicitType(st, name))) return 0;
       break;
     case 'o':
       if (!v) {
-        RaiseErrorDetail(c, ErrorText(105), name, 105);
+        RaiseErrorDetail(st, ErrorText(105), name, 105);
         return 0;
       }
       break;
     case 'v':
-      if (!v) return unknown(c, name);
-      return stringTarget(c, v, a);
+      if (!v) return unknown(st, name);
+      return stringTarget(st, v, a);
     case 'x':
       if (!v && !create(kTypeString)) return 0;
-      return stringTarget(c, v, a);
+      return stringTarget(st, v, a);
     default: return 0;
   }
   a.var = v;
@@ -149,12 +148,12 @@ int readVariable(AppContext& c, char letter, Arg& a) {
 }
 
 // w: a name whose first letter gives the workspace 0..25.
-int readWorkspace(AppContext& c, Arg& a) {
-  TokenState& t = c.interp.tok;
-  int type = GetToken(c);
+int readWorkspace(InterpState& st, Arg& a) {
+  TokenState& t = st.tok;
+  int type = GetToken(st);
   char ch = (char)(t.text[0] | 0x20);
   if ((type != kTokVariable && type != kTokStrVar && type != kTokCommand) || ch < 'a' || ch > 'z') {
-    if (type != kTokNone) RaiseError(c, kErrWorkspaceRange);
+    if (type != kTokNone) RaiseError(st, kErrWorkspaceRange);
     return 0;
   }
   a.i = ch - 'a';
@@ -164,12 +163,12 @@ int readWorkspace(AppContext& c, Arg& a) {
 // An 'l' argument, or an 's' argument of a built-in that only reads, that is a String variable
 // alone (followed by ',' or ')'): its value is read in place, since copying a long text into the
 // destination or a temporary first would cost more than the call. e: the argument compiled.
-bool loneString(AppContext& c, Arg& a, const Expr* e) {
-  TokenState& t = c.interp.tok;
+bool loneString(InterpState& st, Arg& a, const Expr* e) {
+  TokenState& t = st.tok;
   if (e) { // compiled: the name and what follows it are known
     const Node& n = *e->root;
     if (n.kind != NodeKind::kName || n.tokenType != kTokStrVar || (*n.end != ',' && *n.end != ')')) return false;
-    Variable* v = ResolveName(c, *n.name);
+    Variable* v = ResolveName(st, *n.name);
     if (!v || Val(v).type != kTypeString) return false;
     a.var = v;
     a.value = &Val(v);
@@ -178,11 +177,11 @@ bool loneString(AppContext& c, Arg& a, const Expr* e) {
     t.lastText = n.name->text;
     return true;
   }
-  int type = GetToken(c);
+  int type = GetToken(st);
   if (type == kTokStrVar && t.text[0] != '#' && t.text[0] != '@') {
     const char* p = SkipBlanks(t.at.prog);
     if (*p == ',' || *p == ')') {
-      Variable* v = TokenVariable(c);
+      Variable* v = TokenVariable(st);
       if (v && Val(v).type == kTypeString) {
         a.var = v;
         a.value = &Val(v);
@@ -190,7 +189,7 @@ bool loneString(AppContext& c, Arg& a, const Expr* e) {
       }
     }
   }
-  if (type != kTokNone) PutBack(c);
+  if (type != kTokNone) PutBack(st);
   return false;
 }
 
@@ -205,44 +204,44 @@ void readClose(TokenState& t, const CallArgs& b, bool putBack) {
 // The bound list does what reading its text does, without reading it: it is read after the same
 // checks, the program pointer and the token read last end up where the text leaves them.
 struct ArgSource {
-  AppContext& c;
+  InterpState& st;
   const CallArgs* bound;
 
   // The separator before argument k > 0: ',' (consumed: true) or anything else (false).
   bool comma(int k) {
-    if (!bound) return takeComma(c);
-    if (ReadingStopped(c.interp)) return false; // nothing is read
+    if (!bound) return takeComma(st);
+    if (ReadingStopped(st)) return false; // nothing is read
     if ((size_t)k < bound->exprs.size()) return true;
-    readClose(c.interp.tok, *bound, true);
+    readClose(st.tok, *bound, true);
     return false;
   }
   // Argument k is empty (nothing is consumed).
   bool empty(int k) {
-    if (!bound) return emptyArgument(c);
-    if (ReadingStopped(c.interp) || (size_t)k < bound->exprs.size()) return false;
-    readClose(c.interp.tok, *bound, true);
+    if (!bound) return emptyArgument(st);
+    if (ReadingStopped(st) || (size_t)k < bound->exprs.size()) return false;
+    readClose(st.tok, *bound, true);
     return true;
   }
   // The compiled form of argument k, with the program pointer where it starts.
-  const Expr* expr(int k) { return bound ? BoundArgument(c.interp.tok, *bound, (size_t)k) : ExprAt(c); }
+  const Expr* expr(int k) { return bound ? BoundArgument(st.tok, *bound, (size_t)k) : ExprAt(st); }
 };
 
 // One expression argument (i k n s l m) into a. target gives the Value a string or 'm' letter is
 // read into. Returns 1, or 0 with an error raised or reading stopped.
 template <typename Target>
-int readExpression(AppContext& c, char letter, int k, Arg& a, Target target, bool lend, ArgSource& from) {
+int readExpression(InterpState& st, char letter, int k, Arg& a, Target target, bool lend, ArgSource& from) {
   const Expr* e = from.expr(k);
   switch (letter) {
-    case 'i': case 'k': return EvalIntAt(c, e, a.i);
-    case 'n': return EvalRealAt(c, e, a.n);
+    case 'i': case 'k': return EvalIntAt(st, e, a.i);
+    case 'n': return EvalRealAt(st, e, a.n);
     default: {
-      if ((letter == 'l' || (letter == 's' && lend)) && loneString(c, a, e)) return 1;
+      if ((letter == 'l' || (letter == 's' && lend)) && loneString(st, a, e)) return 1;
       Value* v = target(k, letter);
       if (!v) return 0;
       a.value = v;
-      if (letter != 'm') return EvalStringAt(c, e, *v);
+      if (letter != 'm') return EvalStringAt(st, e, *v);
       ClearValue(*v);
-      if (!EvalIntAt(c, e, v->integer)) return 0;
+      if (!EvalIntAt(st, e, v->integer)) return 0;
       PutInt(*v, v->integer);
       return 1;
     }
@@ -252,16 +251,15 @@ int readExpression(AppContext& c, char letter, int k, Arg& a, Target target, boo
 // The loop both readers share: one argument per letter, ',' between them, defaults for the
 // optional ones that are empty or missing. Returns the count given, or -1.
 template <typename Target>
-int readArguments(AppContext& c, const Signature& s, Arg* args, Target target, const char* who, bool lend,
+int readArguments(InterpState& st, const Signature& s, Arg* args, Target target, const char* who, bool lend,
                   ArgSource from) {
-  InterpState& st = c.interp;
   int given = 0;
   bool ended = false;
   for (int k = 0; k < s.count; ++k) {
     Arg& a = args[k];
     char letter = s.letters[k];
     if (k > 0 && !ended && !from.comma(k)) {
-      if (k < s.required) return RaiseError(c, kErrCommaExpected), -1;
+      if (k < s.required) return RaiseError(st, kErrCommaExpected), -1;
       ended = true;
     }
     bool empty = ended || (k >= s.required && from.empty(k));
@@ -275,14 +273,14 @@ int readArguments(AppContext& c, const Signature& s, Arg* args, Target target, c
     given = k + 1;
     switch (letter) {
       case 'i': case 'k': case 'n': case 's': case 'l': case 'm':
-        if (!readExpression(c, letter, k, a, target, lend, from)) return -1;
+        if (!readExpression(st, letter, k, a, target, lend, from)) return -1;
         break;
       case 'w':
-        if (!readWorkspace(c, a)) return -1;
+        if (!readWorkspace(st, a)) return -1;
         break;
       case 'a': case 'b': case 'c': case 'd': case 'e': case 'f': case 'g': case 'h': case 'j': case 'o':
       case 'v': case 'x':
-        if (!readVariable(c, letter, a)) return -1;
+        if (!readVariable(st, letter, a)) return -1;
         break;
       default:
         FatalError(who);
@@ -348,8 +346,7 @@ bool store(const Arg& a, char letter, const ParamOut& out) {
 
 // The parameter block of the next nesting depth; null (fatal) past the limit.
 // Only the slots of the row's signature are cleared: handlers read no others.
-ParamBlock* enterBlock(AppContext& c, int slots) {
-  InterpState& st = c.interp;
+ParamBlock* enterBlock(InterpState& st, int slots) {
   if (st.builtinDepth >= kMaxBuiltinNesting) {
     FatalError("Too many Nested YBF Calls\n");
     return nullptr;
@@ -363,13 +360,13 @@ ParamBlock* enterBlock(AppContext& c, int slots) {
 
 // Temporaries of the default capacity stay for the next call at this depth (see freshString), and
 // so does the destination, which holds the result until the caller has read it.
-void leaveBlock(AppContext& c, ParamBlock& p, int slots) {
+void leaveBlock(InterpState& st, ParamBlock& p, int slots) {
   for (int k = 0; k < slots; ++k) {
     Value& v = p.temp[(size_t)k];
     bool keep = v.type == kTypeString && v.text.cap == kDefaultStringCapacity;
     if (!keep && (v.text.buf || v.type != kTypeInt)) ClearValue(v);
   }
-  --c.interp.builtinDepth;
+  --st.builtinDepth;
 }
 
 bool takesArguments(const KeywordRow& row) { return !row.signature.empty() || row.kind == (kKindStatement | kKindValue); }
@@ -395,16 +392,16 @@ void PassBound(TokenState& t, const char* at, char token) {
 
 int SetResult(AppContext& c, ParamBlock& p, std::string_view text) {
   if (p.dest.type != kTypeString) MakeString(p.dest, kDefaultStringCapacity);
-  return AssignText(c, p.dest.text, text) ? 1 : 0;
+  return AssignText(c.interp, p.dest.text, text) ? 1 : 0;
 }
 
 namespace {
 
 // Reads the arguments of s into p; reuse: the row only reads them (see freshString).
-int readBlock(AppContext& c, const Signature& s, bool reuse, ParamBlock& p, const CallArgs* bound) {
+int readBlock(InterpState& st, const Signature& s, bool reuse, ParamBlock& p, const CallArgs* bound) {
   auto target = [&p, reuse](int k, char letter) { return blockTarget(p, k, letter, reuse); };
-  int n = readArguments(c, s, p.arg.data(), target, "Unknown Parameter type in GetYBasicParams2.\n", reuse,
-                        ArgSource{c, bound});
+  int n = readArguments(st, s, p.arg.data(), target, "Unknown Parameter type in GetYBasicParams2.\n", reuse,
+                        ArgSource{st, bound});
   p.count = n < 0 ? 0 : n;
   return n;
 }
@@ -414,7 +411,7 @@ int readBlock(AppContext& c, const Signature& s, bool reuse, ParamBlock& p, cons
 int GetYBasicParams2(AppContext& c, const KeywordRow* row, std::string_view signature, ParamBlock& p) {
   Signature parsed;
   const Signature& s = row ? RowCallOf(*row).sig : (parsed = ParseSignature(signature));
-  return readBlock(c, s, row && RowCallOf(*row).readsOnly, p, nullptr);
+  return readBlock(c.interp, s, row && RowCallOf(*row).readsOnly, p, nullptr);
 }
 
 int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signature,
@@ -422,7 +419,7 @@ int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signa
   const Signature s = row ? RowCallOf(*row).sig : ParseSignature(signature);
   Arg args[kMaxArgs];
   auto target = [outs](int k, char letter) { return outTarget(outs, k, letter); };
-  int n = readArguments(c, s, args, target, "Unknown Parameter type in GetYBasicParams.\n", false, ArgSource{c, nullptr});
+  int n = readArguments(c.interp, s, args, target, "Unknown Parameter type in GetYBasicParams.\n", false, ArgSource{c.interp, nullptr});
   if (n < 0) return n;
   for (int k = 0; k < s.count; ++k)
     if ((size_t)k >= outs.size() || !store(args[k], s.letters[k], outs.begin()[k])) {
@@ -432,8 +429,7 @@ int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signa
   return n;
 }
 
-const Value* CallBuiltin(AppContext& c, const KeywordRow& row, bool needParen, const CallArgs* bound) {
-  InterpState& st = c.interp;
+const Value* CallBuiltin(InterpState& st, const KeywordRow& row, bool needParen, const CallArgs* bound) {
   TokenState& t = st.tok;
   assert(!bound || t.at.prog == bound->after);
   const char* at = t.at.prog;
@@ -442,37 +438,37 @@ const Value* CallBuiltin(AppContext& c, const KeywordRow& row, bool needParen, c
   if (paren) {
     t.at.prog = at + 1;
   } else if (needParen && takesArguments(row)) {
-    Fail(c, kErrOpenParenExpected);
+    Fail(st, kErrOpenParenExpected);
     return nullptr;
   }
   assert(!bound || paren == bound->paren);
   const RowCall& call = RowCallOf(row);
   const Signature& s = call.sig;
-  ParamBlock* block = enterBlock(c, s.count);
+  ParamBlock* block = enterBlock(st, s.count);
   if (!block) return nullptr;
   ParamBlock& p = *block;
   p.row = &row;
   if (row.kind & kKindString) freshString(p.dest, call.readsOnly);
   int ok = 0;
   int32_t r = 0;
-  if (row.signature.empty() || readBlock(c, s, call.readsOnly, p, bound) >= 0) {
-    if (call.fn && !(st.sandboxed && call.refused)) r = call.fn(c, p);
-    else RaiseErrorDetail(c, ErrorText(kErrUnsupportedFunction), row.name, kErrUnsupportedFunction);
+  if (row.signature.empty() || readBlock(st, s, call.readsOnly, p, bound) >= 0) {
+    if (call.fn && !(st.sandboxed && call.refused)) r = call.fn(Host(st), p);
+    else RaiseErrorDetail(st, ErrorText(kErrUnsupportedFunction), row.name, kErrUnsupportedFunction);
     ok = !st.error.number;
   }
   if (ok && paren) {
-    if (bound && !ReadingStopped(c.interp)) {
+    if (bound && !ReadingStopped(st)) {
       readClose(t, *bound, false);
     } else {
-      int type = GetToken(c);
-      if (!IsDelimiter(t, type, ')')) ok = type == kTokNone ? 0 : Fail(c, kErrCloseParenExpected);
+      int type = GetToken(st);
+      if (!IsDelimiter(t, type, ')')) ok = type == kTokNone ? 0 : Fail(st, kErrCloseParenExpected);
     }
   }
   const Value* result = nullptr;
   if (ok) {
     bool stopped = st.stop & (kStopQuit | kStopPage | kStopAbort);
     if (row.kind & kKindString) {
-      if (stopped) AssignText(c, p.dest.text, "");
+      if (stopped) AssignText(st, p.dest.text, "");
       result = &p.dest;
     } else {
       PutInt(p.number, stopped ? 0 : r);
@@ -480,7 +476,7 @@ const Value* CallBuiltin(AppContext& c, const KeywordRow& row, bool needParen, c
       result = &p.number;
     }
   }
-  leaveBlock(c, p, s.count);
+  leaveBlock(st, p, s.count);
   return result;
 }
 

@@ -26,6 +26,7 @@
 
 namespace yorv::script {
 
+struct InterpState;
 struct Variable;
 
 constexpr int kMaxArgs = 20;          // argument positions of a signature
@@ -98,7 +99,7 @@ int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signa
 // (string-valued rows); it is 0 when the call ended the run or changed the page. It stays in the
 // call's parameter block, to be read before the next built-in call. Null with an error raised.
 struct CallArgs;
-const Value* CallBuiltin(AppContext& c, const KeywordRow& row, bool needParen, const CallArgs* bound = nullptr);
+const Value* CallBuiltin(InterpState& st, const KeywordRow& row, bool needParen, const CallArgs* bound = nullptr);
 // True when a call of row with `given` arguments may read them from their compiled forms: the
 // row has a body, or is an intrinsic given all its arguments, and takes that many arguments, each
 // a plain expression (letters i k n s l).

@@ -80,16 +80,16 @@ void noteEventHandler(Script& s, std::string_view name, int index) {
 }
 
 // A library named by an extern declaration: its index, added when new (31 at most).
-int libraryIndex(AppContext& c, std::string_view lib) {
-  Script& s = c.interp.script;
+int libraryIndex(InterpState& st, std::string_view lib) {
+  Script& s = st.script;
   if (s.libCapacity == 0) {
-    RaiseErrorDetail(c, ErrorText(kErrLibLoad), "no libraries in a page's inline script", kErrLibLoad);
+    RaiseErrorDetail(st, ErrorText(kErrLibLoad), "no libraries in a page's inline script", kErrLibLoad);
     return 0;
   }
   for (size_t i = 1; i < s.libs.size(); ++i)
     if (compareName(s.libs[i].name, lib.substr(0, kNameStored)) == 0) return (int)i;
   if ((int)s.libs.size() >= s.libCapacity) {
-    RaiseError(c, kErrTooManyLibs);
+    RaiseError(st, kErrTooManyLibs);
     return 0;
   }
   s.libs.emplace_back();
@@ -98,102 +98,100 @@ int libraryIndex(AppContext& c, std::string_view lib) {
 }
 
 // [byref|byvar] [dimi|dimf|dims] name [( [, [, [,]]] )], ... ")" -> one descriptor byte each.
-bool readParameters(AppContext& c, LabelEntry& e) {
-  TokenState& t = c.interp.tok;
-  int type = GetToken(c);
+bool readParameters(InterpState& st, LabelEntry& e) {
+  TokenState& t = st.tok;
+  int type = GetToken(st);
   if (type != kTokDelimiter || t.text[0] != '(') {
-    if (type != kTokNone) PutBack(c);
+    if (type != kTokNone) PutBack(st);
     return true;
   }
   for (;;) {
-    type = GetToken(c);
+    type = GetToken(st);
     if (e.params == 0 && type == kTokDelimiter && t.text[0] == ')') return true;
     int mode = 0, valueType = 0;
     if (type == kTokCommand && (t.id == kIdByRef || t.id == kIdByVar)) {
       mode = t.id == kIdByRef ? kParamByRef : kParamByVar;
-      type = GetToken(c);
+      type = GetToken(st);
     }
     if (type == kTokCommand) {
       if (t.id == kIdDimI) valueType = kTypeInt;
       else if (t.id == kIdDimF) valueType = kTypeDouble;
       else if (t.id == kIdDimS) valueType = kTypeString;
-      else return RaiseError(c, kErrTypeExpected), false;
-      type = GetToken(c);
+      else return RaiseError(st, kErrTypeExpected), false;
+      type = GetToken(st);
     }
-    if (type == kTokEol || type == kTokFinished) return RaiseError(c, kErrParamCount), false;
-    if (type == kTokCommand) return RaiseError(c, kErrTypeExpected), false;
+    if (type == kTokEol || type == kTokFinished) return RaiseError(st, kErrParamCount), false;
+    if (type == kTokCommand) return RaiseError(st, kErrTypeExpected), false;
     if (type != kTokVariable && type != kTokStrVar) {
-      if (type != kTokNone) RaiseError(c, kErrCommaExpected);
+      if (type != kTokNone) RaiseError(st, kErrCommaExpected);
       return false;
     }
-    if (!valueType) valueType = type == kTokStrVar ? kTypeString : c.interp.options.numericType;
+    if (!valueType) valueType = type == kTokStrVar ? kTypeString : st.options.numericType;
     int dims = 0;
-    type = GetToken(c);
+    type = GetToken(st);
     if (type == kTokDelimiter && t.text[0] == '(') {
       dims = 1;
       for (;;) {
-        type = GetToken(c);
+        type = GetToken(st);
         if (type == kTokDelimiter && t.text[0] == ',') ++dims;
         else if (type == kTokDelimiter && t.text[0] == ')') break;
-        else if (type == kTokEol || type == kTokFinished) return RaiseError(c, kErrParamCount), false;
+        else if (type == kTokEol || type == kTokFinished) return RaiseError(st, kErrParamCount), false;
         else if (type == kTokNone) return false;
-        else return RaiseError(c, kErrCommaExpected), false;
+        else return RaiseError(st, kErrCommaExpected), false;
       }
-      if (dims > kMaxDims) return RaiseError(c, kErrTooManyDims), false;
+      if (dims > kMaxDims) return RaiseError(st, kErrTooManyDims), false;
       valueType += 1; // the array form of the type
-      type = GetToken(c);
+      type = GetToken(st);
     }
-    if (e.params >= kMaxParams) return RaiseError(c, kErrParamCount), false;
+    if (e.params >= kMaxParams) return RaiseError(st, kErrParamCount), false;
     e.descriptors[e.params++] = (uint8_t)(kParamMark | (mode ? mode : dims) << 4 | valueType);
     if (type == kTokDelimiter && t.text[0] == ',') continue;
     if (type == kTokDelimiter && t.text[0] == ')') return true;
-    if (type == kTokEol || type == kTokFinished) return RaiseError(c, kErrParamCount), false;
-    if (type != kTokNone) RaiseError(c, kErrCommaExpected);
+    if (type == kTokEol || type == kTokFinished) return RaiseError(st, kErrParamCount), false;
+    if (type != kTokNone) RaiseError(st, kErrCommaExpected);
     return false;
   }
 }
 
 // A definition after its keyword (id) or a label token (id 0).
-bool define(AppContext& c, int id) {
-  InterpState& st = c.interp;
+bool define(InterpState& st, int id) {
   Script& s = st.script;
   TokenState& t = st.tok;
   int32_t binding = 0;
   if (id != 0) {
-    int type = GetToken(c);
+    int type = GetToken(st);
     if (type == kTokCommand) {
-      if (t.id != kIdExtern && t.id != kIdExternPas) return RaiseError(c, kErrKeywordName), false;
+      if (t.id != kIdExtern && t.id != kIdExternPas) return RaiseError(st, kErrKeywordName), false;
       binding = t.id == kIdExtern ? kBindExtern : kBindExternPas;
-      if (GetToken(c) != kTokQuote) return RaiseError(c, kErrStringExpected), false;
-      int lib = libraryIndex(c, std::string_view(t.text, (size_t)t.len));
+      if (GetToken(st) != kTokQuote) return RaiseError(st, kErrStringExpected), false;
+      int lib = libraryIndex(st, std::string_view(t.text, (size_t)t.len));
       if (!lib) return false;
       binding |= lib;
-      type = GetToken(c);
-      if (type == kTokCommand) return RaiseError(c, kErrKeywordName), false;
+      type = GetToken(st);
+      if (type == kTokCommand) return RaiseError(st, kErrKeywordName), false;
     }
     if (type != kTokVariable && type != kTokStrVar) {
-      if (type != kTokNone) RaiseErrorDetail(c, ErrorText(kErrSyntax), std::string_view(t.text, (size_t)t.len), kErrSyntax);
+      if (type != kTokNone) RaiseErrorDetail(st, ErrorText(kErrSyntax), std::string_view(t.text, (size_t)t.len), kErrSyntax);
       return false;
     }
   }
   std::string name(t.text, (size_t)t.len);
-  if (FindRoutine(c, name) >= 0) return RaiseErrorDetail(c, "Duplicate Label ", name, kErrDuplicateLabel), false;
-  if ((int)s.labels.size() >= s.labelCapacity) return RaiseError(c, kErrLabelTableFull), false;
+  if (FindRoutine(st, name) >= 0) return RaiseErrorDetail(st, "Duplicate Label ", name, kErrDuplicateLabel), false;
+  if ((int)s.labels.size() >= s.labelCapacity) return RaiseError(st, kErrLabelTableFull), false;
   if ((id == kIdFunctionI || id == kIdFunctionF) && name.find('$') != std::string::npos)
-    return RaiseError(c, kErrNumericExpected), false;
+    return RaiseError(st, kErrNumericExpected), false;
   LabelEntry e;
   storeName(e.name, name);
   e.offset = (int32_t)(t.at.prog - s.text);
   e.kind = routineKind(id);
   e.binding = binding;
-  if (isRoutineKeyword(id) && !readParameters(c, e)) return false;
+  if (isRoutineKeyword(id) && !readParameters(st, e)) return false;
   noteEventHandler(s, name, (int)s.labels.size());
   s.labels.push_back(e);
   return true;
 }
 
-bool readImage(AppContext& c, std::string bytes) {
-  InterpState& st = c.interp;
+bool readImage(InterpState& st, std::string bytes) {
   Script& s = st.script;
   size_t n = bytes.size();
   uint32_t magic = (uint32_t)le32(bytes, 0);
@@ -264,26 +262,25 @@ bool readImage(AppContext& c, std::string bytes) {
 
 } // namespace
 
-int LoadScriptImage(AppContext& c, std::string bytes, int form) {
-  InterpState& st = c.interp;
+int LoadScriptImage(InterpState& st, std::string bytes, int form) {
   Script& s = st.script;
   s.events.fill(-1);
   s.labels.clear();
-  ForgetTokens(c);
+  ForgetTokens(st);
   uint32_t magic = bytes.size() >= 4 ? (uint32_t)le32(bytes, 0) : 0;
   bool image = (magic & 0xFFFFFF00u) == kMagicPlain || (magic & 0xFFFFFF00u) == kMagicScrambled;
   if (image) {
-    if (!readImage(c, std::move(bytes))) {
+    if (!readImage(st, std::move(bytes))) {
       s = Script{};
       s.events.fill(-1);
-      RaiseError(c, kErrImageVersion);
+      RaiseError(st, kErrImageVersion);
       return 0;
     }
-    ResetPageTable(c, s.slotNumbers ? s.pageSlots + kImageExtraPageSlots : 0);
+    ResetPageTable(st, s.slotNumbers ? s.pageSlots + kImageExtraPageSlots : 0);
     st.tok.keywordsOff = true;
   } else {
     if (bytes.size() > (size_t)INT32_MAX - kBufferPadding) {
-      RaiseError(c, kErrNoMemory);
+      RaiseError(st, kErrNoMemory);
       return 0;
     }
     s.textLen = (int32_t)bytes.size();
@@ -300,49 +297,48 @@ int LoadScriptImage(AppContext& c, std::string bytes, int form) {
       s.libCapacity = kLibrarySlots;
     }
     st.tok.keywordsOff = s.form == kFormFile;
-    ResetPageTable(c, 0);
+    ResetPageTable(st, 0);
   }
   st.tok.at = Cursor{s.text, s.text, s.textLen};
-  InvalidateToken(c);
+  InvalidateToken(st);
   if (image) return 1;
-  return ScanLabels(c);
+  return ScanLabels(st);
 }
 
-int ScanLabels(AppContext& c) {
-  InterpState& st = c.interp;
+int ScanLabels(InterpState& st) {
   Script& s = st.script;
   TokenState& t = st.tok;
   t.at = Cursor{s.text, s.text, s.textLen};
-  InvalidateToken(c);
+  InvalidateToken(st);
   t.scanMode = ScanMode::kSkipping;
   bool open = false;
   while (!st.error.number) {
-    int type = GetToken(c);
+    int type = GetToken(st);
     if (type == kTokFinished || type == kTokNone) break;
     if (type == kTokEol && (t.text[0] == '\n' || t.text[0] == '\'')) continue; // already at a line start
     if (type == kTokCommand && (t.id == kIdEndSub || t.id == kIdEndFunction)) {
-      if (!open) RaiseError(c, kErrUnexpectedEndsub);
+      if (!open) RaiseError(st, kErrUnexpectedEndsub);
       open = false;
     } else if (type == kTokLabel) {
-      define(c, 0);
+      define(st, 0);
     } else if (type == kTokCommand && (isRoutineKeyword(t.id) || t.id == kIdClass)) {
       bool routine = t.id != kIdClass;
       if (routine && open) {
-        RaiseError(c, kErrSubNotClosed);
+        RaiseError(st, kErrSubNotClosed);
         break;
       }
-      if (define(c, t.id) && routine) open = true;
+      if (define(st, t.id) && routine) open = true;
     }
-    SkipLine(c);
+    SkipLine(st);
   }
   t.at = Cursor{s.text, s.text, s.textLen};
-  InvalidateToken(c);
+  InvalidateToken(st);
   t.scanMode = ScanMode::kExecuting;
   return st.error.number ? 0 : 1;
 }
 
-int FindRoutine(AppContext& c, std::string_view name) {
-  const Script& s = c.interp.script;
+int FindRoutine(InterpState& st, std::string_view name) {
+  const Script& s = st.script;
   std::string_view k = name.substr(0, kNameStored);
   if (s.scanned) {
     for (size_t i = 0; i < s.labels.size(); ++i)
@@ -360,8 +356,8 @@ int FindRoutine(AppContext& c, std::string_view name) {
   return -1;
 }
 
-const LabelEntry* RoutineAt(AppContext& c, int index) { return RoutineAt(c.interp.script, index); }
+const LabelEntry* RoutineAt(InterpState& st, int index) { return RoutineAt(st.script, index); }
 
-void SkipDefinition(AppContext& c) { JumpForward(c, c.interp.tok.operand, kScanDefinition); }
+void SkipDefinition(InterpState& st) { JumpForward(st, st.tok.operand, kScanDefinition); }
 
 } // namespace yorv::script

@@ -29,12 +29,9 @@
 
 #include "platform/library.h"
 
-namespace yorv {
-struct AppContext;
-}
-
 namespace yorv::script {
 
+struct InterpState;
 constexpr int kImageHeaderSize = 128;
 constexpr int kLabelEntrySize = 144;
 constexpr int kLibraryEntrySize = 68;
@@ -126,22 +123,22 @@ struct Script {
 // bits are a magic, else text of the given form (kFormInline or kFormFile). Sets up the label and
 // library tables and the event indices (scanning text), and leaves the program pointer at the
 // text base. Returns 1, or 0 with the error raised (111 for a malformed image header).
-int LoadScriptImage(AppContext& c, std::string bytes, int form);
+int LoadScriptImage(InterpState& st, std::string bytes, int form);
 
 // The plain-text label scan (ScanMode::kSkipping). Returns 1, or 0 with the first error raised.
-int ScanLabels(AppContext& c);
+int ScanLabels(InterpState& st);
 
 // The label index of name (case-insensitive; labels with their backquote), or -1. Scanned tables
 // are searched in order, image tables by binary search.
-int FindRoutine(AppContext& c, std::string_view name);
+int FindRoutine(InterpState& st, std::string_view name);
 // The entry of a label index, or null.
 inline const LabelEntry* RoutineAt(const Script& s, int index) {
   return index >= 0 && (size_t)index < s.labels.size() ? &s.labels[(size_t)index] : nullptr;
 }
-const LabelEntry* RoutineAt(AppContext& c, int index);
+const LabelEntry* RoutineAt(InterpState& st, int index);
 
 // Jumps past the definition whose keyword (sub, function*, class) was just read: to its stored
 // target or by scanning to endsub/endfunction/endclass ("end sub" and "end function" count too).
-void SkipDefinition(AppContext& c);
+void SkipDefinition(InterpState& st);
 
 } // namespace yorv::script

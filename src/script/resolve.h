@@ -9,7 +9,8 @@
 
 namespace yorv::script {
 
-Variable* ResolveNameSlow(AppContext& c, NameRef& ref);
+struct InterpState;
+Variable* ResolveNameSlow(InterpState& st, NameRef& ref);
 
 // The routine of frame f when the frame holds only its parameters (and a function's value), else -1.
 inline int32_t BareRoutine(const InterpState& st, const CallFrame& f) {
@@ -20,8 +21,7 @@ inline int32_t BareRoutine(const InterpState& st, const CallFrame& f) {
 }
 
 // The variable a compiled name stands for now, or null (an error may be pending).
-inline Variable* ResolveName(AppContext& c, NameRef& ref) {
-  InterpState& st = c.interp;
+inline Variable* ResolveName(InterpState& st, NameRef& ref) {
   const CallFrame& f = CurrentFrame(st);
   if (!f.locals) {
     if (ref.top) return ref.top;
@@ -33,7 +33,7 @@ inline Variable* ResolveName(AppContext& c, NameRef& ref) {
   if (ref.missed && ref.missCreated == st.createdVars &&
       (ref.missFrame == f.locals || (ref.missRoutine >= 0 && ref.missRoutine == BareRoutine(st, f))))
     return nullptr;
-  return ResolveNameSlow(c, ref);
+  return ResolveNameSlow(st, ref);
 }
 
 } // namespace yorv::script

@@ -28,18 +28,18 @@ Jump* slotFor(InterpState& st, const char* from, ScanKind kind) {
 }
 
 // The jump itself: the chain of stored targets or, when it breaks, a scan.
-int jump(AppContext& c, int32_t offset, ScanKind kind) {
+int jump(InterpState& st, int32_t offset, ScanKind kind) {
   if (kind == kScanEndIf) { // from keyword to keyword of the same if, up to its endif
     while (offset >= 0) {
-      int id = FollowStored(c, offset, kScanEndIf);
+      int id = FollowStored(st, offset, kScanEndIf);
       if (!id) break;
       if (id == kIdEndIf) return id;
-      offset = c.interp.tok.operand;
+      offset = st.tok.operand;
     }
-    return ScanForward(c, kScanEndIf);
+    return ScanForward(st, kScanEndIf);
   }
-  if (int id = FollowStored(c, offset, kind)) return id;
-  return ScanForward(c, kind);
+  if (int id = FollowStored(st, offset, kind)) return id;
+  return ScanForward(st, kind);
 }
 
 // The keywords a scan or a stored target of this kind may end at.
@@ -60,36 +60,35 @@ bool isFunctionKeyword(int id) {
 
 } // namespace
 
-int ReadBlockKeyword(AppContext& c) {
-  TokenState& t = c.interp.tok;
-  int type = GetToken(c);
+int ReadBlockKeyword(InterpState& st) {
+  TokenState& t = st.tok;
+  int type = GetToken(st);
   if (type != kTokCommand) {
-    if (type != kTokNone) PutBack(c);
+    if (type != kTokNone) PutBack(st);
     return 0;
   }
   if (t.id != kIdEnd) return t.id;
   int32_t operand = t.operand;
-  type = GetToken(c);
+  type = GetToken(st);
   if (type == kTokCommand) {
     if (t.id == kIdIf) return kIdEndIf;
     if (t.id == kIdSub) return kIdEndSub;
     if (isFunctionKeyword(t.id)) return kIdEndFunction;
   }
-  if (type != kTokNone) PutBack(c);
+  if (type != kTokNone) PutBack(st);
   t.operand = operand;
   return kIdEnd;
 }
 
-int ScanForward(AppContext& c, ScanKind kind) {
-  InterpState& st = c.interp;
+int ScanForward(InterpState& st, ScanKind kind) {
   TokenState& t = st.tok;
   ScanMode savedMode = t.scanMode;
   t.scanMode = ScanMode::kSkipping;
   int depth = 0, found = 0;
   while (!found && !st.error.number) {
-    int id = ReadBlockKeyword(c);
+    int id = ReadBlockKeyword(st);
     if (id == 0) {
-      int type = GetToken(c);
+      int type = GetToken(st);
       if (type == kTokFinished || type == kTokNone) break;
       continue;
     }
@@ -114,33 +113,32 @@ int ScanForward(AppContext& c, ScanKind kind) {
         break;
       default: break;
     }
-    if (id == kIdRem) SkipLine(c);
+    if (id == kIdRem) SkipLine(st);
   }
   t.scanMode = savedMode;
   return st.error.number ? 0 : found;
 }
 
-int FollowStored(AppContext& c, int32_t offset, ScanKind kind) {
-  TokenState& t = c.interp.tok;
+int FollowStored(InterpState& st, int32_t offset, ScanKind kind) {
+  TokenState& t = st.tok;
   if (offset < 0 || offset >= t.at.len || t.at.base + offset <= t.at.prog) return 0; // forward only
   const char* saved = t.at.prog;
   t.at.prog = t.at.base + offset;
   ScanMode savedMode = t.scanMode;
   t.scanMode = ScanMode::kSkipping;
-  int id = ReadBlockKeyword(c);
+  int id = ReadBlockKeyword(st);
   t.scanMode = savedMode;
-  if (accepts(kind == kScanEndIf ? kScanIfBranch : kind, id) && !c.interp.error.number) return id;
+  if (accepts(kind == kScanEndIf ? kScanIfBranch : kind, id) && !st.error.number) return id;
   t.at.prog = saved;
   return 0;
 }
 
-int JumpForward(AppContext& c, int32_t offset, ScanKind kind, Jump* own) {
-  InterpState& st = c.interp;
+int JumpForward(InterpState& st, int32_t offset, ScanKind kind, Jump* own) {
   TokenState& t = st.tok;
   const char* from = t.at.prog;
   assert(!own || t.at.base == st.script.text);
   Jump* slot = own ? own : slotFor(st, from, kind);
-  if (!slot) return jump(c, offset, kind);
+  if (!slot) return jump(st, offset, kind);
   Jump& s = *slot;
   int key = kind | (t.keywordsOff ? kKeywordsOffKey : 0); // the same text scans differently then
   if (s.from == from && s.kind == key && s.offset == offset) {
@@ -152,7 +150,7 @@ int JumpForward(AppContext& c, int32_t offset, ScanKind kind, Jump* own) {
     return s.id;
   }
   const char* markerBefore = t.positionAt;
-  int id = jump(c, offset, kind);
+  int id = jump(st, offset, kind);
   // A bare end or an endclass ends the jump only for the caller to raise an error, which names
   // the token just read: those are always read.
   if (id && id != kIdEnd && id != kIdEndClass && !st.error.number)

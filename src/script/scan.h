@@ -5,12 +5,9 @@
 #pragma once
 #include <cstdint>
 
-namespace yorv {
-struct AppContext;
-}
-
 namespace yorv::script {
 
+struct InterpState;
 enum ScanKind : int {
   kScanIfBranch = 1, // the next elseif / else / endif of this if; a bare end stops it too
   kScanEndIf,        // the matching endif (elseif and else of this if are passed)
@@ -22,21 +19,21 @@ enum ScanKind : int {
 // Scans from the program pointer (ScanMode::kSkipping) and leaves it just after the keyword that
 // ends the scan. Returns that keyword's id ("end if" gives kIdEndIf, "end sub" kIdEndSub, a bare
 // end in an if scan kIdEnd), or 0 when the text ended or an error stopped the scan.
-int ScanForward(AppContext& c, ScanKind kind);
+int ScanForward(InterpState& st, ScanKind kind);
 
 // Reads a block keyword at the program pointer, folding "end if" into endif and "end sub" /
 // "end function..." into endsub / endfunction. Returns the id, or 0 when the token there is no
 // keyword (the pointer is then left where it was).
-int ReadBlockKeyword(AppContext& c);
+int ReadBlockKeyword(InterpState& st);
 
 // Follows a stored operand: the offset must lie inside the current text and hold one of the
 // keywords accepted by `kind` (as ScanForward would stop at). Returns that keyword's id with
 // the pointer after it, or 0 with the pointer unchanged.
-int FollowStored(AppContext& c, int32_t offset, ScanKind kind);
+int FollowStored(InterpState& st, int32_t offset, ScanKind kind);
 
 // The stored target when there is a usable one, else a scan. Where it ended is kept for the next
 // jump from the same place: in `own` (a compiled statement's), else in the compiled form's table.
 struct Jump;
-int JumpForward(AppContext& c, int32_t offset, ScanKind kind, Jump* own = nullptr);
+int JumpForward(InterpState& st, int32_t offset, ScanKind kind, Jump* own = nullptr);
 
 } // namespace yorv::script

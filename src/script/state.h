@@ -5,6 +5,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -205,6 +206,7 @@ struct InterpState {
   int evalDepth = 0;                  // nested sub-expressions in progress
   bool isThread = false;              // script thread: may not create globals
   AppContext* parent = nullptr;       // script thread: the interpreter that started it
+  AppContext* host = nullptr;         // the context this interpreter belongs to (see Host)
   double calcValue = 0;               // last value of the calculator box (calcval)
   ExtensionState ext;                 // loadlib slots, linked functions
   std::vector<std::unique_ptr<ParamBlock>> params; // one per built-in nesting depth, made on first use
@@ -247,6 +249,13 @@ struct InterpState {
   InterpState(const InterpState&) = delete;
   InterpState& operator=(const InterpState&) = delete;
 };
+
+// The application context st belongs to, for the work that crosses into the rest of the runtime:
+// built-in bodies, form objects and record-set fields, the host's hooks.
+inline AppContext& Host(InterpState& st) {
+  assert(st.host);
+  return *st.host;
+}
 
 // The current token (of `type`, just read) is the delimiter ch.
 inline bool IsDelimiter(const TokenState& t, int type, char ch) { return type == kTokDelimiter && t.text[0] == ch; }
@@ -327,8 +336,8 @@ inline Variable* SlotVariable(InterpState& st, int32_t operand) {
 
 // A position marker met through the token cache, so in the loaded script's text: noted for
 // PositionText without a call unless the debugger hook listens (see NoteMarker).
-inline void NoteCachedMarker(AppContext& c, InterpState& st, const char* at) {
-  if (st.lineHook && st.tok.scanMode == ScanMode::kExecuting) NoteMarker(c, at);
+inline void NoteCachedMarker(InterpState& st, const char* at) {
+  if (st.lineHook && st.tok.scanMode == ScanMode::kExecuting) NoteMarker(st, at);
   else st.tok.positionAt = at;
 }
 

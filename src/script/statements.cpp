@@ -33,57 +33,55 @@ namespace {
 
 // --- Jumps and ends ------------------------------------------------------------------------------
 
-void gotoStatement(AppContext& c) {
-  InterpState& st = c.interp;
+void gotoStatement(InterpState& st) {
   TokenState& t = st.tok;
   const Script& s = st.script;
   int32_t stored = t.operand;
   if (stored >= 0 && stored < s.textLen) return JumpTo(st, Cursor{s.text + stored, s.text, s.textLen});
-  int type = GetToken(c);
+  int type = GetToken(st);
   if (type != kTokLabel) {
-    if (type != kTokNone) RaiseError(c, kErrUndefinedLabel);
+    if (type != kTokNone) RaiseError(st, kErrUndefinedLabel);
     return;
   }
-  const LabelEntry* e = t.operand >= 0 ? RoutineAt(c, t.operand) : nullptr;
-  if (!e || e->kind != kRoutineLabel) e = RoutineAt(c, FindRoutine(c, std::string_view(t.text, (size_t)t.len)));
+  const LabelEntry* e = t.operand >= 0 ? RoutineAt(st, t.operand) : nullptr;
+  if (!e || e->kind != kRoutineLabel) e = RoutineAt(st, FindRoutine(st, std::string_view(t.text, (size_t)t.len)));
   if (!e || e->kind != kRoutineLabel)
-    return RaiseErrorDetail(c, ErrorText(kErrUndefinedLabel), std::string_view(t.text, (size_t)t.len), kErrUndefinedLabel);
+    return RaiseErrorDetail(st, ErrorText(kErrUndefinedLabel), std::string_view(t.text, (size_t)t.len), kErrUndefinedLabel);
   JumpTo(st, Cursor{s.text + e->offset, s.text, s.textLen});
 }
 
 // end, "end if", "end sub", "end function". A bare end finishes the run (1) when no loop and no if
 // is open.
-int endStatement(AppContext& c) {
-  InterpState& st = c.interp;
+int endStatement(InterpState& st) {
   TokenState& t = st.tok;
-  int type = GetToken(c);
-  if (type == kTokCommand && t.id == kIdIf) return EndIf(c), kRunGoesOn;
+  int type = GetToken(st);
+  if (type == kTokCommand && t.id == kIdIf) return EndIf(st), kRunGoesOn;
   if (type == kTokCommand && (t.id == kIdSub || t.id == kIdFunction || t.id == kIdFunctionI ||
                               t.id == kIdFunctionF || t.id == kIdFunctionS))
-    return EndRoutine(c);
-  if (type != kTokNone) PutBack(c);
-  if (st.loopTop > 0) return RaiseError(c, kErrLoopNotClosed), kRunGoesOn;
-  if (CurrentFrame(st).ifDepth > 0) return RaiseError(c, kErrEndifExpected), kRunGoesOn;
+    return EndRoutine(st);
+  if (type != kTokNone) PutBack(st);
+  if (st.loopTop > 0) return RaiseError(st, kErrLoopNotClosed), kRunGoesOn;
+  if (CurrentFrame(st).ifDepth > 0) return RaiseError(st, kErrEndifExpected), kRunGoesOn;
   return kRunEnded;
 }
 
 // exit or exit(code): the code becomes the exit status, the application closes.
-int exitStatement(AppContext& c) {
-  TokenState& t = c.interp.tok;
-  int type = GetToken(c);
+int exitStatement(InterpState& st) {
+  TokenState& t = st.tok;
+  int type = GetToken(st);
   bool paren = IsDelimiter(t, type, '(');
-  if (!paren && type != kTokNone) PutBack(c);
+  if (!paren && type != kTokNone) PutBack(st);
   int32_t code = 0;
-  type = GetToken(c);
+  type = GetToken(st);
   bool none = type == kTokEol || type == kTokFinished || type == kTokNone || IsDelimiter(t, type, ')');
-  if (type != kTokNone) PutBack(c);
-  if (!none && !EvalInt(c, code)) return kRunStopped;
+  if (type != kTokNone) PutBack(st);
+  if (!none && !EvalInt(st, code)) return kRunStopped;
   if (paren) {
-    type = GetToken(c);
-    if (!IsDelimiter(t, type, ')')) return RaiseError(c, kErrCloseParenExpected), kRunStopped;
+    type = GetToken(st);
+    if (!IsDelimiter(t, type, ')')) return RaiseError(st, kErrCloseParenExpected), kRunStopped;
   }
-  c.run.exitCode = code;
-  SetQuit(c, true);
+  Host(st).run.exitCode = code;
+  SetQuit(Host(st), true);
   return kRunStopped;
 }
 
@@ -91,11 +89,10 @@ int exitStatement(AppContext& c) {
 
 enum PrintTarget : int { kToPage, kToPrinter, kToFile };
 
-void deliver(AppContext& c, int target, std::string_view text) {
-  InterpState& st = c.interp;
+void deliver(InterpState& st, int target, std::string_view text) {
   if (text.empty()) return;
   if (target == kToPrinter) return LogPrintf("%s", std::string(text).c_str());
-  if (st.printSink) return st.printSink(c, text);
+  if (st.printSink) return st.printSink(Host(st), text);
   ScriptLog(text);
 }
 
@@ -103,13 +100,13 @@ void deliver(AppContext& c, int target, std::string_view text) {
 // statement has its own: a print inside a routine called from a print item writes its lines
 // without touching the outer statement's pending text.
 struct PrintLine {
-  AppContext& c;
+  InterpState& st;
   int target;
   size_t column = 0; // characters since the last line end
   std::string b;
 
   void flush() {
-    deliver(c, target, b);
+    deliver(st, target, b);
     b.clear();
   }
   void add(std::string_view s) {
@@ -125,12 +122,12 @@ struct PrintLine {
   bool item(const Expr* e, bool text) {
     if (text) {
       Value s;
-      if (!EvalStringAt(c, e, s)) return false;
+      if (!EvalStringAt(st, e, s)) return false;
       add(s.view());
       return true;
     }
     double d;
-    if (!EvalRealAt(c, e, d)) return false;
+    if (!EvalRealAt(st, e, d)) return false;
     char buf[kNumberTextMax];
     add(std::string_view(buf, (size_t)FormatRounded(buf, d)));
     return true;
@@ -144,43 +141,42 @@ struct PrintLine {
 };
 
 // Whether the item at the program pointer is read as a String (StringItemStart).
-bool stringItem(AppContext& c) {
-  int type = GetToken(c);
-  bool text = StringItemStart(c.interp.tok, type);
-  if (type != kTokNone) PutBack(c);
+bool stringItem(InterpState& st) {
+  int type = GetToken(st);
+  bool text = StringItemStart(st.tok, type);
+  if (type != kTokNone) PutBack(st);
   return text;
 }
 
-void printStatement(AppContext& c, int target) {
-  InterpState& st = c.interp;
+void printStatement(InterpState& st, int target) {
   TokenState& t = st.tok;
   if (target == kToFile) {
     int32_t handle;
-    if (!EvalInt(c, handle)) return;
-    if (handle < 0 || handle > 9) return RaiseError(c, kErrInvalidHandle);
-    return RaiseError(c, kErrFileNotOpen); // no script file is ever open before the file layer
+    if (!EvalInt(st, handle)) return;
+    if (handle < 0 || handle > 9) return RaiseError(st, kErrInvalidHandle);
+    return RaiseError(st, kErrFileNotOpen); // no script file is ever open before the file layer
   }
-  PrintLine line{c, target, 0, {}};
+  PrintLine line{st, target, 0, {}};
   bool trailing = false; // the statement ended right after ';' or ','
   for (;;) {
-    int type = GetToken(c);
+    int type = GetToken(st);
     if (type == kTokNone) return;
     if (type == kTokFinished || (type == kTokEol && t.text[0] != ';')) {
-      if (type == kTokFinished) PutBack(c);
+      if (type == kTokFinished) PutBack(st);
       break;
     }
     if (type != kTokEol && !IsDelimiter(t, type, ',')) { // an item
-      PutBack(c);
-      bool text = stringItem(c);
-      if (!line.item(ExprAt(c), text)) return;
+      PutBack(st);
+      bool text = stringItem(st);
+      if (!line.item(ExprAt(st), text)) return;
       trailing = false;
-      type = GetToken(c);
+      type = GetToken(st);
       if (type == kTokNone) return;
       if (type == kTokFinished || (type == kTokEol && t.text[0] != ';')) {
-        if (type == kTokFinished) PutBack(c);
+        if (type == kTokFinished) PutBack(st);
         break;
       }
-      if (type != kTokEol && !IsDelimiter(t, type, ',')) return RaiseError(c, kErrSyntax);
+      if (type != kTokEol && !IsDelimiter(t, type, ',')) return RaiseError(st, kErrSyntax);
     }
     if (type == kTokEol) line.tab();
     trailing = true;
@@ -194,10 +190,9 @@ bool StringItemStart(const TokenState& t, int type) {
   return type == kTokQuote || type == kTokStrVar || (type == kTokCommand && t.row && (t.row->kind & kKindString));
 }
 
-void RunPrint(AppContext& c, const Stmt& s) {
-  InterpState& st = c.interp;
+void RunPrint(InterpState& st, const Stmt& s) {
   TokenState& t = st.tok;
-  PrintLine line{c, s.row->id == kIdPprint ? kToPrinter : kToPage, 0, {}};
+  PrintLine line{st, s.row->id == kIdPprint ? kToPrinter : kToPage, 0, {}};
   bool trailing = false;
   for (const PrintPart& p : s.print) {
     if (ReadingStopped(st)) return; // the next token reads as nothing
@@ -223,13 +218,12 @@ namespace {
 
 // Runs text as plain program text in a nested run; the program pointer, the keyword flag and the
 // loop stack (whose entries may point into the text) are restored afterwards.
-int execCode(AppContext& c) {
-  InterpState& st = c.interp;
+int execCode(InterpState& st) {
   TokenState& t = st.tok;
-  int type = GetToken(c);
-  if (!IsDelimiter(t, type, '(')) return type != kTokNone ? (RaiseError(c, kErrOpenParenExpected), kRunGoesOn) : kRunGoesOn;
+  int type = GetToken(st);
+  if (!IsDelimiter(t, type, '(')) return type != kTokNone ? (RaiseError(st, kErrOpenParenExpected), kRunGoesOn) : kRunGoesOn;
   Value text;
-  if (!EvalString(c, text)) return kRunGoesOn;
+  if (!EvalString(st, text)) return kRunGoesOn;
   std::string code = text.str();
   if (code.empty() || code.back() != '\n') code += '\n';
   std::string buffer = PadText(code);
@@ -239,7 +233,7 @@ int execCode(AppContext& c) {
   {
     ReaderGuard reader(t);
     reader.Enter(buffer.data(), (int32_t)code.size(), false); // plain text with its keywords
-    rc = RunScript(c, buffer.data(), RunMode::kText, -1, true);
+    rc = RunScript(st, buffer.data(), RunMode::kText, -1, true);
   }
   if (st.loopTop > loopTop && st.frame == frame) { // entries into the text that goes now
     st.loopTop = loopTop;
@@ -247,8 +241,8 @@ int execCode(AppContext& c) {
   }
   if (rc == kRunPageChange) return kRunPageChange;
   if (!(st.stop & (kStopQuit | kStopError))) {
-    type = GetToken(c);
-    if (!IsDelimiter(t, type, ')') && type != kTokNone) RaiseError(c, kErrCloseParenExpected);
+    type = GetToken(st);
+    if (!IsDelimiter(t, type, ')') && type != kTokNone) RaiseError(st, kErrCloseParenExpected);
   }
   return kRunGoesOn;
 }
@@ -267,17 +261,16 @@ bool isDialogRequest(std::string_view page) {
   return false;
 }
 
-int loadUrl(AppContext& c) {
-  InterpState& st = c.interp;
+int loadUrl(InterpState& st) {
   TokenState& t = st.tok;
-  if (!st.authenticated) return RaiseErrorDetail(c, "Error", "Not Authenticated.", kErrDbError), kRunStopped;
+  if (!st.authenticated) return RaiseErrorDetail(st, "Error", "Not Authenticated.", kErrDbError), kRunStopped;
   Value page, arg;
-  if (!EvalString(c, page)) return kRunStopped;
-  int type = GetToken(c);
+  if (!EvalString(st, page)) return kRunStopped;
+  int type = GetToken(st);
   if (IsDelimiter(t, type, ',')) {
-    if (!EvalString(c, arg)) return kRunStopped;
+    if (!EvalString(st, arg)) return kRunStopped;
   } else if (type != kTokNone) {
-    PutBack(c);
+    PutBack(st);
   }
   std::string name = page.str();
   if (isDialogRequest(name)) {
@@ -292,8 +285,7 @@ int loadUrl(AppContext& c) {
   return kRunPageChange;
 }
 
-int pageRequest(AppContext& c, int id) {
-  InterpState& st = c.interp;
+int pageRequest(InterpState& st, int id) {
   if (id == kIdSubmit) {
     st.submitRequested = true;
     SetStop(st, kStopPage, true);
@@ -309,66 +301,64 @@ int pageRequest(AppContext& c, int id) {
 // dropped. The intrinsics (sin, abs, ...: rows with no body, evaluated only inside expressions)
 // and keywords without a statement meaning are unsupported (37) before anything after them is
 // read.
-void keywordStatement(AppContext& c) {
-  const KeywordRow& row = *c.interp.tok.row;
+void keywordStatement(InterpState& st) {
+  const KeywordRow& row = *st.tok.row;
   if (IsIntrinsic(row.id) || !(row.kind & (kKindString | kKindValue | kKindReal)))
-    return RaiseErrorDetail(c, ErrorText(kErrUnsupportedFunction), row.name, kErrUnsupportedFunction);
-  CallBuiltin(c, row, false);
+    return RaiseErrorDetail(st, ErrorText(kErrUnsupportedFunction), row.name, kErrUnsupportedFunction);
+  CallBuiltin(st, row, false);
 }
 
 // The text ended. In a routine run that means the routine never returned.
-int finished(AppContext& c, RunMode mode) {
-  InterpState& st = c.interp;
+int finished(InterpState& st, RunMode mode) {
   if (mode != RunMode::kText) {
-    if (st.loopTop > 0) return RaiseError(c, kErrLoopNotClosed), kRunStopped;
-    if (CurrentFrame(st).ifDepth > 0) return RaiseError(c, kErrEndifExpected), kRunStopped;
-    return RaiseError(c, kErrEndsubExpected), kRunStopped;
+    if (st.loopTop > 0) return RaiseError(st, kErrLoopNotClosed), kRunStopped;
+    if (CurrentFrame(st).ifDepth > 0) return RaiseError(st, kErrEndifExpected), kRunStopped;
+    return RaiseError(st, kErrEndsubExpected), kRunStopped;
   }
   return kRunEnded;
 }
 
 // Statements that are rare or long; the loop keeps only the frequent ones inline.
-int commandStatement(AppContext& c, int id) {
+int commandStatement(InterpState& st, int id) {
   switch (id) {
-    case kIdPrint: printStatement(c, kToPage); return kRunGoesOn;
-    case kIdPprint: printStatement(c, kToPrinter); return kRunGoesOn;
-    case kIdFprint: printStatement(c, kToFile); return kRunGoesOn;
-    case kIdIff: IffStatement(c); return kRunGoesOn;
-    case kIdElseIf: ElseStatement(c, true, c.interp.tok.operand, nullptr, nullptr); return kRunGoesOn;
-    case kIdElse: ElseStatement(c, false, c.interp.tok.operand, nullptr, nullptr); return kRunGoesOn;
-    case kIdEndIf: EndIf(c); return kRunGoesOn;
+    case kIdPrint: printStatement(st, kToPage); return kRunGoesOn;
+    case kIdPprint: printStatement(st, kToPrinter); return kRunGoesOn;
+    case kIdFprint: printStatement(st, kToFile); return kRunGoesOn;
+    case kIdIff: IffStatement(st); return kRunGoesOn;
+    case kIdElseIf: ElseStatement(st, true, st.tok.operand, nullptr, nullptr); return kRunGoesOn;
+    case kIdElse: ElseStatement(st, false, st.tok.operand, nullptr, nullptr); return kRunGoesOn;
+    case kIdEndIf: EndIf(st); return kRunGoesOn;
     case kIdBreak:
-    case kIdExitFor: BreakStatement(c, false); return kRunGoesOn;
-    case kIdContinue: BreakStatement(c, true); return kRunGoesOn;
-    case kIdGoto: gotoStatement(c); return kRunGoesOn;
-    case kIdEnd: return endStatement(c);
-    case kIdExit: return exitStatement(c);
-    case kIdRem: SkipLine(c); return kRunGoesOn;
-    case kIdDim: case kIdDimI: case kIdDimF: case kIdDimS: case kIdDimO: DimStatement(c, id); return kRunGoesOn;
-    case kIdRedim: RedimStatement(c); return kRunGoesOn;
-    case kIdExecCode: return execCode(c);
-    case kIdLoadUrl: return loadUrl(c);
-    case kIdSubmit: case kIdJplay: return pageRequest(c, id);
+    case kIdExitFor: BreakStatement(st, false); return kRunGoesOn;
+    case kIdContinue: BreakStatement(st, true); return kRunGoesOn;
+    case kIdGoto: gotoStatement(st); return kRunGoesOn;
+    case kIdEnd: return endStatement(st);
+    case kIdExit: return exitStatement(st);
+    case kIdRem: SkipLine(st); return kRunGoesOn;
+    case kIdDim: case kIdDimI: case kIdDimF: case kIdDimS: case kIdDimO: DimStatement(st, id); return kRunGoesOn;
+    case kIdRedim: RedimStatement(st); return kRunGoesOn;
+    case kIdExecCode: return execCode(st);
+    case kIdLoadUrl: return loadUrl(st);
+    case kIdSubmit: case kIdJplay: return pageRequest(st, id);
     case kIdSub: case kIdFunction: case kIdFunctionI: case kIdFunctionF: case kIdFunctionS: case kIdClass:
-      SkipDefinition(c);
+      SkipDefinition(st);
       return kRunGoesOn;
     case kIdEndClass: return kRunGoesOn;
-    case kIdCall: CallStatement(c); return kRunGoesOn;
+    case kIdCall: CallStatement(st); return kRunGoesOn;
     case kIdReturn: {
-      int32_t target = c.interp.tok.operand;
-      return ReturnStatement(c, target, ExprAt(c));
+      int32_t target = st.tok.operand;
+      return ReturnStatement(st, target, ExprAt(st));
     }
-    case kIdEndSub: case kIdEndFunction: return EndRoutine(c);
-    default: keywordStatement(c); return kRunGoesOn;
+    case kIdEndSub: case kIdEndFunction: return EndRoutine(st);
+    default: keywordStatement(st); return kRunGoesOn;
   }
 }
 
 // The rarer reasons to stop: the parent of a script thread stopped, or the statement limit.
-bool mayGoOn(AppContext& c) {
-  InterpState& st = c.interp;
+bool mayGoOn(InterpState& st) {
   if (st.parent && (st.parent->interp.error.number || st.parent->run.quit)) return false;
   if (st.statementLimit && ++st.statements > st.statementLimit) {
-    RaiseError(c, kErrInfiniteLoop);
+    RaiseError(st, kErrInfiniteLoop);
     return false;
   }
   return true;
@@ -376,8 +366,7 @@ bool mayGoOn(AppContext& c) {
 
 } // namespace
 
-int RunStatements(AppContext& c, RunMode mode) {
-  InterpState& st = c.interp;
+int RunStatements(InterpState& st, RunMode mode) {
   TokenState& t = st.tok;
   const bool watched = st.parent || st.statementLimit; // neither changes while a script runs
   // The statement that ran last, with the unit it belongs to: the one after it is usually the one
@@ -386,66 +375,66 @@ int RunStatements(AppContext& c, RunMode mode) {
   const CodeUnit* lastUnit = nullptr;
   for (;;) {
     if (st.stop) return st.stop & kStopAbort ? kRunPageChange : kRunStopped;
-    if (watched && !mayGoOn(c)) return kRunStopped;
+    if (watched && !mayGoOn(st)) return kRunStopped;
     // The ends of the last statements, passed over in place: nothing stops on them.
     while (*t.at.prog == '\n' || *t.at.prog == ':') ++t.at.prog;
     const Stmt* s;
     if (last && lastUnit == st.code.get() && last->nextAt == t.at.prog) {
       s = last->next;
-    } else if ((s = StmtAt(c)) && last && lastUnit == st.code.get()) {
+    } else if ((s = StmtAt(st)) && last && lastUnit == st.code.get()) {
       last->next = s;
       last->nextAt = t.at.prog;
     }
     last = const_cast<Stmt*>(s);
     lastUnit = st.code.get();
     if (s && s->kind != StmtKind::kText)
-      if (int rc = RunStmt(c, *s); rc != kReadText) {
+      if (int rc = RunStmt(st, *s); rc != kReadText) {
         if (rc != kRunGoesOn) return rc;
         continue;
       }
-    switch (GetToken(c)) {
+    switch (GetToken(st)) {
       case kTokEol:
       case kTokLabel: continue;
       case kTokVariable:
-      case kTokStrVar: Assignment(c); continue;
+      case kTokStrVar: Assignment(st); continue;
       case kTokCommand:
         switch (t.id) {
-          case kIdNext: NextStatement(c, nullptr); continue;
+          case kIdNext: NextStatement(st, nullptr); continue;
           case kIdIf: {
             int32_t target = t.operand;
-            IfStatement(c, target, ExprAt(c), nullptr);
+            IfStatement(st, target, ExprAt(st), nullptr);
             continue;
           }
-          case kIdFor: ForStatement(c); continue;
+          case kIdFor: ForStatement(st); continue;
           case kIdWhile: {
             int32_t target = t.operand;
-            WhileStatement(c, target, ExprAt(c));
+            WhileStatement(st, target, ExprAt(st));
             continue;
           }
-          case kIdWend: WendStatement(c); continue;
+          case kIdWend: WendStatement(st); continue;
           default:
-            if (int rc = commandStatement(c, t.id); rc != kRunGoesOn) return rc;
+            if (int rc = commandStatement(st, t.id); rc != kRunGoesOn) return rc;
             continue;
         }
-      case kTokFinished: return finished(c, mode);
+      case kTokFinished: return finished(st, mode);
       case kTokNone: return st.stop & kStopAbort ? kRunPageChange : kRunStopped;
       default:
-        RaiseErrorDetail(c, ErrorText(kErrSyntax), std::string_view(t.text, (size_t)t.len), kErrSyntax);
+        RaiseErrorDetail(st, ErrorText(kErrSyntax), std::string_view(t.text, (size_t)t.len), kErrSyntax);
         return kRunStopped;
     }
   }
 }
 
-void ExpectEnd(AppContext& c) {
-  const char* p = c.interp.tok.at.prog;
+void ExpectEnd(InterpState& st) {
+  const char* p = st.tok.at.prog;
   if (*p == '\n' || *p == '\r' || *p == ':' || *p == ';') { // the line end itself, without a token read
-    c.interp.tok.at.prog = p + 1;
+    st.tok.at.prog = p + 1;
     return;
   }
-  int type = GetToken(c);
+  int type = GetToken(st);
   if (type == kTokEol || type == kTokNone) return;
-  if (type == kTokFinished) return PutBack(c);
-  RaiseError(c, kErrEolExpected);
+  if (type == kTokFinished) return PutBack(st);
+  RaiseError(st, kErrEolExpected);
 }
 
 

@@ -4,17 +4,14 @@
 #pragma once
 #include <cstdint>
 
-namespace yorv {
-struct AppContext;
-}
-
 namespace yorv::script {
 
+struct InterpState;
 // Runs statements from the program pointer. Returns 0 when stopped (error, exit, a page change
 // requested elsewhere), 1 when the text ended or `end` was met, 4 when this run requested a page
 // change. A routine's run checks for open loops, ifs and frames when its text ends.
 enum class RunMode : uint8_t;
-int RunStatements(AppContext& c, RunMode mode);
+int RunStatements(InterpState& st, RunMode mode);
 
 // What a statement returns when the run goes on (else a RunResult that ends the run).
 constexpr int kRunGoesOn = -1;
@@ -26,10 +23,10 @@ bool StringItemStart(const TokenState& t, int type);
 
 // A compiled print or pprint statement (code.h): what printStatement does after reading it.
 struct Stmt;
-void RunPrint(AppContext& c, const Stmt& s);
+void RunPrint(InterpState& st, const Stmt& s);
 
 // The statement must end here: a line end, ':' or ';', or the end of the text (left for the
 // loop). Anything else is error 118.
-void ExpectEnd(AppContext& c);
+void ExpectEnd(InterpState& st);
 
 } // namespace yorv::script

@@ -29,12 +29,11 @@ namespace {
 // Reads a statement's words in compile mode: errors only mark the statement as not compilable,
 // and the token state is restored at the end.
 struct StmtCompiler {
-  AppContext& c;
   InterpState& st;
   CodeUnit& unit;
   TokenState saved;
 
-  StmtCompiler(AppContext& ctx, CodeUnit& u) : c(ctx), st(ctx.interp), unit(u), saved(ctx.interp.tok) {
+  StmtCompiler(InterpState& s, CodeUnit& u) : st(s), unit(u), saved(s.tok) {
     st.tok.scanMode = ScanMode::kSkipping;
     st.compiling = true;
     st.compileFailed = false;
@@ -51,7 +50,7 @@ struct StmtCompiler {
   // marker there would have to be noted when it runs).
   int next() {
     const char* from = SkipBlanks(st.tok.at.prog);
-    int type = GetToken(c);
+    int type = GetToken(st);
     if (st.tok.start != from) fail();
     return type;
   }
@@ -59,7 +58,7 @@ struct StmtCompiler {
   // The expression at the program pointer, compiled; the pointer moves past it.
   const Expr* expr() {
     st.compiling = false;
-    const Expr* e = ExprAt(c);
+    const Expr* e = ExprAt(st);
     st.compiling = true;
     if (!e) return fail(), nullptr;
     st.tok.at.prog = e->end;
@@ -122,7 +121,7 @@ void StmtCompiler::appendShape(Stmt& s) {
   t.at.prog = r.start;
   t.valid = false;
   while (t.at.prog < r.end) {
-    int type = GetToken(c);
+    int type = GetToken(st);
     if (!ok()) return;
     bool reads = type == kTokNumber || type == kTokQuote || type == kTokDelimiter ||
                  (type == kTokCommand && (t.id == kIdAnd || t.id == kIdOr || RowReadsOnly(t.row)));
@@ -150,7 +149,7 @@ bool StmtCompiler::gotoTarget(Stmt& s) {
   }
   if (next() != kTokLabel || !ok()) return false;
   const LabelEntry* e = t.operand >= 0 ? RoutineAt(script, t.operand) : nullptr;
-  if (!e || e->kind != kRoutineLabel) e = RoutineAt(script, FindRoutine(c, std::string_view(t.text, (size_t)t.len)));
+  if (!e || e->kind != kRoutineLabel) e = RoutineAt(script, FindRoutine(st, std::string_view(t.text, (size_t)t.len)));
   if (!e || e->kind != kRoutineLabel) return false;
   s.after = script.text + e->offset;
   return ok();
@@ -172,7 +171,7 @@ bool StmtCompiler::forStatement(Stmt& s) {
     p.step = t.at.prog;
     p.stepExpr = expr();
   } else {
-    PutBack(c);
+    PutBack(st);
   }
   if (!ok()) return false;
   type = next();
@@ -220,7 +219,7 @@ bool StmtCompiler::print(Stmt& s) {
 bool StmtCompiler::call(Stmt& s) {
   TokenState& t = st.tok;
   if (next() != kTokVariable || !ok() || *t.at.prog != '(') return false;
-  s.routine = FindRoutine(c, std::string_view(t.text, (size_t)t.len));
+  s.routine = FindRoutine(st, std::string_view(t.text, (size_t)t.len));
   const LabelEntry* e = RoutineAt(st.script, s.routine);
   if (!ok() || !e || e->kind == kRoutineLabel || e->kind == kRoutineFunction) return false;
   t.at.prog = t.start;
@@ -234,7 +233,7 @@ bool StmtCompiler::call(Stmt& s) {
 bool StmtCompiler::compile(Stmt& s) {
   TokenState& t = st.tok;
   const char* from = t.at.prog;
-  int type = GetToken(c);
+  int type = GetToken(st);
   if (!ok()) return false;
   s.token = t.start;
   s.body = t.at.prog;
@@ -291,16 +290,16 @@ bool StmtCompiler::compile(Stmt& s) {
       if (!t.row || IsIntrinsic(t.row->id) || !(t.row->kind & (kKindString | kKindValue | kKindReal))) return false;
       s.kind = StmtKind::kBuiltin;
       s.row = t.row;
-      s.call = BindArguments(c, unit, *t.row, t.at.prog, std::string_view(t.text, (size_t)t.len), nullptr);
+      s.call = BindArguments(st, unit, *t.row, t.at.prog, std::string_view(t.text, (size_t)t.len), nullptr);
       return s.call && ok();
   }
 }
 
 // ExpectEnd, with its commonest case in place.
-inline void endStatement(TokenState& t, AppContext& c) {
+inline void endStatement(TokenState& t, InterpState& st) {
   char ch = *t.at.prog;
   if (ch == '\n' || ch == '\r' || ch == ':' || ch == ';') ++t.at.prog;
-  else ExpectEnd(c);
+  else ExpectEnd(st);
 }
 
 // The text reads the statement: back to its first token (its marker is noted already).
@@ -312,15 +311,14 @@ int readText(TokenState& t, const Stmt& s) {
 
 } // namespace
 
-Stmt* StmtAt(AppContext& c) {
-  InterpState& st = c.interp;
+Stmt* StmtAt(InterpState& st) {
   TokenState& t = st.tok;
-  if (!st.compile || t.at.base != st.script.text || st.compiling || ReadingStopped(c.interp)) return nullptr;
+  if (!st.compile || t.at.base != st.script.text || st.compiling || ReadingStopped(st)) return nullptr;
   CodeUnit& unit = UnitOf(st);
   bool made;
   Stmt& s = unit.stmts[t.keywordsOff ? 1 : 0].At(t.at.prog, made);
   if (made) {
-    StmtCompiler k(c, unit);
+    StmtCompiler k(st, unit);
     if (!k.compile(s)) s = Stmt{};
   }
   return &s;
@@ -329,116 +327,112 @@ Stmt* StmtAt(AppContext& c) {
 namespace {
 
 // `t$ = t$ + operand` on a long t$ (see Stmt::append): -1 when it is not that now, with nothing done.
-int appendInPlace(AppContext& c, const Stmt& s, Value& out) {
+int appendInPlace(InterpState& st, const Stmt& s, Value& out) {
   if (out.type != kTypeString || out.text.cap <= kDefaultStringCapacity) return -1;
-  Variable* left = ResolveName(c, *s.expr->root->left->name);
+  Variable* left = ResolveName(st, *s.expr->root->left->name);
   if (!left || &Val(left) != &out) return -1;
   for (NameRef* ref : s.appendNames)
-    if (!ResolveName(c, *ref)) return -1; // a function, or nothing yet: the general reading decides
-  Scratch r(c.interp, true);
-  if (!RunOperand(c, *s.expr, *s.expr->root->right, *r)) return -1;
-  if (ExprFailed(c.interp)) return 0;
-  return AppendText(c, out.text, r->view()) ? 1 : 0;
+    if (!ResolveName(st, *ref)) return -1; // a function, or nothing yet: the general reading decides
+  Scratch r(st, true);
+  if (!RunOperand(st, *s.expr, *s.expr->root->right, *r)) return -1;
+  if (ExprFailed(st)) return 0;
+  return AppendText(st, out.text, r->view()) ? 1 : 0;
 }
 
 // name = value
-[[gnu::noinline]] int runAssign(AppContext& c, const Stmt& s) {
-  InterpState& st = c.interp;
+[[gnu::noinline]] int runAssign(InterpState& st, const Stmt& s) {
   TokenState& t = st.tok;
-  Variable* v = ResolveName(c, *s.name);
+  Variable* v = ResolveName(st, *s.name);
   if (!v) return st.error.number ? kRunGoesOn : readText(t, s); // the text creates it
   t.at.prog = s.value;
   Value& val = Val(v);
   Number n;
-  int rc = IsNumericType(val.type) ? RunNumber(c, *s.expr, n) : s.append ? appendInPlace(c, s, val) : -1;
+  int rc = IsNumericType(val.type) ? RunNumber(st, *s.expr, n) : s.append ? appendInPlace(st, s, val) : -1;
   if (rc > 0 && IsNumericType(val.type)) { // as AssignScalar, without a Value
     if (val.type == kTypeInt) PutInt(val, n.real ? TruncToInt(n.d) : n.i);
     else PutReal(val, n.real ? n.d : (double)n.i);
   } else if (rc < 0) {
-    AssignScalar(c, v, s.expr);
+    AssignScalar(st, v, s.expr);
   }
-  if (!st.error.number) endStatement(t, c);
+  if (!st.error.number) endStatement(t, st);
   return kRunGoesOn;
 }
 
 // name(index, ...) = value, as Assignment reads it: the indexes as EvalInt reads them, then the value.
-[[gnu::noinline]] int runAssignElement(AppContext& c, const Stmt& s) {
-  InterpState& st = c.interp;
+[[gnu::noinline]] int runAssignElement(InterpState& st, const Stmt& s) {
   TokenState& t = st.tok;
-  Variable* v = ResolveName(c, *s.name);
+  Variable* v = ResolveName(st, *s.name);
   if (!v) return st.error.number ? kRunGoesOn : readText(t, s); // the text raises its error
   int32_t idx[kMaxDims + 1];
   int count = 0;
   for (size_t i = 0; i < s.indexes.size(); ++i) {
-    if (count == kMaxDims + 1) return RaiseError(c, kErrDimsMismatch), kRunGoesOn;
+    if (count == kMaxDims + 1) return RaiseError(st, kErrDimsMismatch), kRunGoesOn;
     t.at.prog = s.indexAt[i];
     Number n;
-    if (int rc = RunNumber(c, *s.indexes[i], n); rc >= 0) {
+    if (int rc = RunNumber(st, *s.indexes[i], n); rc >= 0) {
       if (!rc) return kRunGoesOn;
       idx[count++] = n.real ? TruncToInt(n.d) : n.i;
-    } else if (!EvalIntAt(c, s.indexes[i], idx[count++])) {
+    } else if (!EvalIntAt(st, s.indexes[i], idx[count++])) {
       return kRunGoesOn;
     }
   }
   ElementRef ref;
-  if (!ResolveElement(c, Val(v), ref, idx, count)) return kRunGoesOn;
+  if (!ResolveElement(st, Val(v), ref, idx, count)) return kRunGoesOn;
   t.at.prog = s.value;
   Number n;
-  int rc = ref.type == kTypeInt || ref.type == kTypeDouble ? RunNumber(c, *s.expr, n) : -1;
+  int rc = ref.type == kTypeInt || ref.type == kTypeDouble ? RunNumber(st, *s.expr, n) : -1;
   if (rc > 0) {
-    if (ref.type == kTypeInt) *ElementInt(c, ref) = n.real ? TruncToInt(n.d) : n.i;
-    else *ElementReal(c, ref) = n.real ? n.d : (double)n.i;
+    if (ref.type == kTypeInt) *ElementInt(st, ref) = n.real ? TruncToInt(n.d) : n.i;
+    else *ElementReal(st, ref) = n.real ? n.d : (double)n.i;
   } else if (rc < 0) {
-    AssignElement(c, ref, "=", s.expr);
+    AssignElement(st, ref, "=", s.expr);
   }
-  if (!st.error.number) endStatement(t, c);
+  if (!st.error.number) endStatement(t, st);
   return kRunGoesOn;
 }
 
-[[gnu::noinline]] int runFor(AppContext& c, const Stmt& s) {
-  InterpState& st = c.interp;
-  Variable* v = ResolveName(c, *s.name);
+[[gnu::noinline]] int runFor(InterpState& st, const Stmt& s) {
+  Variable* v = ResolveName(st, *s.name);
   if (!v) return st.error.number ? kRunGoesOn : readText(st.tok, s);
-  RunFor(c, s.operand, v, s.loop, &s.jump);
+  RunFor(st, s.operand, v, s.loop, &s.jump);
   return kRunGoesOn;
 }
 
 } // namespace
 
-int RunStmt(AppContext& c, const Stmt& s) {
-  InterpState& st = c.interp;
+int RunStmt(InterpState& st, const Stmt& s) {
   TokenState& t = st.tok;
   assert(s.kind != StmtKind::kText);
   assert(t.at.base == st.script.text && s.token >= t.at.base && s.body <= t.at.base + t.at.len + kBufferPadding);
-  if (s.marker) NoteCachedMarker(c, st, s.marker);
+  if (s.marker) NoteCachedMarker(st, s.marker);
   t.at.prog = s.body;
   t.valid = false;
   switch (s.kind) {
-    case StmtKind::kAssign: return runAssign(c, s);
-    case StmtKind::kAssignElement: return runAssignElement(c, s);
-    case StmtKind::kIf: IfStatement(c, s.operand, s.expr, s.after, &s.jump); return kRunGoesOn;
-    case StmtKind::kElseIf: ElseStatement(c, true, s.operand, s.expr, s.after, &s.jump); return kRunGoesOn;
-    case StmtKind::kElse: ElseStatement(c, false, s.operand, nullptr, nullptr, &s.jump); return kRunGoesOn;
+    case StmtKind::kAssign: return runAssign(st, s);
+    case StmtKind::kAssignElement: return runAssignElement(st, s);
+    case StmtKind::kIf: IfStatement(st, s.operand, s.expr, s.after, &s.jump); return kRunGoesOn;
+    case StmtKind::kElseIf: ElseStatement(st, true, s.operand, s.expr, s.after, &s.jump); return kRunGoesOn;
+    case StmtKind::kElse: ElseStatement(st, false, s.operand, nullptr, nullptr, &s.jump); return kRunGoesOn;
     case StmtKind::kGoto: JumpTo(st, Cursor{s.after, st.script.text, st.script.textLen}); return kRunGoesOn;
-    case StmtKind::kEndIf: EndIf(c); return kRunGoesOn;
-    case StmtKind::kFor: return runFor(c, s);
-    case StmtKind::kNext: NextStatement(c, s.after); return kRunGoesOn;
-    case StmtKind::kWhile: WhileStatement(c, s.operand, s.expr, &s.jump); return kRunGoesOn;
-    case StmtKind::kWend: WendStatement(c); return kRunGoesOn;
-    case StmtKind::kReturn: return ReturnStatement(c, s.operand, s.expr, &s.jump);
-    case StmtKind::kPrint: RunPrint(c, s); return kRunGoesOn;
+    case StmtKind::kEndIf: EndIf(st); return kRunGoesOn;
+    case StmtKind::kFor: return runFor(st, s);
+    case StmtKind::kNext: NextStatement(st, s.after); return kRunGoesOn;
+    case StmtKind::kWhile: WhileStatement(st, s.operand, s.expr, &s.jump); return kRunGoesOn;
+    case StmtKind::kWend: WendStatement(st); return kRunGoesOn;
+    case StmtKind::kReturn: return ReturnStatement(st, s.operand, s.expr, &s.jump);
+    case StmtKind::kPrint: RunPrint(st, s); return kRunGoesOn;
     case StmtKind::kCall: {
       const Node& n = *s.expr->root;
       t.at.prog = n.name->after; // as after the name read
       t.lastText = n.name->text;
       st.compiledCall = &n;
       st.compiledCallBase = st.evalDepth - n.depth;
-      CallRoutine(c, s.routine, CallMode::kStatement, false);
+      CallRoutine(st, s.routine, CallMode::kStatement, false);
       return kRunGoesOn;
     }
     case StmtKind::kBuiltin:
       t.lastText = s.call->rowText; // the keyword is the token read
-      CallBuiltin(c, *s.row, false, s.call);
+      CallBuiltin(st, *s.row, false, s.call);
       return kRunGoesOn;
     case StmtKind::kText: break;
   }

@@ -36,12 +36,12 @@ void setText(TokenState& t, const char* s, size_t n) {
 }
 
 // The text of a number or name, cut at kNameMax characters (error 68 when it is longer).
-void setNameText(AppContext& c, const char* s, size_t n) {
+void setNameText(InterpState& st, const char* s, size_t n) {
   if (n > (size_t)kNameMax) {
-    RaiseError(c, kErrLiteralTooLong);
+    RaiseError(st, kErrLiteralTooLong);
     n = kNameMax;
   }
-  setText(c.interp.tok, s, n);
+  setText(st.tok, s, n);
 }
 
 // A string literal from the opening quote at p. Escapes: \r \n \t, \xHH, any other character
@@ -95,8 +95,8 @@ const Byte* skipLiteral(const Byte* p) {
 }
 
 // Reads a position marker's string operand (at p) into the position text.
-const Byte* readPosition(AppContext& c, const Byte* p) {
-  TokenState& t = c.interp.tok;
+const Byte* readPosition(InterpState& st, const Byte* p) {
+  TokenState& t = st.tok;
   t.positionAt = nullptr;
   p = skipBlanks(p);
   if (*p != '"') return p;
@@ -112,34 +112,33 @@ const Byte* readPosition(AppContext& c, const Byte* p) {
 
 } // namespace
 
-void NoteMarker(AppContext& c, const char* at) {
-  InterpState& st = c.interp;
+void NoteMarker(InterpState& st, const char* at) {
   bool hook = st.tok.scanMode == ScanMode::kExecuting && st.lineHook;
   if (!hook && st.tok.at.base == st.script.text) {
     st.tok.positionAt = at;
     return;
   }
-  readPosition(c, (const Byte*)at);
-  if (hook) st.lineHook(c, st.tok.position);
+  readPosition(st, (const Byte*)at);
+  if (hook) st.lineHook(Host(st), st.tok.position);
 }
 
 namespace {
 
 // A position marker read from the text: noted, and the program pointer moved past it.
-const Byte* positionMarker(AppContext& c, const Byte* p) {
-  NoteMarker(c, (const char*)p);
+const Byte* positionMarker(InterpState& st, const Byte* p) {
+  NoteMarker(st, (const char*)p);
   return skipLiteral(p);
 }
 
 // 0x / 0b literal after its prefix: hex digits are collected (either case) and converted in the
 // base up to the first digit that is not one of it, saturating at 32 bits like strtoul.
-const Byte* radixLiteral(AppContext& c, const Byte* p, int base) {
+const Byte* radixLiteral(InterpState& st, const Byte* p, int base) {
   uint64_t v = 0;
   bool stopped = false;
   int count = 0;
   for (; kClasses[*p] & kChHexDigit; ++p) {
     if (++count > kNameMax) {
-      RaiseError(c, kErrLiteralTooLong);
+      RaiseError(st, kErrLiteralTooLong);
       continue;
     }
     int d = hexValue(*p);
@@ -152,18 +151,17 @@ const Byte* radixLiteral(AppContext& c, const Byte* p, int base) {
   }
   char buf[16];
   int n = std::snprintf(buf, sizeof buf, "%d", (int32_t)(uint32_t)v);
-  setText(c.interp.tok, buf, (size_t)n);
+  setText(st.tok, buf, (size_t)n);
   return p;
 }
 
 // Completes a computed name ({expr}rest or #{expr}rest): the text up to the next '}' is
 // evaluated as a string expression, and the characters after '}' up to a terminator follow it.
-const Byte* computedName(AppContext& c, const Byte* p, bool hash) {
-  InterpState& st = c.interp;
+const Byte* computedName(InterpState& st, const Byte* p, bool hash) {
   const Byte* q = p;
   while (*q && *q != '}') q += UnitLength(*q);
   if (*q != '}') {
-    RaiseError(c, kErrCloseBraceExpected);
+    RaiseError(st, kErrCloseBraceExpected);
     return q;
   }
   std::string inner((const char*)p, (size_t)(q - p));
@@ -177,7 +175,7 @@ const Byte* computedName(AppContext& c, const Byte* p, bool hash) {
   {
     ReaderGuard reader(st.tok);
     reader.Enter(inner.data(), (int32_t)(q - p), st.tok.keywordsOff);
-    ok = EvalString(c, name);
+    ok = EvalString(st, name);
   }
   if (!ok) return tailEnd;
 
@@ -185,18 +183,18 @@ const Byte* computedName(AppContext& c, const Byte* p, bool hash) {
   full += name.str();
   full.append((const char*)after, (size_t)(tailEnd - after));
   if (full.size() > (size_t)kNameMax) {
-    RaiseError(c, kErrLiteralTooLong);
+    RaiseError(st, kErrLiteralTooLong);
     full.resize(kNameMax);
   }
   setText(st.tok, full.data(), full.size());
-  if (full.empty() || (hash && full.size() == 1)) RaiseError(c, kErrFunctionsAssigned); // error 74
+  if (full.empty() || (hash && full.size() == 1)) RaiseError(st, kErrFunctionsAssigned); // error 74
   return tailEnd;
 }
 
 // Classifies a finished name: label, keyword (unless keywords are off) or variable.
 // Returns false when it was a position marker and reading must go on.
-bool classifyName(AppContext& c, bool computed) {
-  TokenState& t = c.interp.tok;
+bool classifyName(InterpState& st, bool computed) {
+  TokenState& t = st.tok;
   if (t.text[0] == '`') {
     t.type = kTokLabel;
     return true;
@@ -215,8 +213,8 @@ bool classifyName(AppContext& c, bool computed) {
 
 // Decodes a coded unit at p (first byte >= 0x80). Returns the position after it, or null when
 // it was a position marker (p is then advanced through *next).
-const Byte* codedUnit(AppContext& c, const Byte* p, bool& marker) {
-  TokenState& t = c.interp.tok;
+const Byte* codedUnit(InterpState& st, const Byte* p, bool& marker) {
+  TokenState& t = st.tok;
   Byte b = *p;
   marker = false;
   if (b < 0xA0 || (b >= 0xC0 && b < 0xE0)) {
@@ -233,7 +231,7 @@ const Byte* codedUnit(AppContext& c, const Byte* p, bool& marker) {
     }
     const KeywordRow* row = id <= kKeywordIdMax ? KeywordById(id) : nullptr;
     if (!row) {
-      RaiseError(c, kErrInvalidCommand);
+      RaiseError(st, kErrInvalidCommand);
       t.type = kTokFinished;
       t.id = kIdEndOfText;
       return p;
@@ -251,7 +249,7 @@ const Byte* codedUnit(AppContext& c, const Byte* p, bool& marker) {
   setText(t, (const char*)p + 6, (size_t)n);
   t.len = (int32_t)std::strlen(t.text); // a NUL inside ends the name
   if (t.len == 0) { // a name token without a name
-    RaiseError(c, kErrSyntax);
+    RaiseError(st, kErrSyntax);
     t.type = kTokFinished;
     t.id = kIdEndOfText;
     return p + 6 + n;
@@ -281,8 +279,7 @@ alignas(16) const char kCodedKeywordText[kCachedTextCopy] = "\x01";
 
 
 // The full read: everything that is not a re-read or a cache hit.
-[[gnu::noinline]] int readToken(AppContext& c, bool cacheable) {
-  InterpState& st = c.interp;
+[[gnu::noinline]] int readToken(InterpState& st, bool cacheable) {
   TokenState& t = st.tok;
   const char* from = t.at.prog;
   t.id = 0;
@@ -301,10 +298,10 @@ alignas(16) const char kCodedKeywordText[kCachedTextCopy] = "\x01";
 
     if (ch >= 0x80) {
       bool marker = false;
-      p = codedUnit(c, p, marker);
+      p = codedUnit(st, p, marker);
       if (marker) {
         markerAt = (const char*)p;
-        p = positionMarker(c, p);
+        p = positionMarker(st, p);
         continue;
       }
       textAt = t.type == kTokCommand ? kCodedKeywordText : t.start + 6;
@@ -342,18 +339,18 @@ alignas(16) const char kCodedKeywordText[kCachedTextCopy] = "\x01";
       bool overflow = false;
       p = readLiteral(p, t.text, t.len, overflow);
       t.type = kTokQuote;
-      if (overflow) RaiseError(c, kErrLiteralTooLong);
+      if (overflow) RaiseError(st, kErrLiteralTooLong);
       break;
     }
     if (cls & kChDigit) {
       t.type = kTokNumber;
       if (ch == '0' && (p[1] == 'x' || p[1] == 'b')) {
-        p = radixLiteral(c, p + 2, p[1] == 'x' ? 16 : 2);
+        p = radixLiteral(st, p + 2, p[1] == 'x' ? 16 : 2);
         break;
       }
       const Byte* s = p;
       while (!(kClasses[*p] & (kChTerminator | kChOperator)) && *p < 0x80) ++p;
-      setNameText(c, (const char*)s, (size_t)(p - s));
+      setNameText(st, (const char*)s, (size_t)(p - s));
       textAt = t.start;
       break;
     }
@@ -374,7 +371,7 @@ alignas(16) const char kCodedKeywordText[kCachedTextCopy] = "\x01";
         if ((kClasses[d] & (kChTerminator | kChOperator)) || d >= 0x80) break;
         if (d == '[') bracket = true;
       }
-      setNameText(c, (const char*)s, (size_t)(p - s));
+      setNameText(st, (const char*)s, (size_t)(p - s));
       textAt = t.start;
       bool computed = false;
       if ((t.text[0] == '{' || (t.text[0] == '#' && t.text[1] == '{')) && t.text[t.len - 1] == '{') {
@@ -382,16 +379,16 @@ alignas(16) const char kCodedKeywordText[kCachedTextCopy] = "\x01";
         if (st.compiling) st.compileFailed = true; // evaluated when read: compiled code cannot hold it
         if (t.scanMode == ScanMode::kExecuting) {
           const char* nameStart = t.start;
-          p = computedName(c, p, t.text[0] == '#');
+          p = computedName(st, p, t.text[0] == '#');
           t.start = nameStart; // the evaluation inside read tokens of a buffer that is gone now
           t.operand = -1;
           computed = true;
         }
       }
       p = skipBlanks(p);
-      if (!classifyName(c, computed)) { // a plain-text position marker
+      if (!classifyName(st, computed)) { // a plain-text position marker
         markerAt = (const char*)p;
-        p = positionMarker(c, p);
+        p = positionMarker(st, p);
         t.id = 0;
         t.row = nullptr;
         continue;
@@ -403,7 +400,7 @@ alignas(16) const char kCodedKeywordText[kCachedTextCopy] = "\x01";
       }
       break;
     }
-    RaiseError(c, kErrSyntax);
+    RaiseError(st, kErrSyntax);
     t.type = kTokFinished;
     t.id = kIdEndOfText;
     break;
@@ -424,9 +421,8 @@ alignas(16) const char kCodedKeywordText[kCachedTextCopy] = "\x01";
 
 } // namespace
 
-int GetToken(AppContext& c) {
-  InterpState& st = c.interp;
-  if (ReadingStopped(c.interp)) return kTokNone;
+int GetToken(InterpState& st) {
+  if (ReadingStopped(st)) return kTokNone;
   TokenState& t = st.tok;
   t.lastText = nullptr;
   // A put-back token is read again from its fields: only computed names depend on the scan mode,
@@ -448,39 +444,39 @@ int GetToken(AppContext& c) {
       t.at.prog = e.info.end;
       t.cached = &e;
       t.valid = true;
-      if (e.marker) NoteCachedMarker(c, st, e.marker);
+      if (e.marker) NoteCachedMarker(st, e.marker);
       return e.info.type;
     }
   }
   t.cached = nullptr;
-  return readToken(c, cacheable);
+  return readToken(st, cacheable);
 }
 
-void PutBack(AppContext& c) { c.interp.tok.at.prog = c.interp.tok.start; }
+void PutBack(InterpState& st) { st.tok.at.prog = st.tok.start; }
 
-void SkipLine(AppContext& c) {
-  const Byte* p = (const Byte*)c.interp.tok.at.prog;
+void SkipLine(InterpState& st) {
+  const Byte* p = (const Byte*)st.tok.at.prog;
   while (*p && *p != '\n') p += UnitLength(*p);
   if (*p == '\n') ++p;
-  c.interp.tok.at.prog = (const char*)p;
+  st.tok.at.prog = (const char*)p;
 }
 
-void InvalidateToken(AppContext& c) { c.interp.tok.valid = false; }
+void InvalidateToken(InterpState& st) { st.tok.valid = false; }
 
-const char* PositionText(AppContext& c) {
-  TokenState& t = c.interp.tok;
-  if (t.positionAt) readPosition(c, (const Byte*)t.positionAt);
+const char* PositionText(InterpState& st) {
+  TokenState& t = st.tok;
+  if (t.positionAt) readPosition(st, (const Byte*)t.positionAt);
   return t.position;
 }
 
-void ForgetTokens(AppContext& c) {
-  PositionText(c); // a marker not read yet lies in the text that goes now
-  ForgetCode(c.interp);
-  TokenCache& tc = c.interp.tokens;
+void ForgetTokens(InterpState& st) {
+  PositionText(st); // a marker not read yet lies in the text that goes now
+  ForgetCode(st);
+  TokenCache& tc = st.tokens;
   for (uint16_t i : tc.used) tc.entries[i].at = nullptr;
   tc.used.clear();
-  c.interp.tok.cached = nullptr;
-  c.interp.tok.valid = false;
+  st.tok.cached = nullptr;
+  st.tok.valid = false;
 }
 
 } // namespace yorv::script

@@ -40,12 +40,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace yorv {
-struct AppContext;
-}
-
 namespace yorv::script {
 
+struct InterpState;
 enum TokenType : int {
   kTokNone = 0,      // GetToken stopped: quit or page change requested
   kTokEol = 1,       // LF, CR, ':' or ';', or a ' comment (skipped to its line end)
@@ -97,23 +94,23 @@ inline const char* SkipBlanks(const char* p) {
   return p;
 }
 
-int GetToken(AppContext& c);
+int GetToken(InterpState& st);
 // The next GetToken reads the current token again.
-void PutBack(AppContext& c);
+void PutBack(InterpState& st);
 // A position marker met at `at` (its literal): read at once when the debugger hook listens (while
 // executing) or when the text is not the loaded script's (execcode text goes away), else only
 // when someone asks (PositionText), as most are never needed.
-void NoteMarker(AppContext& c, const char* at);
+void NoteMarker(InterpState& st, const char* at);
 // Steps unit by unit to the next LF and past it (or to the end of the text).
-void SkipLine(AppContext& c);
+void SkipLine(InterpState& st);
 // The text of the last position marker read ("" when none). Markers are read lazily: the text is
 // taken from the script when asked for.
-const char* PositionText(AppContext& c);
+const char* PositionText(InterpState& st);
 
 // Makes the token fields stale, for code that moves the program pointer itself.
-void InvalidateToken(AppContext& c);
+void InvalidateToken(InterpState& st);
 // Empties the token cache (the script buffer goes away or is replaced).
-void ForgetTokens(AppContext& c);
+void ForgetTokens(InterpState& st);
 
 // Name hash shared by the variable tables: for each character add its lower-case code, then
 // multiply by 597485621, with 32-bit wrap-around.

@@ -23,9 +23,9 @@ constexpr const char* kTypeNames[] = {
     "String Char", "String Array Char", "Varnt", "Object", "Object Array",
 };
 
-bool tooBig(AppContext& c, size_t bytes) {
-  if (bytes <= c.interp.maxStringBytes) return false;
-  RaiseError(c, kErrNoMemory);
+bool tooBig(InterpState& st, size_t bytes) {
+  if (bytes <= st.maxStringBytes) return false;
+  RaiseError(st, kErrNoMemory);
   return true;
 }
 
@@ -40,14 +40,14 @@ std::unique_ptr<char[]> newBuffer(int32_t cap, const char* old, size_t keep) {
 
 // Gives t a new buffer of cap bytes holding the first n bytes of src. src may point into t's own
 // buffer: the new buffer is filled before the old one goes.
-bool replaceBuffer(AppContext& c, Text& t, size_t cap, const char* src, size_t n) {
-  if (cap > INT32_MAX - 1 || tooBig(c, cap)) {
-    if (!c.interp.error.number) RaiseError(c, kErrNoMemory);
+bool replaceBuffer(InterpState& st, Text& t, size_t cap, const char* src, size_t n) {
+  if (cap > INT32_MAX - 1 || tooBig(st, cap)) {
+    if (!st.error.number) RaiseError(st, kErrNoMemory);
     return false;
   }
   auto b = newBuffer((int32_t)cap, src, n);
   if (!b) {
-    RaiseError(c, kErrNoMemory);
+    RaiseError(st, kErrNoMemory);
     return false;
   }
   t.buf = std::move(b);
@@ -56,13 +56,13 @@ bool replaceBuffer(AppContext& c, Text& t, size_t cap, const char* src, size_t n
   return true;
 }
 
-bool setCapacity(AppContext& c, Text& t, size_t cap, size_t keep) { return replaceBuffer(c, t, cap, t.c_str(), keep); }
+bool setCapacity(InterpState& st, Text& t, size_t cap, size_t keep) { return replaceBuffer(st, t, cap, t.c_str(), keep); }
 
 } // namespace
 
 const char* TypeName(int type) { return type >= 1 && type <= kTypeObjectArray ? kTypeNames[type] : kTypeNames[0]; }
 
-bool TextFits(AppContext& c, size_t n) { return !tooBig(c, n); }
+bool TextFits(InterpState& st, size_t n) { return !tooBig(st, n); }
 
 void ClearValue(Value& v) {
   v.real = 0;
@@ -80,15 +80,15 @@ void MakeString(Value& v, int32_t cap) {
   v.text.cap = cap;
 }
 
-bool MaterialiseText(AppContext& c, Text& t) {
+bool MaterialiseText(InterpState& st, Text& t) {
   if (t.buf) return true;
-  return setCapacity(c, t, (size_t)std::max(t.cap, 0), 0);
+  return setCapacity(st, t, (size_t)std::max(t.cap, 0), 0);
 }
 
-bool AssignText(AppContext& c, Text& t, std::string_view s) {
+bool AssignText(InterpState& st, Text& t, std::string_view s) {
   size_t n = s.size();
-  if (n + 1 >= (size_t)t.cap) return replaceBuffer(c, t, (size_t)std::max(t.cap, 0) + n + kStringGrowth, s.data(), n);
-  if (!t.buf && !setCapacity(c, t, (size_t)t.cap, 0)) return false;
+  if (n + 1 >= (size_t)t.cap) return replaceBuffer(st, t, (size_t)std::max(t.cap, 0) + n + kStringGrowth, s.data(), n);
+  if (!t.buf && !setCapacity(st, t, (size_t)t.cap, 0)) return false;
   std::memmove(t.buf.get(), s.data(), n);
   t.buf[n] = 0;
   t.SetLength(strnlen(t.buf.get(), n));
@@ -96,18 +96,18 @@ bool AssignText(AppContext& c, Text& t, std::string_view s) {
 }
 
 // Costs in proportion to s: the text's own length is known.
-bool AppendText(AppContext& c, Text& t, std::string_view s) {
+bool AppendText(InterpState& st, Text& t, std::string_view s) {
   size_t len = t.size();
   size_t total = len + s.size();
   if (total + 1 >= (size_t)t.cap) {
     size_t cap = (size_t)std::max(t.cap, 0) + total + kStringGrowth;
-    if (cap > INT32_MAX - 1 || tooBig(c, cap)) {
-      if (!c.interp.error.number) RaiseError(c, kErrNoMemory);
+    if (cap > INT32_MAX - 1 || tooBig(st, cap)) {
+      if (!st.error.number) RaiseError(st, kErrNoMemory);
       return false;
     }
     auto b = newBuffer((int32_t)cap, t.c_str(), len);
     if (!b) {
-      RaiseError(c, kErrNoMemory);
+      RaiseError(st, kErrNoMemory);
       return false;
     }
     std::memcpy(b.get() + len, s.data(), s.size()); // s may be t itself: copy before freeing
@@ -116,23 +116,23 @@ bool AppendText(AppContext& c, Text& t, std::string_view s) {
     t.len = (int32_t)(len + strnlen(t.buf.get() + len, s.size()));
     return true;
   }
-  if (!t.buf && !setCapacity(c, t, (size_t)t.cap, 0)) return false;
+  if (!t.buf && !setCapacity(st, t, (size_t)t.cap, 0)) return false;
   std::memmove(t.buf.get() + len, s.data(), s.size());
   t.buf[total] = 0;
   t.SetLength(len + strnlen(t.buf.get() + len, s.size()));
   return true;
 }
 
-bool AssignElementText(AppContext& c, Text& t, std::string_view s) {
+bool AssignElementText(InterpState& st, Text& t, std::string_view s) {
   size_t n = s.size();
   if (n > (size_t)std::max(t.cap, 0)) {
-    if (n + 1 > INT32_MAX - 1 || tooBig(c, n + 1)) {
-      if (!c.interp.error.number) RaiseError(c, kErrNoMemory);
+    if (n + 1 > INT32_MAX - 1 || tooBig(st, n + 1)) {
+      if (!st.error.number) RaiseError(st, kErrNoMemory);
       return false;
     }
     auto b = newBuffer((int32_t)(n + 1), s.data(), n);
     if (!b) {
-      RaiseError(c, kErrNoMemory);
+      RaiseError(st, kErrNoMemory);
       return false;
     }
     t.buf = std::move(b);
@@ -140,24 +140,24 @@ bool AssignElementText(AppContext& c, Text& t, std::string_view s) {
     t.len = (int32_t)strnlen(t.buf.get(), n);
     return true;
   }
-  if (!t.buf && !setCapacity(c, t, (size_t)t.cap, 0)) return false;
+  if (!t.buf && !setCapacity(st, t, (size_t)t.cap, 0)) return false;
   std::memmove(t.buf.get(), s.data(), n);
   t.buf[n] = 0;
   t.SetLength(strnlen(t.buf.get(), n));
   return true;
 }
 
-bool ResizeText(AppContext& c, Text& t, int32_t cap) {
+bool ResizeText(InterpState& st, Text& t, int32_t cap) {
   if (cap < 0) cap = 0;
   size_t keep = std::min(t.size(), (size_t)cap);
   if (!t.buf) {
     t.cap = cap;
     return true;
   }
-  return setCapacity(c, t, (size_t)cap, keep);
+  return setCapacity(st, t, (size_t)cap, keep);
 }
 
-bool CopyValue(AppContext& c, Value& dst, const Value& src) {
+bool CopyValue(InterpState& st, Value& dst, const Value& src) {
   if (&dst == &src) return true;
   ClearValue(dst);
   dst.type = src.type;
@@ -167,7 +167,7 @@ bool CopyValue(AppContext& c, Value& dst, const Value& src) {
   std::memcpy(dst.dims, src.dims, sizeof dst.dims);
   if (src.type == kTypeString) {
     dst.text.cap = src.text.cap;
-    if (src.text.buf && !setCapacity(c, dst.text, (size_t)src.text.cap, src.text.size())) return false;
+    if (src.text.buf && !setCapacity(st, dst.text, (size_t)src.text.cap, src.text.size())) return false;
   }
   if (src.elems) {
     dst.elems = std::make_unique<ArrayStore>();
@@ -178,30 +178,30 @@ bool CopyValue(AppContext& c, Value& dst, const Value& src) {
       const Text& from = src.elems->strings[i];
       Text& to = dst.elems->strings[i];
       to.cap = from.cap;
-      if (from.buf && !setCapacity(c, to, (size_t)from.cap, from.size())) return false;
+      if (from.buf && !setCapacity(st, to, (size_t)from.cap, from.size())) return false;
     }
   }
   return true;
 }
 
-bool AllocArray(AppContext& c, Value& v, int type, const int32_t* dims, int ndims, int32_t elemCap) {
+bool AllocArray(InterpState& st, Value& v, int type, const int32_t* dims, int ndims, int32_t elemCap) {
   int64_t count = 1;
   for (int i = 0; i < ndims; ++i) {
     count *= dims[i];
     if (dims[i] <= 0 || count > INT32_MAX) {
-      RaiseError(c, dims[i] <= 0 ? kErrDimSize : kErrNoMemory);
+      RaiseError(st, dims[i] <= 0 ? kErrDimSize : kErrNoMemory);
       return false;
     }
   }
   size_t each = type == kTypeIntArray ? sizeof(int32_t) : type == kTypeDoubleArray ? sizeof(double) : sizeof(Text);
-  if ((uint64_t)count * each > c.interp.maxArrayBytes) {
-    RaiseError(c, kErrNoMemory);
+  if ((uint64_t)count * each > st.maxArrayBytes) {
+    RaiseError(st, kErrNoMemory);
     return false;
   }
   ClearValue(v);
   auto store = std::unique_ptr<ArrayStore>(new (std::nothrow) ArrayStore());
   if (!store) {
-    RaiseError(c, kErrNoMemory);
+    RaiseError(st, kErrNoMemory);
     return false;
   }
   // std::vector reports a failed allocation by exception; it stops here, at the one place
@@ -214,7 +214,7 @@ bool AllocArray(AppContext& c, Value& v, int type, const int32_t* dims, int ndim
       for (Text& t : store->strings) t.cap = elemCap;
     }
   } catch (const std::bad_alloc&) {
-    RaiseError(c, kErrNoMemory);
+    RaiseError(st, kErrNoMemory);
     return false;
   }
   v.type = type;

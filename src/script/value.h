@@ -10,12 +10,9 @@
 #include <string_view>
 #include <vector>
 
-namespace yorv {
-struct AppContext;
-}
-
 namespace yorv::script {
 
+struct InterpState;
 // Type codes; TypeName gives the texts printed in type-mismatch messages.
 enum ValueType : int32_t {
   kTypeNone = 0,
@@ -148,25 +145,25 @@ void MakeString(Value& v, int32_t cap);
 // Text stores, each checked against the interpreter's size limit (error 69 when passed, false).
 // Scalar rule: a text of length n is stored in place while n + 1 is below the capacity; otherwise
 // the capacity grows by n + 249 first. Appending grows by the same rule on the combined length.
-bool AssignText(AppContext& c, Text& t, std::string_view s);
-bool AppendText(AppContext& c, Text& t, std::string_view s);
+bool AssignText(InterpState& st, Text& t, std::string_view s);
+bool AppendText(InterpState& st, Text& t, std::string_view s);
 // Array element rule: a text that does not fit grows the element to its length plus one.
-bool AssignElementText(AppContext& c, Text& t, std::string_view s);
+bool AssignElementText(InterpState& st, Text& t, std::string_view s);
 // True when a text of n bytes is within the interpreter's size limit; else false with error 69.
 // Bodies that build a long text from short arguments check before they build it.
-bool TextFits(AppContext& c, size_t n);
+bool TextFits(InterpState& st, size_t n);
 // Makes sure t has its buffer (cap + 1 bytes); false with error 69 when that is not possible.
-bool MaterialiseText(AppContext& c, Text& t);
+bool MaterialiseText(InterpState& st, Text& t);
 // Sets the capacity to cap, keeping as much of the text as fits below it.
-bool ResizeText(AppContext& c, Text& t, int32_t cap);
+bool ResizeText(InterpState& st, Text& t, int32_t cap);
 
 // Deep copy of src into dst (type, numbers, text, elements and dimensions). False on error 69.
-bool CopyValue(AppContext& c, Value& dst, const Value& src);
+bool CopyValue(InterpState& st, Value& dst, const Value& src);
 
 // Allocates the elements of an array value of `type` with the given dimensions (1..4 sizes, each
 // >= 1); string elements get capacity elemCap. Raises 69 and returns false when the element count
 // or memory is beyond the interpreter's limits.
-bool AllocArray(AppContext& c, Value& v, int type, const int32_t* dims, int ndims, int32_t elemCap);
+bool AllocArray(InterpState& st, Value& v, int type, const int32_t* dims, int ndims, int32_t elemCap);
 
 // Text -> number, reading only a leading numeric prefix. ParseInt: optional blanks and sign, then
 // decimal digits (saturating like strtol); no digits give 0. ParseReal: blanks, sign, digits, an

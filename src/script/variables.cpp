@@ -27,8 +27,8 @@ void setName(Variable& v, std::string_view name) {
   v.name[k.size()] = 0;
 }
 
-void initValue(AppContext& c, Value& v, int type) {
-  if (type == kTypeString) MakeString(v, c.interp.options.stringCapacity);
+void initValue(InterpState& st, Value& v, int type) {
+  if (type == kTypeString) MakeString(v, st.options.stringCapacity);
   else {
     ClearValue(v);
     v.type = type;
@@ -36,18 +36,18 @@ void initValue(AppContext& c, Value& v, int type) {
 }
 
 // Letters, digits, '_' and '$' only: '.' means a method was meant (41), anything else is 28.
-bool validName(AppContext& c, std::string_view name) {
+bool validName(InterpState& st, std::string_view name) {
   std::string_view body = name;
   if (!body.empty() && body[0] == '~') body.remove_prefix(1);
   if (body.empty()) {
-    RaiseErrorDetail(c, ErrorText(kErrSyntax), name, kErrSyntax);
+    RaiseErrorDetail(st, ErrorText(kErrSyntax), name, kErrSyntax);
     return false;
   }
   for (unsigned char ch : body) {
     if ((kCharClass[ch] & kChDigit) || ch == '_' || ch == '$' || ((ch | 0x20) >= 'a' && (ch | 0x20) <= 'z'))
       continue;
     int n = ch == '.' ? kErrMethodNotFound : kErrSyntax;
-    RaiseErrorDetail(c, ErrorText(n), name, n);
+    RaiseErrorDetail(st, ErrorText(n), name, n);
     return false;
   }
   return true;
@@ -61,21 +61,20 @@ Variable* findGlobal(InterpState& st, std::string_view name) {
   return nullptr;
 }
 
-Variable* createGlobal(AppContext& c, std::string_view name) {
-  InterpState& st = c.interp;
+Variable* createGlobal(InterpState& st, std::string_view name) {
   if (st.isThread) {
-    RaiseError(c, kErrGlobalInThread);
+    RaiseError(st, kErrGlobalInThread);
     return nullptr;
   }
-  if (!validName(c, name)) return nullptr;
+  if (!validName(st, name)) return nullptr;
   auto* v = new (std::nothrow) Variable();
   if (!v) {
-    RaiseError(c, 67); // "Too Many Globals."
+    RaiseError(st, 67); // "Too Many Globals."
     return nullptr;
   }
   setName(*v, name);
   v->hash = NameHash(key(name.substr(1)));
-  initValue(c, v->value, ImplicitType(c, name));
+  initValue(st, v->value, ImplicitType(st, name));
   v->value.scope = 2;
   Variable** link = &st.globals->heads[v->hash & 0xFF];
   while (*link) link = &(*link)->next;
@@ -131,14 +130,14 @@ void placeByHash(PageTable& pt, std::unique_ptr<Variable> v) {
   pt.slots[i] = std::move(v);
 }
 
-bool growPage(AppContext& c) {
-  PageTable& pt = c.interp.page;
+bool growPage(InterpState& st) {
+  PageTable& pt = st.page;
   std::vector<std::unique_ptr<Variable>> old = std::move(pt.slots);
   try {
     pt.slots = std::vector<std::unique_ptr<Variable>>(old.size() + kPageTableGrowth);
   } catch (const std::bad_alloc&) {
     pt.slots = std::move(old);
-    RaiseError(c, kErrNoMemory);
+    RaiseError(st, kErrNoMemory);
     return false;
   }
   for (auto& v : old)
@@ -193,16 +192,16 @@ namespace {
 
 } // namespace
 
-void* LocalAlloc(AppContext& c, size_t bytes) { return localAlloc(c.interp.localStack, bytes); }
+void* LocalAlloc(InterpState& st, size_t bytes) { return localAlloc(st.localStack, bytes); }
 
 static_assert(alignof(Variable) <= 8, "locals follow their table on the 8-aligned local stack");
 
-LocalTable* PushLocalTable(AppContext& c, int slots, int first, int count) {
+LocalTable* PushLocalTable(InterpState& st, int slots, int first, int count) {
   slots = std::max({slots, first + count, 1});
   size_t table = (sizeof(LocalTable) + (size_t)slots * sizeof(Variable*) + 7) & ~(size_t)7;
-  void* mem = localAlloc(c.interp.localStack, table + (size_t)count * sizeof(Variable));
+  void* mem = localAlloc(st.localStack, table + (size_t)count * sizeof(Variable));
   if (!mem) {
-    RaiseError(c, kErrStackOverflow);
+    RaiseError(st, kErrStackOverflow);
     return nullptr;
   }
   auto* t = new (mem) LocalTable();
@@ -217,23 +216,23 @@ LocalTable* PushLocalTable(AppContext& c, int slots, int first, int count) {
     t->slot[first + i] = v;
   }
   // By-name tables are read below `used` only; slot operands of an image may read any slot.
-  if (int made = std::max(first + count, 1); c.interp.script.slotNumbers && made < slots)
+  if (int made = std::max(first + count, 1); st.script.slotNumbers && made < slots)
     std::fill(t->slot + made, t->slot + slots, nullptr);
   if (count > 0) t->used = first + count;
   return t;
 }
 
-void PopLocals(AppContext& c, LocalTable* table, size_t top) {
+void PopLocals(InterpState& st, LocalTable* table, size_t top) {
   if (table)
     for (int i = 0, end = std::min(table->used, table->size); i < end; ++i) // slots above used were never filled
       if (table->slot[i]) table->slot[i]->~Variable(); // the table goes with them
-  c.interp.localStack.top = top;
+  st.localStack.top = top;
 }
 
-Variable* NewLocal(AppContext& c, LocalTable* t, int slot) {
-  void* mem = localAlloc(c.interp.localStack, sizeof(Variable));
+Variable* NewLocal(InterpState& st, LocalTable* t, int slot) {
+  void* mem = localAlloc(st.localStack, sizeof(Variable));
   if (!mem) {
-    RaiseError(c, kErrStackOverflow);
+    RaiseError(st, kErrStackOverflow);
     return nullptr;
   }
   auto* v = new (mem) Variable; // by its member initialisers (every member has one): not zeroed first
@@ -248,16 +247,15 @@ void NameVariable(Variable* v, std::string_view name) {
   v->hash = v->value.scope == 1 ? 0 : NameHash(key(name)); // locals are found by name, never by hash
 }
 
-int ImplicitType(AppContext& c, std::string_view name) {
-  return !name.empty() && name.back() == '$' ? kTypeString : c.interp.options.numericType;
+int ImplicitType(InterpState& st, std::string_view name) {
+  return !name.empty() && name.back() == '$' ? kTypeString : st.options.numericType;
 }
 
-Variable* FindVariable(AppContext& c, std::string_view name, int32_t operand, bool createGlobals) {
-  InterpState& st = c.interp;
+Variable* FindVariable(InterpState& st, std::string_view name, int32_t operand, bool createGlobals) {
   if (name.empty()) return nullptr;
   if (name[0] == '~') {
     Variable* v = findGlobal(st, name);
-    if (!v && createGlobals) v = createGlobal(c, name);
+    if (!v && createGlobals) v = createGlobal(st, name);
     return v;
   }
   // An image's slot, and when it is empty the name as plain text finds it: execcode and computed
@@ -269,13 +267,12 @@ Variable* FindVariable(AppContext& c, std::string_view name, int32_t operand, bo
   return findPage(st, k);
 }
 
-Variable* TokenVariable(AppContext& c) {
-  const TokenState& t = c.interp.tok;
-  return FindVariable(c, std::string_view(t.text, (size_t)t.len), t.operand);
+Variable* TokenVariable(InterpState& st) {
+  const TokenState& t = st.tok;
+  return FindVariable(st, std::string_view(t.text, (size_t)t.len), t.operand);
 }
 
-Variable* FindDeclared(AppContext& c, std::string_view name, int32_t operand) {
-  InterpState& st = c.interp;
+Variable* FindDeclared(InterpState& st, std::string_view name, int32_t operand) {
   if (!name.empty() && name[0] == '~') return findGlobal(st, name);
   if (operand != -1 && st.script.slotNumbers)
     if (Variable* v = SlotVariable(st, operand)) return v; // empty: by name, as FindVariable
@@ -284,27 +281,26 @@ Variable* FindDeclared(AppContext& c, std::string_view name, int32_t operand) {
   return findPage(st, k);
 }
 
-Variable* CreateVariable(AppContext& c, std::string_view name, int32_t operand, int type, bool declaring) {
-  InterpState& st = c.interp;
+Variable* CreateVariable(InterpState& st, std::string_view name, int32_t operand, int type, bool declaring) {
   if (!declaring && st.options.explicitDecl) {
-    RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
+    RaiseErrorDetail(st, "Variable Not Found", name, kErrVariableNotFound);
     return nullptr;
   }
   if (!name.empty() && name[0] == '~') {
     if (Variable* v = findGlobal(st, name)) return v;
-    Variable* v = createGlobal(c, name);
+    Variable* v = createGlobal(st, name);
     if (v && type != v->value.type) {
-      initValue(c, v->value, type);
+      initValue(st, v->value, type);
       v->value.scope = 2;
     }
     return v;
   }
-  if (!validName(c, name)) return nullptr;
+  if (!validName(st, name)) return nullptr;
 
   Variable* v = nullptr;
   if (operand != -1 && st.script.slotNumbers) {
     if (operand & kSlotNotVariable && !(operand & kSlotLocal)) {
-      RaiseErrorDetail(c, "Variable Not Found", name, kErrVariableNotFound);
+      RaiseErrorDetail(st, "Variable Not Found", name, kErrVariableNotFound);
       return nullptr;
     }
     Variable** place = nullptr;
@@ -313,23 +309,23 @@ Variable* CreateVariable(AppContext& c, std::string_view name, int32_t operand, 
       CallFrame* f = routineFrame(st);
       int slot = operand & kSlotMask;
       if (!f || slot >= f->locals->size) {
-        RaiseError(c, kErrTooManyVariables);
+        RaiseError(st, kErrTooManyVariables);
         return nullptr;
       }
       place = &f->locals->slot[slot];
     } else {
       if ((size_t)operand >= st.page.slots.size()) {
-        RaiseError(c, kErrTooManyVariables);
+        RaiseError(st, kErrTooManyVariables);
         return nullptr;
       }
       owner = &st.page.slots[(size_t)operand];
     }
     if ((place && *place) || (owner && *owner)) {
-      RaiseErrorDetail(c, "Variable Redeclaration (Was it created before Dim?)", name, kErrRedeclaration);
+      RaiseErrorDetail(st, "Variable Redeclaration (Was it created before Dim?)", name, kErrRedeclaration);
       return nullptr;
     }
     if (place) {
-      if (!(v = NewLocal(c, routineFrame(st)->locals, operand & kSlotMask))) return nullptr;
+      if (!(v = NewLocal(st, routineFrame(st)->locals, operand & kSlotMask))) return nullptr;
     } else {
       *owner = std::make_unique<Variable>();
       v = owner->get();
@@ -344,10 +340,10 @@ Variable* CreateVariable(AppContext& c, std::string_view name, int32_t operand, 
       fixed = st.script.labels[(size_t)f->routine].locals;
     int at = std::max({t->used, 1, fixed});
     if (at >= t->size) {
-      RaiseError(c, kErrTooManyVariables);
+      RaiseError(st, kErrTooManyVariables);
       return nullptr;
     }
-    if (!(v = NewLocal(c, t, at))) return nullptr;
+    if (!(v = NewLocal(st, t, at))) return nullptr;
   } else {
     PageTable& pt = st.page;
     if (pt.slots.empty()) pt.slots.resize(kPageTableStart);
@@ -355,13 +351,13 @@ Variable* CreateVariable(AppContext& c, std::string_view name, int32_t operand, 
       size_t i = std::min((size_t)std::max(st.script.pageSlots, 0), pt.slots.size());
       while (i < pt.slots.size() && pt.slots[i]) ++i;
       if (i == pt.slots.size()) {
-        RaiseError(c, kErrTooManyVariables);
+        RaiseError(st, kErrTooManyVariables);
         return nullptr;
       }
       pt.slots[i] = std::make_unique<Variable>();
       v = pt.slots[i].get();
     } else {
-      if (pt.count > (int)pt.slots.size() - kPageTableHeadroom && !growPage(c)) return nullptr;
+      if (pt.count > (int)pt.slots.size() - kPageTableHeadroom && !growPage(st)) return nullptr;
       auto nv = std::make_unique<Variable>();
       v = nv.get();
       nv->hash = NameHash(key(name));
@@ -372,13 +368,13 @@ Variable* CreateVariable(AppContext& c, std::string_view name, int32_t operand, 
   NameVariable(v, name);
   ++st.createdVars;
   int scope = v->value.scope;
-  initValue(c, v->value, type);
+  initValue(st, v->value, type);
   v->value.scope = scope;
   return v;
 }
 
-void ResetPageTable(AppContext& c, int fixedSize) {
-  PageTable& pt = c.interp.page;
+void ResetPageTable(InterpState& st, int fixedSize) {
+  PageTable& pt = st.page;
   pt.slots.clear();
   pt.slots.shrink_to_fit();
   pt.count = 0;
@@ -386,8 +382,8 @@ void ResetPageTable(AppContext& c, int fixedSize) {
   pt.slots.resize(fixedSize > 0 ? (size_t)fixedSize : (size_t)kPageTableStart);
 }
 
-int32_t SetOptions(AppContext& c, int32_t flags, int32_t size) {
-  Options& o = c.interp.options;
+int32_t SetOptions(InterpState& st, int32_t flags, int32_t size) {
+  Options& o = st.options;
   int32_t previous = o.stringCapacity;
   o = Options{};
   if (flags & 1) o.numericType = kTypeInt;
@@ -400,8 +396,8 @@ int32_t SetOptions(AppContext& c, int32_t flags, int32_t size) {
   return flags;
 }
 
-int32_t VariableType(AppContext& c, std::string_view name) {
-  Variable* v = FindVariable(c, name, -1, false);
+int32_t VariableType(InterpState& st, std::string_view name) {
+  Variable* v = FindVariable(st, name, -1, false);
   return v ? Val(v).type : 0;
 }
 

@@ -12,12 +12,9 @@
 
 #include "script/value.h"
 
-namespace yorv {
-struct AppContext;
-}
-
 namespace yorv::script {
 
+struct InterpState;
 constexpr int kNameStored = 60;                 // characters of a name kept in the records
 // Stored operands of name tokens in an image with slot numbers (-1: looked up by name).
 constexpr int32_t kSlotLocal = INT32_MIN;       // bit 31: the low 24 bits are a local slot
@@ -96,52 +93,52 @@ inline bool SameName(const char* stored, std::string_view k) {
 // Allocates the region and writes its sentinel.
 void InitLocalStack(LocalStack& s);
 // Bytes from the local stack, 8-aligned; null (after logging the overflow) when it is full.
-void* LocalAlloc(AppContext& c, size_t bytes);
+void* LocalAlloc(InterpState& st, size_t bytes);
 // A slot table for a new frame, with `count` fresh locals (Int 0, unnamed) in the slots from
 // `first` on, all from one allocation; null with error 92 when the stack is full.
-LocalTable* PushLocalTable(AppContext& c, int slots, int first, int count);
+LocalTable* PushLocalTable(InterpState& st, int slots, int first, int count);
 // A local variable (Int 0, unnamed) in slot of table, made on the local stack; null with error 92
 // when the stack is full.
-Variable* NewLocal(AppContext& c, LocalTable* t, int slot);
+Variable* NewLocal(InterpState& st, LocalTable* t, int slot);
 // Gives a variable its name (stored with at most kNameStored characters) and hash.
 void NameVariable(Variable* v, std::string_view name);
 // Destroys the variables of table and rewinds the stack to top.
-void PopLocals(AppContext& c, LocalTable* table, size_t top);
+void PopLocals(InterpState& st, LocalTable* table, size_t top);
 // True when the sentinel is intact.
 bool LocalStackIntact(const LocalStack& s);
 
 // Resolution of a name that is not a form object or field. `operand` is the stored operand of a
 // coded name token (-1: by name). Globals are created on first use (error 115 in a thread) unless
 // createGlobals is false. Returns null when the name is unknown.
-Variable* FindVariable(AppContext& c, std::string_view name, int32_t operand, bool createGlobals = true);
+Variable* FindVariable(InterpState& st, std::string_view name, int32_t operand, bool createGlobals = true);
 
 // FindVariable for the current name token.
-Variable* TokenVariable(AppContext& c);
+Variable* TokenVariable(InterpState& st);
 
 // The variable a declaration of name would collide with: the current frame's locals inside a
 // routine, else the page variables (globals: the global of that name). Never creates.
-Variable* FindDeclared(AppContext& c, std::string_view name, int32_t operand);
+Variable* FindDeclared(InterpState& st, std::string_view name, int32_t operand);
 
 // Creates a variable for an unknown name: a local inside a routine, else a page variable (or the
 // operand's slot). type is the value type; Strings get the default capacity. Raises 14 when
 // explicit declarations are on and `declaring` is false, 41/28 for names with other characters
 // than letters, digits, '_' and '$', 18/56 when the slot is taken or the table full.
-Variable* CreateVariable(AppContext& c, std::string_view name, int32_t operand, int type, bool declaring);
+Variable* CreateVariable(InterpState& st, std::string_view name, int32_t operand, int type, bool declaring);
 
 // The implicit type of a new variable of that name: String for '$' names, else the default
 // numeric type.
-int ImplicitType(AppContext& c, std::string_view name);
+int ImplicitType(InterpState& st, std::string_view name);
 
 // Drops every page variable and empties the table (script reset). fixedSize > 0 makes a fixed
 // table of that many slots (images with slot numbers).
-void ResetPageTable(AppContext& c, int fixedSize);
+void ResetPageTable(InterpState& st, int fixedSize);
 
 // Option built-in: resets the settings, applies flags (1 Int, 2 Double, 4 explicit, 8 string
 // capacity from size when 64..100000, else 1016). Returns the previous capacity with flag 8,
 // else the flags.
-int32_t SetOptions(AppContext& c, int32_t flags, int32_t size);
+int32_t SetOptions(InterpState& st, int32_t flags, int32_t size);
 // getvartype: the type code of the named variable, 0 when there is none (globals not created).
-int32_t VariableType(AppContext& c, std::string_view name);
+int32_t VariableType(InterpState& st, std::string_view name);
 // addrof: the address of the variable's storage, cut to 32 bits (this build's pointers are wider,
 // so only external code that keeps to the low 4 GiB can use it); 0 for other types.
 int32_t VariableAddress(Variable* v);

@@ -45,7 +45,7 @@ std::string prepare(AppContext& c, const uint8_t* data, size_t size, int form) {
   o.file = "f";
   std::string out;
   script::EncodeFailure why;
-  if (!script::EncodeScript(c, std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2), o, out, why))
+  if (!script::EncodeScript(c.interp, std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2), o, out, why))
     return {};
   if (data[1] && !out.empty()) out[(size_t)data[1] * 7919 % out.size()] ^= (char)data[1];
   return out;
@@ -80,7 +80,7 @@ std::string run(const uint8_t* data, size_t size, bool compile, int encoding = -
   st.authenticated = size > 0 && (data[0] & 1);
   script::DescrambleFile(bytes);
   int form = script::LooksPreTokenised(bytes) ? script::kFormFile : script::kFormInline;
-  if (script::LoadScriptBytes(c, std::move(bytes), form)) script::RunLoadedScript(c);
+  if (script::LoadScriptBytes(c.interp, std::move(bytes), form)) script::RunLoadedScript(c);
   gShown += "[error " + std::to_string(st.error.number) + ", exit " + std::to_string(c.run.exitCode) + "]";
   script::ReleaseInterpreter(c); // globals too: each input starts from nothing
   return gShown;

@@ -18,17 +18,17 @@ class BuiltinsArrays : public test::ContextTest {
   script::Value strings(std::vector<const char*> items) {
     script::Value v;
     int32_t n = (int32_t)items.size();
-    EXPECT_TRUE(script::AllocArray(*c, v, script::kTypeStringArray, &n, 1, 16));
+    EXPECT_TRUE(script::AllocArray(c->interp, v, script::kTypeStringArray, &n, 1, 16));
     for (size_t i = 0; i < items.size(); ++i)
       if (items[i]) {
-        EXPECT_TRUE(script::AssignElementText(*c, v.elems->strings[i], items[i]));
+        EXPECT_TRUE(script::AssignElementText(c->interp, v.elems->strings[i], items[i]));
       }
     return v;
   }
   script::Value ints(std::vector<int32_t> items) {
     script::Value v;
     int32_t n = (int32_t)items.size();
-    EXPECT_TRUE(script::AllocArray(*c, v, script::kTypeIntArray, &n, 1, 0));
+    EXPECT_TRUE(script::AllocArray(c->interp, v, script::kTypeIntArray, &n, 1, 0));
     v.elems->ints = items;
     return v;
   }
@@ -85,7 +85,7 @@ TEST_F(BuiltinsArrays, MatchArray) {
 
   script::Value d;
   int32_t two = 2;
-  ASSERT_TRUE(script::AllocArray(*c, d, script::kTypeDoubleArray, &two, 1, 0));
+  ASSERT_TRUE(script::AllocArray(c->interp, d, script::kTypeDoubleArray, &two, 1, 0));
   d.elems->reals = {1.5, 2.5};
   EXPECT_EQ(MatchArray(*c, d, "2.5", r, 0), 1);
   EXPECT_EQ(r.elems->ints[0], 1);
@@ -131,11 +131,11 @@ TEST_F(BuiltinsArrays, SortArray) {
   script::Value shortOne = ints({1, 2});
   EXPECT_EQ(SortArray(*c, a, 0, &shortOne), -1);
   EXPECT_EQ(c->interp.error.number, script::kErrBounds);
-  script::ClearError(*c);
+  script::ClearError(c->interp);
   script::Value scalar;
   EXPECT_EQ(SortArray(*c, scalar, 0, nullptr), -2);
   EXPECT_EQ(c->interp.error.number, script::kErrArrayExpected);
-  script::ClearError(*c);
+  script::ClearError(c->interp);
   script::Value str;
   script::MakeString(str, 10);
   EXPECT_EQ(SortArray(*c, a, 0, &str), -2);

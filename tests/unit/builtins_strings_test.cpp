@@ -95,7 +95,7 @@ class BuiltinsStringVars : public test::ContextTest {
     script::Text t;
     t.cap = cap;
     if (*s) {
-      EXPECT_TRUE(script::AssignText(*c, t, s));
+      EXPECT_TRUE(script::AssignText(c->interp, t, s));
     }
     return t;
   }
@@ -123,7 +123,7 @@ TEST_F(BuiltinsStringVars, StrExpand) {
   EXPECT_EQ(StrExpand(*c, s, 5), 21); // never shrinks
   script::Value a;
   int32_t dims[] = {3};
-  ASSERT_TRUE(script::AllocArray(*c, a, script::kTypeStringArray, dims, 1, 8));
+  ASSERT_TRUE(script::AllocArray(c->interp, a, script::kTypeStringArray, dims, 1, 8));
   EXPECT_EQ(StrExpand(*c, a, 40), 41);
   EXPECT_EQ(a.elems->strings[2].cap, 41);
   EXPECT_EQ(StrExpand(*c, a, 0), 0);

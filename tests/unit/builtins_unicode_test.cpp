@@ -60,18 +60,18 @@ class BuiltinsUnicodeVars : public test::ContextTest {};
 TEST_F(BuiltinsUnicodeVars, ToUtf8) {
   script::Value a;
   int32_t n = 4;
-  ASSERT_TRUE(script::AllocArray(*c, a, script::kTypeIntArray, &n, 1, 0));
+  ASSERT_TRUE(script::AllocArray(c->interp, a, script::kTypeIntArray, &n, 1, 0));
   a.elems->ints = {0x41, 0xE9, 0x42, 99};
   EXPECT_EQ(ToUtf8(*c, a, 0), "A\xC3\xA9" "B"); // the last element is set to 0 first
   EXPECT_EQ(a.elems->ints[3], 0);
 
   script::Value s;
   script::MakeString(s, 8);
-  ASSERT_TRUE(script::AssignText(*c, s.text, "A\x01\xAC "s)); // placeholder bytes, rewritten below
+  ASSERT_TRUE(script::AssignText(c->interp, s.text, "A\x01\xAC "s)); // placeholder bytes, rewritten below
   unsigned char units[] = {0x41, 0x00, 0xAC, 0x20, 0x00, 0x00};
   std::memcpy(s.text.data(), units, sizeof units);
   EXPECT_EQ(ToUtf8(*c, s, 0), "A\xE2\x82\xAC");
-  ASSERT_TRUE(script::AssignText(*c, s.text, "x&#233;"));
+  ASSERT_TRUE(script::AssignText(c->interp, s.text, "x&#233;"));
   EXPECT_EQ(ToUtf8(*c, s, 1), "x\xC3\xA9");
 
   script::Value d;

@@ -99,8 +99,8 @@ class DrawScript : public test::ContextTest {
   // Loads text, lets prepare set variables up, runs; the error number (0 = none).
   template <typename Prepare>
   int run(const std::string& text, Prepare prepare) {
-    script::ClearError(*c);
-    if (script::LoadScriptBytes(*c, text, script::kFormInline)) {
+    script::ClearError(c->interp);
+    if (script::LoadScriptBytes(c->interp, text, script::kFormInline)) {
       prepare();
       script::RunLoadedScript(*c);
     }
@@ -109,7 +109,7 @@ class DrawScript : public test::ContextTest {
   int run(const std::string& text) {
     return run(text, [] {});
   }
-  int intVar(std::string_view name) { return script::FindVariable(*c, name, -1)->value.integer; }
+  int intVar(std::string_view name) { return script::FindVariable(c->interp, name, -1)->value.integer; }
 };
 
 TEST_F(DrawScript, LoadFontTakesTheBufferUpToItsLength) {
@@ -117,9 +117,9 @@ TEST_F(DrawScript, LoadFontTakesTheBufferUpToItsLength) {
   font.bits('A', 0, 20, 0, {"#", "#", "#", "#"});
   std::string bytes(font.bytes.begin(), font.bytes.end()); // NULs inside: the length decides
   auto fill = [&] {
-    script::Variable* v = script::CreateVariable(*c, "f$", -1, script::kTypeString, false);
+    script::Variable* v = script::CreateVariable(c->interp, "f$", -1, script::kTypeString, false);
     ASSERT_TRUE(v);
-    ASSERT_TRUE(script::AssignText(*c, v->value.text, bytes));
+    ASSERT_TRUE(script::AssignText(c->interp, v->value.text, bytes));
   };
   const int n = (int)bytes.size();
   EXPECT_EQ(run("ok = loadfont(\"\", 6, \"\", 0, f$, " + std::to_string(n) + ")\nw = gettextwidth(\"A\", 6, 0)\n", fill), 0);

@@ -24,9 +24,9 @@ class CallsTest : public test::ScriptTest {
  protected:
   // Loads text as a page's script and leaves the program pointer at its start.
   void load(const std::string& text) {
-    ClearError(*c);
+    ClearError(c->interp);
     SetQuit(*c, false);
-    ASSERT_EQ(LoadScriptBytes(*c, text, kFormInline), 1);
+    ASSERT_EQ(LoadScriptBytes(c->interp, text, kFormInline), 1);
   }
 };
 
@@ -90,18 +90,18 @@ TEST_F(CallsTest, EveryFamilyBindingNamesARowOnce) { EXPECT_EQ(BindingFault(), "
 TEST_F(CallsTest, EventRunsByIndexByNameAndWithArguments) {
   load("sub Form_Load(a, b$)\n  print b$ + a\nendsub\nfunction f(x)\n  f = x\nendfunction\nprint \"top\"\n");
   output().clear();
-  EXPECT_EQ(RunScript(*c, "Form_Load(4, \"x\" + \"y\")", RunMode::kCallText, -1, true), kRunEnded);
+  EXPECT_EQ(RunScript(c->interp, "Form_Load(4, \"x\" + \"y\")", RunMode::kCallText, -1, true), kRunEnded);
   EXPECT_EQ(output(), "xy4\n");
-  EXPECT_EQ(RunScript(*c, nullptr, RunMode::kRoutine, c->interp.script.events[kFormLoad], true), kRunEnded);
-  EXPECT_EQ(RunScript(*c, "form_load", RunMode::kRoutine, -1, true), kRunEnded);
+  EXPECT_EQ(RunScript(c->interp, nullptr, RunMode::kRoutine, c->interp.script.events[kFormLoad], true), kRunEnded);
+  EXPECT_EQ(RunScript(c->interp, "form_load", RunMode::kRoutine, -1, true), kRunEnded);
   EXPECT_EQ(output(), "xy4\n0\n0\n") << "without arguments the parameters start empty";
   EXPECT_EQ(c->interp.frame, 0);
   EXPECT_EQ(RunRoutineCall(*c, "Form_Load(2, \"posted\")"), 1) << "a routine call posted to the window";
   EXPECT_EQ(output(), "xy4\n0\n0\nposted2\n");
-  EXPECT_EQ(RunScript(*c, "f(1)", RunMode::kCallText, -1, true), kRunStopped);
+  EXPECT_EQ(RunScript(c->interp, "f(1)", RunMode::kCallText, -1, true), kRunStopped);
   EXPECT_EQ(c->interp.error.number, kErrEventNotSub);
-  ClearError(*c);
-  EXPECT_EQ(RunScript(*c, "nothing", RunMode::kRoutine, -1, true), kRunStopped);
+  ClearError(c->interp);
+  EXPECT_EQ(RunScript(c->interp, "nothing", RunMode::kRoutine, -1, true), kRunStopped);
   EXPECT_EQ(c->interp.error.number, kErrUndefinedLabel);
 }
 
@@ -136,9 +136,9 @@ int callRow(AppContext& c, const KeywordRow& r, const std::string& args) {
   static const std::string prelude =
       "dimi n, ia(3)\ndimf fa(3)\ndims sa$(3)\ns$ = \"text\"\nx = 0\nx$ = \"\"\n";
   std::string target = r.kind & kKindString ? "x$" : "x";
-  ClearError(c);
+  ClearError(c.interp);
   SetQuit(c, false);
-  if (!LoadScriptBytes(c, prelude + target + " = " + std::string(r.name) + "(" + args + ")\n", kFormInline)) return -1;
+  if (!LoadScriptBytes(c.interp, prelude + target + " = " + std::string(r.name) + "(" + args + ")\n", kFormInline)) return -1;
   RunLoadedScript(c);
   return c.interp.error.number;
 }

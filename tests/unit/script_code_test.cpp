@@ -18,7 +18,7 @@ namespace {
 class CodeTest : public test::ScriptTest {
  protected:
   int run(const std::string& text) {
-    if (!LoadScriptBytes(*c, text, kFormInline)) return -1;
+    if (!LoadScriptBytes(c->interp, text, kFormInline)) return -1;
     return RunLoadedScript(*c);
   }
 };
@@ -29,7 +29,7 @@ std::string gNextPage;
 int loadNext(AppContext& c, std::string_view) {
   std::string text = std::move(gNextPage);
   gNextPage.clear();
-  if (!LoadScriptBytes(c, text, kFormInline)) return 0;
+  if (!LoadScriptBytes(c.interp, text, kFormInline)) return 0;
   c.interp.authenticated = true;
   return RunLoadedScript(c);
 }
@@ -55,7 +55,7 @@ TEST_F(CodeTest, CompiledCodeDroppedMidRunLivesUntilTheRunEnds) {
   ASSERT_EQ(expected, "3\n6\n9\ndone\n");
   output().clear();
   c->interp.printSink = [](AppContext& ctx, std::string_view s) {
-    ForgetTokens(ctx); // as when the script's text goes, but this text stays: the run reads on
+    ForgetTokens(ctx.interp); // as when the script's text goes, but this text stays: the run reads on
     output().append(s);
     EXPECT_TRUE(ctx.interp.runDepth > 0);
   };
@@ -73,7 +73,7 @@ TEST_F(CodeTest, AStatementAfterAPutBackTokenNotesNoMarkerOfItsOwn) {
   o.file = "f";
   std::string coded;
   EncodeFailure why;
-  ASSERT_EQ(EncodeScript(*c, "for i = 1 to 3\n  x = 1 / (2 - i)\nnext i\n", o, coded, why), 1);
+  ASSERT_EQ(EncodeScript(c->interp, "for i = 1 to 3\n  x = 1 / (2 - i)\nnext i\n", o, coded, why), 1);
   size_t at = coded.find("3\n");
   ASSERT_NE(at, std::string::npos);
   coded[at + 1] = ' ';
@@ -83,7 +83,7 @@ TEST_F(CodeTest, AStatementAfterAPutBackTokenNotesNoMarkerOfItsOwn) {
     c->interp.compile = compile;
     c->interp.reportSink = [](AppContext&, std::string_view text) { output().append(text); };
     output().clear();
-    if (LoadScriptBytes(*c, coded, kFormFile)) RunLoadedScript(*c);
+    if (LoadScriptBytes(c->interp, coded, kFormFile)) RunLoadedScript(*c);
     reports[compile] = output();
     EXPECT_EQ(c->interp.error.number, 91) << compile;
   }

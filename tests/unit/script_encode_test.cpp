@@ -31,7 +31,7 @@ class EncodeTest : public test::ScriptTest {
     o.file = "t.bas";
     std::string out;
     EncodeFailure why;
-    EXPECT_EQ(EncodeScript(*c, source, o, out, why), 1) << "error " << why.number << " at line " << why.line;
+    EXPECT_EQ(EncodeScript(c->interp, source, o, out, why), 1) << "error " << why.number << " at line " << why.line;
     return out;
   }
   // Loads coded bytes as a script file and reads every token of the text (ScanMode::kSkipping).
@@ -43,11 +43,11 @@ class EncodeTest : public test::ScriptTest {
   };
   std::vector<Seen> tokens(const std::string& bytes) {
     DescrambleFile(*const_cast<std::string*>(&bytes));
-    EXPECT_EQ(LoadScriptBytes(*c, bytes, kFormFile), 1);
+    EXPECT_EQ(LoadScriptBytes(c->interp, bytes, kFormFile), 1);
     TokenState& t = c->interp.tok;
     t.scanMode = ScanMode::kSkipping;
     std::vector<Seen> seen;
-    for (int type; (type = GetToken(*c)) != kTokFinished && type != kTokNone;)
+    for (int type; (type = GetToken(c->interp)) != kTokFinished && type != kTokNone;)
       seen.push_back({type, t.id, t.operand, std::string(t.text, (size_t)t.len), t.at.prog});
     return seen;
   }
@@ -77,7 +77,7 @@ TEST_F(EncodeTest, EveryBlockKeywordCarriesATargetTheInterpreterFollows) {
                     k.id == kIdSub || k.id == kIdFunction || k.id == kIdClass || k.id == kIdReturn;
       if (!stored) continue;
       c->interp.tok.at.prog = k.end;
-      EXPECT_NE(FollowStored(*c, k.operand, scanOf(k.id)), 0) << "keyword " << k.id << " image " << image;
+      EXPECT_NE(FollowStored(c->interp, k.operand, scanOf(k.id)), 0) << "keyword " << k.id << " image " << image;
       ++followed;
     }
     EXPECT_EQ(followed, 9);
@@ -93,7 +93,7 @@ TEST_F(EncodeTest, KeywordsAreCodedAndLinesMarked) {
   EXPECT_EQ(out.find("\"t.bas$$2\""), std::string::npos); // an empty line has no marker
   EXPECT_NE(out.find("\"t.bas$$3\""), std::string::npos);
   EXPECT_NE(out.find("\"\\xc3\\xa9\""), std::string::npos); // no high byte outside a unit
-  ASSERT_EQ(LoadScriptBytes(*c, out, kFormFile), 1);
+  ASSERT_EQ(LoadScriptBytes(c->interp, out, kFormFile), 1);
   RunLoadedScript(*c);
   EXPECT_EQ(c->interp.error.number, 0);
   EXPECT_EQ(output(), "a\n");
@@ -104,7 +104,7 @@ TEST_F(EncodeTest, ImageTablesAreSortedWithEventsLibrariesAndLocals) {
                            "functioni zed(dimi a, b$)\n  dim t\n  t = a\n  zed = t\nendfunction\n"
                            "`alpha\nsub extern \"one.so\" ext(a)\nendsub\nq = 1\n",
                            true, true);
-  ASSERT_EQ(LoadScriptBytes(*c, out, kFormFile), 1);
+  ASSERT_EQ(LoadScriptBytes(c->interp, out, kFormFile), 1);
   const Script& s = c->interp.script;
   EXPECT_TRUE(s.slotNumbers);
   ASSERT_EQ(s.labels.size(), 4u);
@@ -151,7 +151,7 @@ TEST_F(EncodeTest, ScrambledFormsReadBackAsTheSameText) {
   for (const std::string& bytes : {scrambled, encode(source, false, false, true)}) {
     std::string b = bytes;
     DescrambleFile(b);
-    ASSERT_EQ(LoadScriptBytes(*c, b, kFormFile), 1);
+    ASSERT_EQ(LoadScriptBytes(c->interp, b, kFormFile), 1);
     output().clear();
     RunLoadedScript(*c);
     EXPECT_EQ(output(), "1\n");
@@ -163,7 +163,7 @@ TEST_F(EncodeTest, AnImageAskingForTooFewLocalsStillBindsItsParameters) {
   ASSERT_EQ(out.substr(kImageHeaderSize, 2), std::string("f\0", 2)); // the only label
   int16_t one = 1;
   std::memcpy(out.data() + kImageHeaderSize + 74, &one, 2); // locals: the value only
-  ASSERT_EQ(LoadScriptBytes(*c, out, kFormFile), 1);
+  ASSERT_EQ(LoadScriptBytes(c->interp, out, kFormFile), 1);
   RunLoadedScript(*c);
   EXPECT_EQ(c->interp.error.number, 0);
   EXPECT_EQ(output(), "6\n");
@@ -174,11 +174,11 @@ TEST_F(EncodeTest, AJumpTakenAgainStillNotesTheLineItLandsOn) {
   // must still name line 4, in coded text and in images.
   const std::string source = "for i = 1 to 2\n  if i > 5 then\n    print 0\n  endif : print 10 / (2 - i)\nnext\n";
   for (bool image : {false, true}) {
-    ASSERT_EQ(LoadScriptBytes(*c, encode(source, image, image), kFormFile), 1);
+    ASSERT_EQ(LoadScriptBytes(c->interp, encode(source, image, image), kFormFile), 1);
     RunLoadedScript(*c);
     EXPECT_EQ(c->interp.error.number, kErrDivideByZero);
-    EXPECT_STREQ(PositionText(*c), "t.bas$$4") << image;
-    ClearError(*c);
+    EXPECT_STREQ(PositionText(c->interp), "t.bas$$4") << image;
+    ClearError(c->interp);
   }
 }
 
@@ -187,8 +187,8 @@ TEST_F(EncodeTest, AJumpTakenAgainStillNotesTheLineItLandsOn) {
 TEST_F(EncodeTest, ACodedUnitCutOffByTheEndStaysInTheText) {
   std::string out;
   EncodeFailure why;
-  EncodeScript(*c, std::string_view("\x81\x00i\xc0" "F", 5), EncodeOptions{}, out, why);
-  ClearError(*c);
+  EncodeScript(c->interp, std::string_view("\x81\x00i\xc0" "F", 5), EncodeOptions{}, out, why);
+  ClearError(c->interp);
 }
 
 TEST_F(EncodeTest, ScanErrorsNameTheirLine) {
@@ -208,7 +208,7 @@ TEST_F(EncodeTest, ScanErrorsNameTheirLine) {
   for (const Case& k : cases) {
     std::string out = "untouched";
     EncodeFailure why;
-    EXPECT_EQ(EncodeScript(*c, k.source, EncodeOptions{}, out, why), 0) << k.source;
+    EXPECT_EQ(EncodeScript(c->interp, k.source, EncodeOptions{}, out, why), 0) << k.source;
     EXPECT_EQ(why.number, k.number) << k.source;
     EXPECT_EQ(why.line, k.line) << k.source;
     EXPECT_EQ(out, "untouched");

@@ -41,7 +41,7 @@ class LibrariesTest : public test::ScriptTest {
   // Runs an inline script with p$ naming the library; returns the error number (0 = none).
   int run(const std::string& text) {
     output().clear();
-    EXPECT_EQ(LoadScriptBytes(*c, "p$ = \"" + kLib + "\"\n" + text, kFormInline), 1);
+    EXPECT_EQ(LoadScriptBytes(c->interp, "p$ = \"" + kLib + "\"\n" + text, kFormInline), 1);
     RunLoadedScript(*c);
     return c->interp.error.number;
   }
@@ -125,7 +125,7 @@ TEST_F(LibrariesTest, CallLibFuncArguments) {
                 "calllibfunc(n, \"Add\", a, b)\n"),
             0);
   EXPECT_EQ(output(), "42\n42\n3\nABC\n2\n40\n210\n");
-  Variable* a = FindVariable(*c, "a", -1);
+  Variable* a = FindVariable(c->interp, "a", -1);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->value.integer, 1);
   EXPECT_EQ(a->value.real, 1.0) << "a store through the pointer updates both numeric forms";
@@ -243,7 +243,7 @@ TEST_F(LibrariesTest, BindExternal) {
                        "Yorv Warning: Unable to Load [missing.dll] \n");
 
   // A script reset drops the external entries and unloads the libraries of the declarations.
-  ResetScript(*c);
+  ResetScript(c->interp);
   ASSERT_EQ(c->interp.ext.linked.size(), 1u);
   EXPECT_STREQ(c->interp.ext.linked[0].name, "Twice");
   EXPECT_EQ(deinits(), deinitsBefore + 1);
@@ -257,12 +257,12 @@ TEST_F(LibrariesTest, ExternRoutinesAreCalledThroughTheirLibrary) {
                             "function extern \"" + kLib + "\" Nope()\nendfunction\n";
   auto runFile = [&](const std::string& body) {
     output().clear();
-    ClearError(*c);
-    EXPECT_EQ(LoadScriptBytes(*c, decls + body, kFormFile), 1);
+    ClearError(c->interp);
+    EXPECT_EQ(LoadScriptBytes(c->interp, decls + body, kFormFile), 1);
     c->interp.tok.keywordsOff = false;
     c->interp.script.labels.clear();
-    ForgetTokens(*c);
-    EXPECT_EQ(ScanLabels(*c), 1);
+    ForgetTokens(c->interp);
+    EXPECT_EQ(ScanLabels(c->interp), 1);
     RunLoadedScript(*c);
     return c->interp.error.number;
   };

@@ -92,7 +92,7 @@ class ProgramTest : public test::ContextTest {
     return s;
   }
   int run(std::string bytes, int form = kFormFile) {
-    if (!LoadScriptBytes(*c, std::move(bytes), form)) return -1;
+    if (!LoadScriptBytes(c->interp, std::move(bytes), form)) return -1;
     return RunLoadedScript(*c);
   }
   std::string out() { return output(*c); }
@@ -106,9 +106,9 @@ TEST_F(ProgramTest, ImageLabelsEventsAndText) {
   std::string img = image(0xFEFFFE01, {{"`top", 0, kRoutineLabel}, {"Form_Load", subAt, kRoutineSub}}, text, {}, 0, 1);
   EXPECT_EQ(run(img), kRunEnded);
   EXPECT_EQ(out(), "1\n");
-  EXPECT_EQ(FindRoutine(*c, "form_load"), 1);
-  EXPECT_EQ(FindRoutine(*c, "`TOP"), 0);
-  EXPECT_EQ(FindRoutine(*c, "nothere"), -1);
+  EXPECT_EQ(FindRoutine(c->interp, "form_load"), 1);
+  EXPECT_EQ(FindRoutine(c->interp, "`TOP"), 0);
+  EXPECT_EQ(FindRoutine(c->interp, "nothere"), -1);
   EXPECT_EQ(c->interp.script.events[kFormLoad], 1);
   EXPECT_EQ(c->interp.script.events[kFormPaint], -1);
 }
@@ -141,8 +141,8 @@ TEST_F(ProgramTest, HeaderValuesOutsideTheBufferAreRefused) {
   std::memcpy(scrambled.data() + 128, le32(1000).data(), 4); // text length past the end
   bad.push_back(scrambled);
   for (size_t i = 0; i < bad.size(); ++i) {
-    ClearError(*c);
-    EXPECT_EQ(LoadScriptBytes(*c, bad[i], kFormFile), 0) << i;
+    ClearError(c->interp);
+    EXPECT_EQ(LoadScriptBytes(c->interp, bad[i], kFormFile), 0) << i;
     EXPECT_EQ(c->interp.error.number, kErrImageVersion) << i;
     EXPECT_EQ(RunLoadedScript(*c), kRunStopped);
   }
@@ -170,7 +170,7 @@ TEST_F(ProgramTest, StoredTargetsAreFollowedWhenTheyHoldTheRightKeyword) {
                        kw(kIdPrint) + " \"yes\"\n";
     ASSERT_EQ(text.substr((size_t)endifAt, 2), kw(kIdEndIf));
     output(*c).clear();
-    ClearError(*c);
+    ClearError(c->interp);
     EXPECT_EQ(run(image(0xFEFFFE01, {}, text)), kRunEnded) << variant;
     EXPECT_EQ(out(), "yes\n") << variant;
   }
@@ -202,8 +202,8 @@ TEST_F(ProgramTest, ImageMagicEndingInZeroIsNotAScrambledFile) {
 TEST_F(ProgramTest, ErrorReportIsFramedAndTheFirstErrorWins) {
   c->interp.tok.at = Cursor{EmptyText(), EmptyText(), 0};
   std::strcpy(c->interp.tok.position, "page$$3");
-  RaiseErrorDetail(*c, "Variable Not Found", "zz", kErrVariableNotFound);
-  RaiseError(*c, kErrDivideByZero);
+  RaiseErrorDetail(c->interp, "Variable Not Found", "zz", kErrVariableNotFound);
+  RaiseError(c->interp, kErrDivideByZero);
   EXPECT_EQ(c->interp.error.number, kErrVariableNotFound);
   EXPECT_EQ(c->interp.error.message, "Variable Not Found - zz");
   std::string r = report(*c);
@@ -246,7 +246,7 @@ TEST_F(ProgramTest, LoadurlRequestsAPageWhenAuthenticated) {
     loaded.assign(page);
     return 1;
   };
-  ASSERT_EQ(LoadScriptBytes(*c, "loadurl \"!next\", \"arg\"\nprint \"not reached\"\n", kFormInline), 1);
+  ASSERT_EQ(LoadScriptBytes(c->interp, "loadurl \"!next\", \"arg\"\nprint \"not reached\"\n", kFormInline), 1);
   c->interp.authenticated = true;
   EXPECT_EQ(RunLoadedScript(*c), kRunPageChange);
   EXPECT_EQ(loaded, "!next");
@@ -257,21 +257,21 @@ TEST_F(ProgramTest, LocalsLiveOnTheLocalStackAndHidePageVariables) {
   ASSERT_EQ(run("x = 1\n", kFormInline), kRunEnded);
   InterpState& st = c->interp;
   size_t top = st.localStack.top;
-  PopLocals(*c, PushLocalTable(*c, kDefaultLocalSlots, 0, 2), top); // leaves its pointers behind
+  PopLocals(c->interp, PushLocalTable(c->interp, kDefaultLocalSlots, 0, 2), top); // leaves its pointers behind
   st.frame = 1;
-  st.frames[1].locals = PushLocalTable(*c, kDefaultLocalSlots, 0, 0);
+  st.frames[1].locals = PushLocalTable(c->interp, kDefaultLocalSlots, 0, 0);
   ASSERT_NE(st.frames[1].locals, nullptr);
   EXPECT_EQ(st.frames[1].locals->slot[0], nullptr);
-  Variable* local = CreateVariable(*c, "x", -1, kTypeInt, true);
+  Variable* local = CreateVariable(c->interp, "x", -1, kTypeInt, true);
   ASSERT_NE(local, nullptr);
   EXPECT_EQ(local->value.scope, 1);
-  EXPECT_EQ(FindVariable(*c, "X", -1), local);
+  EXPECT_EQ(FindVariable(c->interp, "X", -1), local);
   MakeString(local->value, 50);
-  ASSERT_TRUE(AssignText(*c, local->value.text, "on the local stack"));
-  PopLocals(*c, st.frames[1].locals, top);
+  ASSERT_TRUE(AssignText(c->interp, local->value.text, "on the local stack"));
+  PopLocals(c->interp, st.frames[1].locals, top);
   st.frames[1] = CallFrame{};
   st.frame = 0;
-  Variable* page = FindVariable(*c, "x", -1);
+  Variable* page = FindVariable(c->interp, "x", -1);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->value.type, kTypeDouble);
   EXPECT_EQ(page->value.real, 1.0);
@@ -279,8 +279,8 @@ TEST_F(ProgramTest, LocalsLiveOnTheLocalStackAndHidePageVariables) {
 }
 
 TEST_F(ProgramTest, TheLocalStackRefusesWhatDoesNotFit) {
-  EXPECT_EQ(LocalAlloc(*c, kLocalStackBytes + 1), nullptr);
-  EXPECT_NE(LocalAlloc(*c, 100), nullptr);
+  EXPECT_EQ(LocalAlloc(c->interp, kLocalStackBytes + 1), nullptr);
+  EXPECT_NE(LocalAlloc(c->interp, 100), nullptr);
   EXPECT_TRUE(LocalStackIntact(c->interp.localStack));
 }
 

@@ -40,25 +40,25 @@ TEST_F(TokensTest, CodedKeywordsAndNames) {
   read(std::string("\x80\x01", 2) + "\xC0\x05" + be32(16) + "\xA7\x03" + be32(7) + "abc" + "\xA5\x02" + be32(-1) +
        "s$");
   TokenState& t = c->interp.tok;
-  ASSERT_EQ(GetToken(*c), kTokCommand);
+  ASSERT_EQ(GetToken(c->interp), kTokCommand);
   EXPECT_EQ(t.id, kIdPrint);
   EXPECT_EQ(t.operand, -1);
-  ASSERT_EQ(GetToken(*c), kTokCommand);
+  ASSERT_EQ(GetToken(c->interp), kTokCommand);
   EXPECT_EQ(t.id, kIdFor);
   EXPECT_EQ(t.operand, 16);
-  ASSERT_EQ(GetToken(*c), kTokVariable);
+  ASSERT_EQ(GetToken(c->interp), kTokVariable);
   EXPECT_EQ(text(), "abc");
   EXPECT_EQ(t.operand, 7);
-  ASSERT_EQ(GetToken(*c), kTokStrVar);
+  ASSERT_EQ(GetToken(c->interp), kTokStrVar);
   EXPECT_EQ(text(), "s$");
-  EXPECT_EQ(GetToken(*c), kTokFinished);
-  EXPECT_EQ(GetToken(*c), kTokFinished);
+  EXPECT_EQ(GetToken(c->interp), kTokFinished);
+  EXPECT_EQ(GetToken(c->interp), kTokFinished);
   EXPECT_EQ(c->interp.error.number, 0);
 }
 
 TEST_F(TokensTest, KeywordIdsBeyondTheTableAreInvalid) {
   read("\x81\x36"); // id 310
-  GetToken(*c);
+  GetToken(c->interp);
   EXPECT_EQ(c->interp.error.number, kErrInvalidCommand);
 }
 
@@ -66,9 +66,9 @@ TEST_F(TokensTest, PositionMarkerSetsThePositionTextAndIsSkipped) {
   read(std::string("\x80\x96", 2) + "\"page.bas$$12\" x");
   std::string heard;
   c->interp.lineHook = [](AppContext& ctx, std::string_view text) { ctx.interp.pageName.assign(text); };
-  ASSERT_EQ(GetToken(*c), kTokVariable);
+  ASSERT_EQ(GetToken(c->interp), kTokVariable);
   EXPECT_EQ(text(), "x");
-  EXPECT_STREQ(PositionText(*c), "page.bas$$12");
+  EXPECT_STREQ(PositionText(c->interp), "page.bas$$12");
   EXPECT_EQ(c->interp.pageName, "page.bas$$12");
 }
 
@@ -77,51 +77,51 @@ TEST_F(TokensTest, TruncatedUnitsAtTheEndStopThere) {
                            std::string("\"open"), std::string("\"x\\")}) {
     read("x = 1 " + tail);
     int type, n = 0;
-    while ((type = GetToken(*c)) != kTokFinished && n < 20) ++n;
+    while ((type = GetToken(c->interp)) != kTokFinished && n < 20) ++n;
     EXPECT_EQ(type, kTokFinished) << tail;
-    script::ClearError(*c);
+    script::ClearError(c->interp);
   }
 }
 
 TEST_F(TokensTest, ScriptFilesSeeKeywordsOnlyInCodedForm) {
   read("print x", true);
-  ASSERT_EQ(GetToken(*c), kTokVariable);
+  ASSERT_EQ(GetToken(c->interp), kTokVariable);
   EXPECT_EQ(text(), "print");
   read("print x", false);
-  EXPECT_EQ(GetToken(*c), kTokCommand);
+  EXPECT_EQ(GetToken(c->interp), kTokCommand);
 }
 
 TEST_F(TokensTest, SkipLineStepsOverCodedUnits) {
   // The operand of the for holds a line feed byte; skipping must not stop inside it.
   read(std::string("\xC0\x05", 2) + be32(0x0A0A0A0A) + " y\nz");
-  SkipLine(*c);
-  ASSERT_EQ(GetToken(*c), kTokVariable);
+  SkipLine(c->interp);
+  ASSERT_EQ(GetToken(c->interp), kTokVariable);
   EXPECT_EQ(text(), "z");
 }
 
 TEST_F(TokensTest, BracketsKeepOperatorsInsideANameAndBlanksFollowIt) {
   read("a[i + 1].x   = 2");
-  ASSERT_EQ(GetToken(*c), kTokVariable);
+  ASSERT_EQ(GetToken(c->interp), kTokVariable);
   EXPECT_EQ(text(), "a[i + 1].x");
   EXPECT_EQ(*c->interp.tok.at.prog, '=');
 }
 
 TEST_F(TokensTest, PutBackReadsTheSameTokenAgain) {
   read("alpha + 1");
-  ASSERT_EQ(GetToken(*c), kTokVariable);
-  PutBack(*c);
-  ASSERT_EQ(GetToken(*c), kTokVariable);
+  ASSERT_EQ(GetToken(c->interp), kTokVariable);
+  PutBack(c->interp);
+  ASSERT_EQ(GetToken(c->interp), kTokVariable);
   EXPECT_EQ(text(), "alpha");
-  EXPECT_EQ(GetToken(*c), kTokDelimiter);
+  EXPECT_EQ(GetToken(c->interp), kTokDelimiter);
 }
 
 TEST_F(TokensTest, QuitAndPageChangeStopReading) {
   read("x");
   SetQuit(*c, true);
-  EXPECT_EQ(GetToken(*c), kTokNone);
+  EXPECT_EQ(GetToken(c->interp), kTokNone);
   SetQuit(*c, false);
   SetStop(c->interp, script::kStopPage, true);
-  EXPECT_EQ(GetToken(*c), kTokNone);
+  EXPECT_EQ(GetToken(c->interp), kTokNone);
 }
 
 TEST(KeywordTable, LookupIsCaseInsensitiveAndExact) {

@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
   st.pageName = inlineText ? "-e" : file;
 
   int form = formOf(text);
-  if (script::LoadScriptBytes(c, std::move(text), form)) script::RunLoadedScript(c);
+  if (script::LoadScriptBytes(c.interp, std::move(text), form)) script::RunLoadedScript(c);
 
   int outStatus = finishStdout(0); // before "error N", so the two streams stay in order
   int status = 0;

@@ -123,7 +123,7 @@ bool compileScript(AppContext*& c, const std::string& name, std::string& data, s
   o.file = name;
   std::string out;
   script::EncodeFailure why;
-  if (!script::EncodeScript(*c, data, o, out, why)) {
+  if (!script::EncodeScript(c->interp, data, o, out, why)) {
     error = name + ": error " + std::to_string(why.number) + " at line " + std::to_string(why.line);
     return false;
   }

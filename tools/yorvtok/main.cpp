@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   c->log.flags = 0;
   std::string out;
   yorv::script::EncodeFailure why;
-  int ok = yorv::script::EncodeScript(*c, source, o, out, why);
+  int ok = yorv::script::EncodeScript(c->interp, source, o, out, why);
   yorv::DestroyContext(c);
   if (!ok) {
     std::fprintf(stderr, "error %d at line %d\n", why.number, why.line);

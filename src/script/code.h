@@ -66,6 +66,7 @@ struct NameRef {
   uint32_t missCreated = 0;
   bool missed = false;
   int32_t routine = kRoutineUnknown; // the routine of the name, once looked up (-1: none)
+  bool argsFromNodes = false;        // ... a function that takes its arguments from the nodes
   static constexpr int32_t kRoutineUnknown = -2;
 };
 

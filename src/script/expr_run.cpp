@@ -49,29 +49,44 @@ void callBuiltin(InterpState& st, const Node& n, Value& acc, int base) {
   assert(ExprFailed(st) || ReadingStopped(st) || t.at.prog == n.end);
 }
 
-// A name that is no variable: a function called with the arguments after it (read from the text),
-// as the text reader calls it, or error 14.
-void callOperand(InterpState& st, const Node& n, Value& acc, int base) {
-  TokenState& t = st.tok;
+// The function node n names (a name that is no variable), its routine looked up once; null with an
+// error pending (14 when the routine is no function). The name is then the token read last.
+const LabelEntry* calledFunction(InterpState& st, const Node& n) {
   NameRef& ref = *n.name;
   if (ref.routine == NameRef::kRoutineUnknown) {
     int r = FindRoutine(st, ref.name);
-    if (st.error.number) return;
+    if (st.error.number) return nullptr;
     ref.routine = r;
+    const LabelEntry* e = RoutineAt(st, r);
+    ref.argsFromNodes = e && n.kind == NodeKind::kElement && IsFunctionKind(e->kind) && CompiledArguments(*e, n);
   }
   const LabelEntry* e = RoutineAt(st, ref.routine);
-  t.lastText = ref.text; // the name is the token read last
-  if (!e || !IsFunctionKind(e->kind)) return RaiseErrorDetail(st, "Variable Not Found", ref.name, kErrVariableNotFound);
+  st.tok.lastText = ref.text;
+  if (e && IsFunctionKind(e->kind)) return e;
+  RaiseErrorDetail(st, "Variable Not Found", ref.name, kErrVariableNotFound);
+  return nullptr;
+}
+
+// Calls the function named by n as the text reader calls it after the name: its value, or null
+// when the call failed or changed the page. Arguments of its own are bound from their nodes when
+// CallRoutine can take them so; the text reads them otherwise. The text reader reads them after a
+// nested run's start, at depth 0.
+const Value* callFunction(InterpState& st, const Node& n, int base) {
+  TokenState& t = st.tok;
+  const NameRef& ref = *n.name;
   t.at.prog = ref.after;
   t.valid = false;
   int depth = st.evalDepth;
   st.evalDepth = base + n.depth;
-  // Arguments of its own are bound from their nodes when CallRoutine can take them so; the text
-  // reads them otherwise. The text reader reads them after a nested run's start, at depth 0.
-  bool compiled = n.kind == NodeKind::kElement && CompiledArguments(*e, n);
-  const Value* result = compiled ? CallFunctionWith(st, ref.routine, n, -n.depth) : CallFunction(st, ref.routine);
+  const Value* result = ref.argsFromNodes ? CallFunctionWith(st, ref.routine, n, -n.depth) : CallFunction(st, ref.routine);
   st.evalDepth = depth;
-  if (result) ContributeScalar(st, acc, *result);
+  return result;
+}
+
+// A name that is no variable: a function called, or error 14.
+void callOperand(InterpState& st, const Node& n, Value& acc, int base) {
+  if (!calledFunction(st, n)) return;
+  if (const Value* result = callFunction(st, n, base)) ContributeScalar(st, acc, *result);
 }
 
 // An index of a compiled element, read as EvalInt reads it.
@@ -142,12 +157,14 @@ void evalNode(InterpState& st, const Node& n, Value& acc, int base) {
 
 enum class Fast { kDone, kBail, kCall, kFailed }; // kCall: bailed out at a function call
 
-Fast number(InterpState& st, const Node& n, Number& out);
+Fast number(InterpState& st, const Node& n, Number& out, int base);
 
 // The rarer kinds, out of line: number() stays small for the common ones.
-[[gnu::noinline]] Fast numberElement(InterpState& st, const Node& n, Number& out) {
+[[gnu::noinline]] Fast numberCall(InterpState& st, const Node& n, Number& out, int base);
+
+[[gnu::noinline]] Fast numberElement(InterpState& st, const Node& n, Number& out, int base) {
   Variable* v = ResolveName(st, *n.name);
-  if (!v) return st.error.number ? Fast::kFailed : Fast::kCall;
+  if (!v) return st.error.number ? Fast::kFailed : numberCall(st, n, out, base);
   Value& val = Val(v);
   if ((val.type != kTypeIntArray && val.type != kTypeDoubleArray) || n.args.size() > kMaxDims || n.args.empty())
     return Fast::kBail;
@@ -155,7 +172,7 @@ Fast number(InterpState& st, const Node& n, Number& out);
   int count = 0;
   for (const Node* arg : n.args) {
     Number i;
-    if (Fast f = number(st, *arg, i); f != Fast::kDone) return f;
+    if (Fast f = number(st, *arg, i, base); f != Fast::kDone) return f;
     idx[count++] = i.real ? TruncToInt(i.d) : i.i;
   }
   ElementRef ref;
@@ -165,8 +182,8 @@ Fast number(InterpState& st, const Node& n, Number& out);
   return Fast::kDone;
 }
 
-[[gnu::noinline]] Fast numberPrefix(InterpState& st, const Node& n, Number& out) {
-  Fast f = number(st, *n.left, out);
+[[gnu::noinline]] Fast numberPrefix(InterpState& st, const Node& n, Number& out, int base) {
+  Fast f = number(st, *n.left, out, base);
   if (f != Fast::kDone) return f;
   if (n.prefix == '-') {
     if (out.real) out.d = -out.d;
@@ -179,7 +196,7 @@ Fast number(InterpState& st, const Node& n, Number& out);
 }
 
 // A variable or a literal read in place, anything else through number(): most operands are one.
-inline Fast operand(InterpState& st, const Node& n, Number& out) {
+inline Fast operand(InterpState& st, const Node& n, Number& out, int base) {
   if (n.kind == NodeKind::kNumber) {
     out = n.num;
     return Fast::kDone;
@@ -191,19 +208,19 @@ inline Fast operand(InterpState& st, const Node& n, Number& out) {
       if (val.type == kTypeDouble) return out = Number{true, 0, val.real}, Fast::kDone;
     }
   }
-  return number(st, n, out);
+  return number(st, n, out, base);
 }
 
 // The numeric reading of a tree, without an accumulator Value: for what only reads numbers (literals,
 // numeric variables and elements, operators, parentheses). It bails out, before anything with an
 // effect, at what it does not cover (a function call, a keyword row, a String); as it has only
 // read until then, the general evaluation can start over.
-Fast number(InterpState& st, const Node& n, Number& out) {
+Fast number(InterpState& st, const Node& n, Number& out, int base) {
   switch (n.kind) {
     case NodeKind::kNumber: out = n.num; return Fast::kDone;
     case NodeKind::kName: {
       Variable* v = ResolveName(st, *n.name);
-      if (!v) return st.error.number ? Fast::kFailed : Fast::kCall;
+      if (!v) return st.error.number ? Fast::kFailed : numberCall(st, n, out, base);
       const Value& val = Val(v);
       if (val.type == kTypeInt) out = Number{false, val.integer, 0};
       else if (val.type == kTypeDouble) out = Number{true, 0, val.real};
@@ -211,28 +228,44 @@ Fast number(InterpState& st, const Node& n, Number& out) {
       return Fast::kDone;
     }
     case NodeKind::kBinary: {
-      Fast f = operand(st, *n.left, out);
+      Fast f = operand(st, *n.left, out, base);
       if (f != Fast::kDone) return f;
       Number r;
-      if ((f = operand(st, *n.right, r)) != Fast::kDone) return f;
+      if ((f = operand(st, *n.right, r, base)) != Fast::kDone) return f;
       if (NumberArith(out, r, n.op)) return Fast::kDone;
       RaiseError(st, kErrDivideByZero);
       return Fast::kFailed;
     }
-    case NodeKind::kParen: return number(st, *n.left, out);
-    case NodeKind::kElement: return numberElement(st, n, out);
-    case NodeKind::kPrefix: return numberPrefix(st, n, out);
+    case NodeKind::kParen: return number(st, *n.left, out, base);
+    case NodeKind::kElement: return numberElement(st, n, out, base);
+    case NodeKind::kPrefix: return numberPrefix(st, n, out, base);
     case NodeKind::kQuote:
     case NodeKind::kCommand: return Fast::kBail;
   }
   return Fast::kBail;
 }
 
+// A name that is no variable in a numeric reading: a function whose value is a number, called with
+// its arguments bound from their nodes, gives that number. Other calls bail out before the call.
+Fast numberCall(InterpState& st, const Node& n, Number& out, int base) {
+  if (n.kind != NodeKind::kElement) return Fast::kCall;
+  const LabelEntry* e = calledFunction(st, n); // its error is the general reading's too
+  if (!e) return Fast::kFailed;
+  if (e->kind == kRoutineFunctionString || !n.name->argsFromNodes) return Fast::kCall;
+  const Value* r = callFunction(st, n, base);
+  if (!r) return Fast::kFailed;
+  assert(r->type != kTypeString); // a function's value keeps the type of its kind
+  if (r->type == kTypeInt) out = Number{false, r->integer, 0};
+  else if (r->type == kTypeDouble) out = Number{true, 0, r->real};
+  else return RaiseError(st, kErrNumericExpected), Fast::kFailed;
+  return Fast::kDone;
+}
+
 template <typename T>
 int nodeNumber(InterpState& st, const Node& n, T& out, int base) {
   if (ReadingStopped(st)) return 0;
   Number num;
-  Fast f = n.kind == NodeKind::kQuote || n.kind == NodeKind::kCommand ? Fast::kBail : number(st, n, num);
+  Fast f = n.kind == NodeKind::kQuote || n.kind == NodeKind::kCommand ? Fast::kBail : number(st, n, num, base);
   if (f == Fast::kDone) {
     out = num.real ? (std::is_same_v<T, double> ? num.d : TruncToInt(num.d)) : num.i;
     return 1;
@@ -268,7 +301,7 @@ int NodeString(InterpState& st, const Node& n, Value& out, int base) {
 int RunNumber(InterpState& st, const Expr& e, Number& out) {
   if (ReadingStopped(st)) return 0; // as EvalInt and EvalReal: nothing is read
   if (!e.numeric || st.evalDepth + e.maxDepth > kMaxEvalDepth) return -1;
-  Fast f = number(st, *e.root, out);
+  Fast f = number(st, *e.root, out, st.evalDepth);
   if (f == Fast::kCall) e.numeric = false; // calls stay calls, as a rule: not worth trying again
   if (f == Fast::kBail || f == Fast::kCall) return -1;
   if (f == Fast::kFailed) return 0;

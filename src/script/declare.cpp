@@ -149,7 +149,7 @@ bool declareOne(InterpState& st, int id) {
 
   Variable* v = FindDeclared(st, name, operand);
   if (v && name[0] != '~') {
-    bool slot = st.script.slotNumbers && operand != -1;
+    bool slot = st.script.slotNumbers && SlotOperand(st, operand) != -1;
     RaiseErrorDetail(st, slot ? "Variable Redeclaration (Was it created before Dim?)" : "Variable Redeclaration", name,
                      kErrRedeclaration);
     return false;

@@ -191,6 +191,18 @@ bool define(InterpState& st, int id) {
   return true;
 }
 
+// Where each entry's lines end: at the start of the next routine, or at the text's end.
+void markRoutineEnds(Script& s, int32_t textLen) {
+  std::vector<int32_t> starts;
+  for (const LabelEntry& e : s.labels)
+    if (e.kind != kRoutineLabel) starts.push_back(e.offset);
+  std::sort(starts.begin(), starts.end());
+  for (LabelEntry& e : s.labels) {
+    auto next = std::upper_bound(starts.begin(), starts.end(), e.offset);
+    e.end = next == starts.end() ? textLen : *next;
+  }
+}
+
 bool readImage(InterpState& st, std::string bytes) {
   Script& s = st.script;
   size_t n = bytes.size();
@@ -245,6 +257,7 @@ bool readImage(InterpState& st, std::string bytes) {
     if (index < -1 || index >= count) return false;
     s.events[(size_t)i] = index;
   }
+  markRoutineEnds(s, (int32_t)textLen);
   s.slotNumbers = !(magic & 1);
   s.pageSlots = le32(bytes, 124);
   if (s.slotNumbers && (s.pageSlots < 0 || s.pageSlots > kMaxImageSlots)) return false;

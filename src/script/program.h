@@ -78,6 +78,7 @@ struct LabelEntry {
   int32_t kind = 0;       // RoutineKind
   int16_t params = 0;     // number of parameters
   int16_t locals = 0;     // local slots the routine needs (images with slot numbers)
+  int32_t end = 0;        // images: where the routine's lines end (the next routine's start)
   uint8_t descriptors[kMaxParams] = {};
   int32_t binding = 0;    // 0 = none; library index | kBindExtern/kBindExternPas; then bound index
   ParamList paramList;    // not in the image: filled by the first call

@@ -131,6 +131,7 @@ struct CallFrame {
 class FrameStack {
  public:
   CallFrame& operator[](size_t i) { return *frames_[i]; }
+  const CallFrame& operator[](size_t i) const { return *frames_[i]; }
   size_t size() const { return frames_.size(); }
   void resize(size_t n) {
     size_t old = frames_.size();

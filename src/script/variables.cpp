@@ -251,8 +251,19 @@ int ImplicitType(InterpState& st, std::string_view name) {
   return !name.empty() && name.back() == '$' ? kTypeString : st.options.numericType;
 }
 
+int32_t SlotOperand(const InterpState& st, int32_t operand) {
+  if (operand == -1 || !st.script.slotNumbers || !(operand & kSlotLocal)) return operand;
+  const Script& s = st.script;
+  const CallFrame& f = st.frames[(size_t)st.frame];
+  if (st.tok.at.base != s.text || (size_t)f.routine >= s.labels.size()) return -1;
+  const LabelEntry& e = s.labels[(size_t)f.routine];
+  ptrdiff_t at = st.tok.at.prog - s.text;
+  return at > e.offset && at <= e.end ? operand : -1;
+}
+
 Variable* FindVariable(InterpState& st, std::string_view name, int32_t operand, bool createGlobals) {
   if (name.empty()) return nullptr;
+  operand = SlotOperand(st, operand);
   if (name[0] == '~') {
     Variable* v = findGlobal(st, name);
     if (!v && createGlobals) v = createGlobal(st, name);
@@ -274,6 +285,7 @@ Variable* TokenVariable(InterpState& st) {
 
 Variable* FindDeclared(InterpState& st, std::string_view name, int32_t operand) {
   if (!name.empty() && name[0] == '~') return findGlobal(st, name);
+  operand = SlotOperand(st, operand);
   if (operand != -1 && st.script.slotNumbers)
     if (Variable* v = SlotVariable(st, operand)) return v; // empty: by name, as FindVariable
   std::string_view k = key(name);
@@ -298,6 +310,7 @@ Variable* CreateVariable(InterpState& st, std::string_view name, int32_t operand
   if (!validName(st, name)) return nullptr;
 
   Variable* v = nullptr;
+  operand = SlotOperand(st, operand);
   if (operand != -1 && st.script.slotNumbers) {
     if (operand & kSlotNotVariable && !(operand & kSlotLocal)) {
       RaiseErrorDetail(st, "Variable Not Found", name, kErrVariableNotFound);

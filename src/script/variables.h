@@ -110,6 +110,12 @@ bool LocalStackIntact(const LocalStack& s);
 // Resolution of a name that is not a form object or field. `operand` is the stored operand of a
 // coded name token (-1: by name). Globals are created on first use (error 115 in a thread) unless
 // createGlobals is false. Returns null when the name is unknown.
+// The operand of a name token (read last) as the lookups below take it: an image's local slot
+// names a slot of the routine whose lines hold the name, so where a malformed program runs another
+// routine's lines in a frame (an if without its endif falls into the next routine's body) it is
+// -1 there, and the name decides as in plain text.
+int32_t SlotOperand(const InterpState& st, int32_t operand);
+
 Variable* FindVariable(InterpState& st, std::string_view name, int32_t operand, bool createGlobals = true);
 
 // FindVariable for the current name token.

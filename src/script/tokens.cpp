@@ -155,6 +155,21 @@ const Byte* radixLiteral(InterpState& st, const Byte* p, int base) {
   return p;
 }
 
+// The units [p, end) as their text: a coded keyword as its name, a name unit as the name that
+// follows its header, a position marker as nothing. Units are whole within the range.
+void appendAsText(std::string& out, const Byte* p, const Byte* end) {
+  while (p < end) {
+    Byte b = *p;
+    if (b < 0x80) {
+      out += (char)b;
+    } else if (b < 0xA0 || (b >= 0xC0 && b < 0xE0)) {
+      int id = ((b & 0x0F) << 8) | p[1];
+      if (const KeywordRow* row = id != kIdDbgCmd && id <= kKeywordIdMax ? KeywordById(id) : nullptr) out += row->name;
+    }
+    p += UnitLength(b);
+  }
+}
+
 // Completes a computed name ({expr}rest or #{expr}rest): the text up to the next '}' is
 // evaluated as a string expression, and the characters after '}' up to a terminator follow it.
 const Byte* computedName(InterpState& st, const Byte* p, bool hash) {
@@ -181,7 +196,7 @@ const Byte* computedName(InterpState& st, const Byte* p, bool hash) {
 
   std::string full = hash ? "#" : "";
   full += name.str();
-  full.append((const char*)after, (size_t)(tailEnd - after));
+  appendAsText(full, after, tailEnd);
   if (full.size() > (size_t)kNameMax) {
     RaiseError(st, kErrLiteralTooLong);
     full.resize(kNameMax);

@@ -93,10 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "compiled run:\n%s\n\ntext run:\n%s\n", compiled.c_str(), text.c_str());
     std::abort();
   }
-  // Unspoilt, the same image without slots. Computed names are left out: a failing one can name
-  // the raw bytes after it in its error, and name units carry slots in one image, not the other.
-  std::string_view source(reinterpret_cast<const char*>(data), size);
-  if (size >= 2 && data[0] == kSlotsImage && data[1] == 0 && source.find('{') == std::string_view::npos) {
+  // Unspoilt, the same image without slots.
+  if (size >= 2 && data[0] == kSlotsImage && data[1] == 0) {
     std::string named = run(data, size, true, 2);
     // Declaring a variable that exists says more in an image with slots (both are cut, as the
     // script may print the same words).

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "host/context.h"
 #include "script/code.h"
 #include "script/errors.h"
 #include "script/expr.h"
 #include "script/program.h"
 #include "script/resolve.h"
+#include "script/state.h"
 #include "script/statements.h"
 #include "script/tokens.h"
 #include "script/variables.h"

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "host/context.h"
 #include "script/code.h"
 #include "script/errors.h"
 #include "script/expr.h"
 #include "script/scan.h"
+#include "script/state.h"
 #include "script/tokens.h"
 #include "script/variables.h"
 

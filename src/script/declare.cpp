@@ -9,10 +9,10 @@
 #include <string>
 #include <utility>
 
-#include "host/context.h"
 #include "script/errors.h"
 #include "script/expr.h"
 #include "script/keywords.h"
+#include "script/state.h"
 #include "script/tokens.h"
 #include "script/variables.h"
 

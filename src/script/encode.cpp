@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "host/context.h"
 #include "script/encode_parts.h"
 #include "script/errors.h"
 #include "script/interp.h"

@@ -7,7 +7,6 @@
 #include <cassert>
 #include <cstdlib>
 
-#include "host/context.h"
 #include "script/code.h"
 #include "script/expr.h"
 #include "script/keywords.h"

@@ -5,7 +5,6 @@
 #include <cassert>
 #include <type_traits>
 
-#include "host/context.h"
 #include "script/calls.h"
 #include "script/code.h"
 #include "script/errors.h"

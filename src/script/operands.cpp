@@ -6,7 +6,6 @@
 #include <cstring>
 #include <type_traits>
 
-#include "host/context.h"
 #include "script/errors.h"
 #include "script/keywords.h"
 #include "script/params.h"

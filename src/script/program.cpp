@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string>
 
-#include "host/context.h"
 #include "script/errors.h"
 #include "script/keywords.h"
 #include "script/scan.h"
 #include "script/source.h"
+#include "script/state.h"
 #include "script/tokens.h"
 
 namespace yorv::script {

@@ -3,7 +3,6 @@
 #pragma once
 #include <algorithm>
 
-#include "host/context.h"
 #include "script/code.h"
 #include "script/state.h"
 

@@ -6,9 +6,9 @@
 
 #include <cassert>
 
-#include "host/context.h"
 #include "script/code.h"
 #include "script/keywords.h"
+#include "script/state.h"
 #include "script/tokens.h"
 
 namespace yorv::script {

@@ -5,7 +5,6 @@
 // it hands the statement back to the text before anything has happened.
 #include <cassert>
 
-#include "host/context.h"
 #include "script/assign.h"
 #include "script/blocks.h"
 #include "script/calls.h"

@@ -1,6 +1,7 @@
 // Value records: type names, text buffers and their growth rules, deep copies, array allocation,
 // and the number <-> text conversions. Memory limits come from the interpreter state; passing
 // one raises error 69 instead of allocating.
+#include "script/state.h"
 #include "script/value.h"
 
 #include <cmath>
@@ -11,7 +12,6 @@
 #include <string>
 
 #include "builtins/numfmt.h"
-#include "host/context.h"
 #include "script/errors.h"
 
 namespace yorv::script {

@@ -31,6 +31,12 @@ int AesSetKey(AesKey& k, std::string_view keyText) {
   return 1;
 }
 
+AesKey DefaultAesKey() {
+  AesKey k;
+  AesSetKey(k, kDefaultEncKey);
+  return k;
+}
+
 int AesEcb(const AesKey& k, std::span<uint8_t> data, AesDirection dir) {
   assert(data.size() % kAesBlockBytes == 0);
   if (!k.set || data.empty()) return 1;
@@ -48,19 +54,31 @@ int AesEcb(const AesKey& k, std::span<uint8_t> data, AesDirection dir) {
   return 1;
 }
 
-std::string AesEncryptHex(const AesKey& k, std::string_view text) {
-  if (!k.set) return HexEncode(text, HexCase::kUpper);
+std::string PaddedForEncryption(std::string_view text) {
   std::string buf(text);
   buf.resize(roundUp(buf.size(), kAesPadBytes), '\0');
+  return buf;
+}
+
+std::string BytesForDecryption(std::string_view hex) {
+  std::string buf = HexDecodePairs(hex);
+  buf.resize(roundUp(buf.size(), kAesBlockBytes), '\0');
+  return buf;
+}
+
+void CutAtNul(std::string& text) { text.resize(std::min(text.find('\0'), text.size())); }
+
+std::string AesEncryptHex(const AesKey& k, std::string_view text) {
+  if (!k.set) return HexEncode(text, HexCase::kUpper);
+  std::string buf = PaddedForEncryption(text);
   if (!AesEcb(k, std::span((uint8_t*)buf.data(), buf.size()), AesDirection::kEncrypt)) return {};
   return HexEncode(buf, HexCase::kUpper);
 }
 
 std::string AesDecryptHex(const AesKey& k, std::string_view hex) {
-  std::string buf = HexDecodePairs(hex);
-  buf.resize(roundUp(buf.size(), kAesBlockBytes), '\0');
+  std::string buf = BytesForDecryption(hex);
   if (!AesEcb(k, std::span((uint8_t*)buf.data(), buf.size()), AesDirection::kDecrypt)) return {};
-  buf.resize(std::min(buf.find('\0'), buf.size()));
+  CutAtNul(buf);
   return buf;
 }
 

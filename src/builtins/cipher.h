@@ -30,14 +30,26 @@ int AesSetKey(AesKey& k, std::string_view keyText);
 // fails.
 int AesEcb(const AesKey& k, std::span<uint8_t> data, AesDirection dir);
 
-// encrypt$ by AES: text padded with NULs to a multiple of kAesPadBytes, encrypted, as upper-case
-// hex (5 characters give 64 digits). Without a key: the text unpadded, as hex. "" when libcrypto
-// fails.
+// The default key: its first byte is the one-byte XOR's key, and AES starts from it when an
+// application opens. Bytes outside the printable range, none of them NUL.
+inline constexpr char kDefaultEncKey[] = "\x9A\xE3\x17\xC5\x8B\x2D";
+
+// The key the default key makes, as an application starts with it.
+AesKey DefaultAesKey();
+
+// What encrypt$ encrypts: the text padded with NULs to a multiple of kAesPadBytes.
+std::string PaddedForEncryption(std::string_view text);
+// What decrypt$ decrypts: hex pairs to bytes (see HexDecodePairs: a non-hex character counts as
+// 0), NUL-padded to whole blocks. Cut the result at its first NUL (CutAtNul).
+std::string BytesForDecryption(std::string_view hex);
+void CutAtNul(std::string& text);
+
+// encrypt$ by AES: PaddedForEncryption, encrypted, as upper-case hex (5 characters give 64
+// digits). Without a key: the text unpadded, as hex. "" when libcrypto fails.
 std::string AesEncryptHex(const AesKey& k, std::string_view text);
 
-// decrypt$ by AES: hex pairs to bytes (see HexDecodePairs: a non-hex character counts as 0),
-// NUL-padded to whole blocks, decrypted, and cut at the first NUL. Any text decodes; "" when
-// libcrypto fails.
+// decrypt$ by AES: BytesForDecryption, decrypted, cut at the first NUL. Any text decodes; ""
+// when libcrypto fails.
 std::string AesDecryptHex(const AesKey& k, std::string_view hex);
 
 // The one-byte XOR of encrypt$/decrypt$ mode 0 and the password scrambling: each byte XORed

@@ -6,9 +6,9 @@
 namespace yorv::builtins {
 
 std::span<const Bindings> AllFamilies() {
-  static const std::array<Bindings, 7> kFamilies = {
-      InterpreterBuiltins(), LibraryBuiltins(), StringBuiltins(), DateBuiltins(),
-      OsBuiltins(),          DrawBuiltins(),    StyleBuiltins(),
+  static const std::array<Bindings, 8> kFamilies = {
+      InterpreterBuiltins(), LibraryBuiltins(), StringBuiltins(), CodecBuiltins(),
+      DateBuiltins(),        OsBuiltins(),      DrawBuiltins(),   StyleBuiltins(),
   };
   return kFamilies;
 }

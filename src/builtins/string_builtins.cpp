@@ -23,13 +23,6 @@ using script::SetResult;
 // that stood there alone (read where it is rather than copied).
 std::string_view inPlace(const ParamBlock& p) { return p.Str(0); }
 
-// A binary string: every byte of the buffer up to its capacity, zeros included. A buffer never
-// written is all zeros, so it is made before it is read.
-std::string_view binary(AppContext& c, script::Text& t) {
-  if (!script::MaterialiseText(c.interp, t)) return {};
-  return {t.data(), (size_t)t.cap};
-}
-
 int32_t asc(AppContext&, ParamBlock& p) { return Asc(p.Str(0)); }
 int32_t atol(AppContext&, ParamBlock& p) { return StrToInt(p.Str(0)); }
 int32_t chr(AppContext& c, ParamBlock& p) { return SetResult(c, p, Chr(p.Int(0))); }
@@ -66,7 +59,7 @@ int32_t mid(AppContext& c, ParamBlock& p) { return SetResult(c, p, Mid(p.Str(0),
 // The destination grows beyond the bytes copied so a binary result keeps room behind its text.
 // (Growing by the count asked for, as the handheld did, overflows for counts near the int range.)
 int32_t midb(AppContext& c, ParamBlock& p) {
-  std::string bytes = MidB(binary(c, p.Val(0).text), p.Int(1), p.Int(2));
+  std::string bytes = MidB(BinaryBytes(c.interp, p.Val(0).text), p.Int(1), p.Int(2));
   int32_t want = (int32_t)std::min<size_t>(bytes.size(), INT32_MAX - kMidbSpare) + kMidbSpare;
   if (want > p.dest.text.cap && !script::ResizeText(c.interp, p.dest.text, want)) return 0;
   return SetResult(c, p, bytes);

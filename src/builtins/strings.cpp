@@ -14,6 +14,11 @@
 
 namespace yorv::builtins {
 
+std::string_view BinaryBytes(script::InterpState& st, script::Text& t) {
+  if (!script::MaterialiseText(st, t)) return {};
+  return {t.data(), (size_t)t.cap};
+}
+
 namespace {
 
 constexpr int32_t kFtoaDefaultDecimals = 2;

@@ -13,9 +13,17 @@ namespace yorv {
 struct AppContext;
 }
 
+namespace yorv::script {
+struct InterpState;
+}
+
 namespace yorv::builtins {
 
 constexpr int32_t kMidbSpare = 128;   // midb$ grows its result buffer to count + this
+
+// A binary string: every byte of the buffer up to its capacity, zeros included. A buffer never
+// written is all zeros, so it is made before it is read ("" when it cannot be).
+std::string_view BinaryBytes(script::InterpState& st, script::Text& t);
 
 int32_t Len(std::string_view s);
 int32_t Asc(std::string_view s);          // first byte 0..255, 0 for ""

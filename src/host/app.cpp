@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "builtins/cipher.h"
 #include "bundle/container.h"
 #include "forms/page_load.h"
 #include "db/workspace.h"
@@ -46,6 +47,7 @@ int OpenApplication(AppContext& c, std::string_view path, int mode) {
   c.run.pageState = 0;
   c.randomSeed = dateTimeSeed();
   c.libs.crypt = platform::LibraryOpen("yorvcrypt.dll");
+  c.builtins.aesKey = builtins::DefaultAesKey();
   c.run.flags = 0;
 
   c.id.platformName = "PPC"; // "*PLATFORM" is empty until a script sets it

@@ -18,6 +18,7 @@
 #include "platform/file.h"
 #include "platform/system.h"
 #include "script/interp.h"
+#include "script/libraries.h"
 
 namespace yorv {
 
@@ -46,7 +47,7 @@ void loadFonts(AppContext& c) {
 int OpenApplication(AppContext& c, std::string_view path, int mode) {
   c.run.pageState = 0;
   c.randomSeed = dateTimeSeed();
-  c.libs.crypt = platform::LibraryOpen("yorvcrypt.dll");
+  script::LoadExtension(c, "yorvcrypt.dll", c.libs.crypt); // its Init gets the host record
   c.builtins.aesKey = builtins::DefaultAesKey();
   c.run.flags = 0;
 
@@ -94,7 +95,7 @@ void Shutdown(AppContext& c) {
   gfx::ReleaseFonts(c);
   for (std::string& slot : c.config.slots) slot.clear();
   DebuggerDisconnect(c);
-  c.libs.crypt.Close();
+  script::UnloadExtension(c.libs.crypt);
   c.libs.image.Close();
 }
 

@@ -228,7 +228,7 @@ int setAsciiMap(AppContext& c, const OsVarRow&, std::string_view rest, std::stri
 }
 
 bool getExtEncLoaded(AppContext& c, const OsVarRow&, std::string_view, std::string& out) {
-  out = c.libs.crypt.IsOpen() ? "1" : "0";
+  out = c.libs.crypt.IsOpen() && c.libs.crypt.Symbol("SetEncKey") ? "1" : "0";
   return true;
 }
 

@@ -49,3 +49,20 @@ EXPORT int Weigh(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8,
 EXPORT int ExtInits() { return gInits; }
 EXPORT int ExtDeInits() { return gDeInits; }
 EXPORT const YorvHostRecord* ExtHost() { return gHost; }
+
+// As the encryption library: a key of one byte, and a cipher that XORs every byte with it.
+namespace {
+unsigned char gEncKey = 0;
+} // namespace
+
+EXPORT int SetEncKey(const char* key, int length) {
+  gEncKey = length > 0 ? (unsigned char)key[0] : 0;
+  return 1;
+}
+
+EXPORT int Encrypt(unsigned char* buffer, int length) {
+  for (int i = 0; i < length; ++i) buffer[i] ^= gEncKey;
+  return length;
+}
+
+EXPORT int Decrypt(unsigned char* buffer, int length) { return Encrypt(buffer, length); }

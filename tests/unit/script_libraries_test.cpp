@@ -271,5 +271,18 @@ TEST_F(LibrariesTest, ExternRoutinesAreCalledThroughTheirLibrary) {
   EXPECT_EQ(runFile("x = Add(1)\n"), kErrParamCount);
   EXPECT_EQ(runFile("x = Nope()\n"), 54) << "a missing export is not a silent 0";
 }
+TEST_F(LibrariesTest, AnEncryptionLibraryTakesModeTwoWhenItHasTheEntryPoints) {
+  ASSERT_EQ(run("print getosvar$(\"*ISEXTENCDLLLOADED\"); encrypt$(\"abc\", 2) = encrypt$(\"abc\", 1)\n"), 0);
+  EXPECT_EQ(output(), "0       1\n") << "without the library, mode 2 is AES";
+  ASSERT_TRUE(LoadExtension(*c, kLib, c->libs.crypt));
+  ASSERT_EQ(run("setenckey \"K\", 2\n"
+                "e$ = encrypt$(\"abc\", 2)\n"
+                "print getosvar$(\"*ISEXTENCDLLLOADED\"); len(e$); left$(e$, 8); decrypt$(e$, 2)\n"),
+            0);
+  // 'K' is 0x4B: a 61 ^ 4B = 2A, b 29, c 28, and the zero padding turns into the key.
+  EXPECT_EQ(output(), "1       64      2A29284B        abc\n");
+  UnloadExtension(c->libs.crypt);
+}
+
 } // namespace
 } // namespace yorv::script

@@ -1,20 +1,21 @@
-// String encryption: AES-128 ECB through libcrypto's EVP interface, and the one-byte XOR.
+// String encryption: AES-128 ECB through libcrypto's EVP interface (opened on first use,
+// platform/crypto_loader.h), and the one-byte XOR.
 #include "builtins/cipher.h"
-
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cassert>
 #include <memory>
 
 #include "builtins/hex.h"
+#include "platform/crypto_loader.h"
 
 namespace yorv::builtins {
 
 namespace {
 
+// A context exists only where libcrypto was opened.
 struct CipherCtxFree {
-  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+  void operator()(EVP_CIPHER_CTX* ctx) const { platform::LoadCrypto()->CIPHER_CTX_free(ctx); }
 };
 
 constexpr size_t kAesPiece = size_t{1} << 30; // bytes per libcrypto call, a multiple of the block
@@ -40,16 +41,18 @@ AesKey DefaultAesKey() {
 int AesEcb(const AesKey& k, std::span<uint8_t> data, AesDirection dir) {
   assert(data.size() % kAesBlockBytes == 0);
   if (!k.set || data.empty()) return 1;
-  std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
+  const platform::CryptoApi* evp = platform::LoadCrypto();
+  if (!evp) return 0;
+  std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(evp->CIPHER_CTX_new());
   if (!ctx ||
-      EVP_CipherInit_ex(ctx.get(), EVP_aes_128_ecb(), nullptr, k.bytes.data(), nullptr,
-                        dir == AesDirection::kEncrypt ? 1 : 0) != 1 ||
-      EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
+      evp->CipherInit_ex(ctx.get(), evp->aes_128_ecb(), nullptr, k.bytes.data(), nullptr,
+                         dir == AesDirection::kEncrypt ? 1 : 0) != 1 ||
+      evp->CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
     return 0;
   // In place (libcrypto allows in == out), in pieces that an int can count.
   for (size_t at = 0; at < data.size(); at += kAesPiece) {
     int len = (int)std::min(kAesPiece, data.size() - at);
-    if (EVP_CipherUpdate(ctx.get(), data.data() + at, &len, data.data() + at, len) != 1) return 0;
+    if (evp->CipherUpdate(ctx.get(), data.data() + at, &len, data.data() + at, len) != 1) return 0;
   }
   return 1;
 }

@@ -1,29 +1,31 @@
-// MD5 digests through libcrypto's EVP interface.
+// MD5 digests through libcrypto's EVP interface (opened on first use, platform/crypto_loader.h).
 #include "builtins/digest.h"
 
-#include <openssl/evp.h>
-
 #include "builtins/hex.h"
+#include "platform/crypto_loader.h"
 
 namespace yorv::builtins {
 
-void Md5CtxFree::operator()(evp_md_ctx_st* ctx) const { EVP_MD_CTX_free(ctx); }
+// A context exists only where libcrypto was opened.
+void Md5CtxFree::operator()(evp_md_ctx_st* ctx) const { platform::LoadCrypto()->MD_CTX_free(ctx); }
 
 int Md5Start(Md5& m) {
-  m.ctx.reset(EVP_MD_CTX_new());
-  if (m.ctx && EVP_DigestInit_ex(m.ctx.get(), EVP_md5(), nullptr) == 1) return 1;
+  const platform::CryptoApi* evp = platform::LoadCrypto();
+  if (!evp) return 0;
+  m.ctx.reset(evp->MD_CTX_new());
+  if (m.ctx && evp->DigestInit_ex(m.ctx.get(), evp->md5(), nullptr) == 1) return 1;
   m.ctx.reset();
   return 0;
 }
 
 void Md5Add(Md5& m, std::string_view bytes) {
-  if (m.ctx) EVP_DigestUpdate(m.ctx.get(), bytes.data(), bytes.size());
+  if (m.ctx) platform::LoadCrypto()->DigestUpdate(m.ctx.get(), bytes.data(), bytes.size());
 }
 
 std::string Md5HexEnd(Md5& m) {
   unsigned char sum[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
-  bool ok = m.ctx && EVP_DigestFinal_ex(m.ctx.get(), sum, &len) == 1;
+  bool ok = m.ctx && platform::LoadCrypto()->DigestFinal_ex(m.ctx.get(), sum, &len) == 1;
   m.ctx.reset();
   return ok ? HexEncode(std::string_view((const char*)sum, len), HexCase::kLower) : std::string();
 }

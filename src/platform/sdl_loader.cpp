@@ -1,25 +1,17 @@
 // Opening SDL2 and filling SdlApi from a table of symbol names.
 #include "platform/sdl_loader.h"
 
-#include <dlfcn.h>
-
-#include <cstdio>
-#include <cstring>
+#include "platform/symbol_table.h"
 
 namespace yorv::platform {
 namespace {
 
 constexpr const char* kLibrary = "libSDL2-2.0.so.0"; // the SONAME, present without the -dev files
 
-SdlApi api; // filled once by open(); read only afterwards
+SdlApi api; // filled once by the first Load; read only afterwards
 
-struct Slot {
-  const char* name;
-  void* fn; // the SdlApi member that receives the symbol
-};
-
-#define SDL_SLOT(member) Slot{"SDL_" #member, &api.member}
-constexpr Slot kSlots[] = {
+#define SDL_SLOT(member) SymbolSlot{"SDL_" #member, &api.member}
+constexpr SymbolSlot kSlots[] = {
     SDL_SLOT(SetHint),                SDL_SLOT(Init),                   SDL_SLOT(InitSubSystem),
     SDL_SLOT(WasInit),                SDL_SLOT(Quit),                   SDL_SLOT(GetError),
     SDL_SLOT(free),                   SDL_SLOT(Delay),                  SDL_SLOT(CreateWindow),
@@ -40,31 +32,10 @@ constexpr Slot kSlots[] = {
 static_assert(sizeof kSlots / sizeof kSlots[0] * sizeof(void (*)()) == sizeof(SdlApi),
               "every SdlApi member has a slot");
 
-// The handle stays open for the life of the process: SDL's own threads (audio) may still run
-// while it exits.
-const SdlApi* open() {
-  void* lib = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (!lib) {
-    const char* why = ::dlerror();
-    std::fprintf(stderr, "SDL not available: %s\n", why ? why : kLibrary);
-    return nullptr;
-  }
-  for (const Slot& s : kSlots) {
-    void* sym = ::dlsym(lib, s.name);
-    if (!sym) {
-      std::fprintf(stderr, "SDL not available: %s lacks %s\n", kLibrary, s.name);
-      ::dlclose(lib);
-      return nullptr;
-    }
-    std::memcpy(s.fn, &sym, sizeof sym);
-  }
-  return &api;
-}
-
 } // namespace
 
 const SdlApi* LoadSdl() {
-  static const SdlApi* loaded = open();
+  static const SdlApi* loaded = OpenSymbolTable(kLibrary, kSlots, "SDL") ? &api : nullptr;
   return loaded;
 }
 

@@ -12,11 +12,15 @@
 #include <string_view>
 
 #include "host/context.h"
+#include "platform/system.h"
 #include "script/encode.h"
 #include "script/interp.h"
 #include "script/program.h"
 #include "script/source.h"
 #include "script/state.h"
+
+// What a run showed: its output, its error reports and how it ended.
+std::string gShown;
 
 namespace {
 
@@ -26,6 +30,9 @@ AppContext& context() {
   static AppContext* c = [] {
     AppContext* ctx = CreateContext();
     ctx->log.flags = 0;
+    // A fatal error (the 64th nested built-in call, say) ends a run, not the fuzzer: it is
+    // shown, and the run stops as the quit flag it sets makes it.
+    platform::SetExitHook([](int status) { gShown += "[fatal " + std::to_string(status) + "]"; });
     return ctx;
   }();
   return *c;
@@ -52,9 +59,6 @@ std::string prepare(AppContext& c, const uint8_t* data, size_t size, int form) {
 }
 
 } // namespace
-
-// What a run showed: its output, its error reports and how it ended.
-std::string gShown;
 
 std::string run(const uint8_t* data, size_t size, bool compile, int encoding = -1) {
   AppContext& c = context();

@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
 DEPS := cmake ninja-build g++ clang pkg-config libsqlite3-dev libcurl4-openssl-dev libsdl2-dev \
-        libjpeg62-turbo-dev libpng-dev libgtest-dev strace
+        libjpeg62-turbo-dev libpng-dev libgtest-dev libssl-dev strace
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: all deps build demo test asan fuzz clean

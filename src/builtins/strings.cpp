@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "builtins/hex.h"
 #include "builtins/numfmt.h"
 #include "host/context.h"
 #include "platform/system.h"
@@ -26,13 +27,6 @@ bool blank(char ch) { return (unsigned char)ch >= 1 && (unsigned char)ch <= 32; 
 
 char lower(char ch) { return ch >= 'A' && ch <= 'Z' ? (char)(ch + 32) : ch; }
 char upper(char ch) { return ch >= 'a' && ch <= 'z' ? (char)(ch - 32) : ch; }
-
-int hexDigit(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  return -1;
-}
 
 // Bytes 1, 2 or 4 of a getintstr/setintstr size argument.
 int32_t intBytes(int32_t size) { return size == 1 || size == 2 ? size : 4; }
@@ -206,7 +200,7 @@ int32_t SetIntStr(AppContext& c, script::Text& b, int32_t offset, int32_t value,
 int32_t StrToInt(std::string_view s) {
   if (s.size() >= 2 && ((s[0] == '&' && lower(s[1]) == 'h') || (s[0] == '0' && lower(s[1]) == 'x'))) {
     uint32_t v = 0;
-    for (size_t i = 2; i < s.size() && hexDigit(s[i]) >= 0; ++i) v = v * 16 + (uint32_t)hexDigit(s[i]);
+    for (size_t i = 2; i < s.size() && HexDigit(s[i]) >= 0; ++i) v = v * 16 + (uint32_t)HexDigit(s[i]);
     return (int32_t)v;
   }
   if (s.size() >= 2 && s[0] == '&' && lower(s[1]) == 'b') {

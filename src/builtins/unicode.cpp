@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "builtins/hex.h"
 #include "host/context.h"
 #include "script/errors.h"
 
@@ -14,13 +15,6 @@ namespace {
 
 constexpr uint32_t kCodeMask = 0xFFFF;
 
-int hexValue(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  return -1;
-}
-
 // A numeric reference at text[i] ("&#"): its length and code point, or 0 when there is none.
 size_t numericRef(std::string_view text, size_t i, uint32_t& cp) {
   size_t p = i + 2;
@@ -29,7 +23,7 @@ size_t numericRef(std::string_view text, size_t i, uint32_t& cp) {
   size_t first = p;
   uint32_t v = 0;
   while (p < text.size() && p - first < (size_t)kNumericRefDigits) {
-    int d = hex ? hexValue(text[p]) : (text[p] >= '0' && text[p] <= '9' ? text[p] - '0' : -1);
+    int d = hex ? HexDigit(text[p]) : (text[p] >= '0' && text[p] <= '9' ? text[p] - '0' : -1);
     if (d < 0) break;
     v = v * (hex ? 16 : 10) + (uint32_t)d;
     ++p;

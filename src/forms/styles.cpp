@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "builtins/hex.h"
 #include "bundle/bundle_file.h"
 #include "forms/style_table.h"
 #include "gfx/surface.h"
@@ -17,13 +18,6 @@ constexpr int kHexColourDigits = 6;
 constexpr int64_t kNumberCap = 1LL << 40; // decimal values saturate here before the 16-bit store
 
 bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
-
-int hexValue(char ch) {
-  if (isDigit(ch)) return ch - '0';
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  return -1;
-}
 
 // A decimal integer at the start of s (blanks, then an optional sign), as atoi reads it.
 int64_t decimal(std::string_view s) {
@@ -39,8 +33,8 @@ int64_t decimal(std::string_view s) {
 
 int colour(AppContext& c, std::string_view hex) {
   uint32_t v = 0;
-  for (size_t i = 0; i < hex.size() && i < (size_t)kHexColourDigits && hexValue(hex[i]) >= 0; ++i)
-    v = v << 4 | (uint32_t)hexValue(hex[i]);
+  for (size_t i = 0; i < hex.size() && i < (size_t)kHexColourDigits && builtins::HexDigit(hex[i]) >= 0; ++i)
+    v = v << 4 | (uint32_t)builtins::HexDigit(hex[i]);
   return gfx::PackRgb(gfx::Packing(c.display.bitsPerPixel), (int)(v >> 16) & 255, (int)(v >> 8) & 255, (int)v & 255);
 }
 

@@ -1,10 +1,11 @@
-// config.ini: query parsing, URL decoding and the application of the values.
+// config.ini: query parsing, URL decoding (builtins/urlcode.h) and the application of the values.
 #include "host/config.h"
 
 #include <strings.h>
 
 #include <cstdlib>
 
+#include "builtins/urlcode.h"
 #include "bundle/container.h"
 #include "forms/page_fill.h"
 #include "host/context.h"
@@ -18,13 +19,6 @@ namespace {
 
 enum Slot { kSlotIp = 4, kSlotPort = 5, kSlotBasePath = 6, kSlotUp = 7, kSlotPi = 8, kSlotLog = 10 };
 
-int hexDigit(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  return -1;
-}
-
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (unsigned char)s.front() <= ' ') s.remove_prefix(1);
   while (!s.empty() && (unsigned char)s.back() <= ' ') s.remove_suffix(1);
@@ -32,21 +26,6 @@ std::string_view trim(std::string_view s) {
 }
 
 } // namespace
-
-std::string UrlDecode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char ch = text[i];
-    if (ch == '+') ch = ' ';
-    else if (ch == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
-      ch = (char)(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
-      i += 2;
-    }
-    out += ch;
-  }
-  return out;
-}
 
 bool QueryValue(std::string_view text, std::string_view key, std::string& value) {
   for (size_t i = 0; i < text.size(); ++i) {
@@ -72,7 +51,7 @@ void ReadConfig(AppContext& c, std::string_view text, bool fillPage, bool applyN
   for (int slot = 1; slot <= 20; ++slot) {
     std::string raw;
     if (!QueryValue(c.config.text, kConfigKeys[slot - 1], raw)) continue;
-    c.config.slots[slot] = UrlDecode(raw);
+    c.config.slots[slot] = builtins::UrlDecode(raw);
     if (fillPage && slot != 2) forms::FillControlByName(c, kConfigKeys[slot - 1], c.config.slots[slot]);
   }
   ApplyConfig(c, applyNetwork);

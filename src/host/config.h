@@ -14,9 +14,6 @@ constexpr size_t kConfigPiMax = 71;    // characters of the "PI" string kept for
 // Keys of slots 1..20, in slot order (slot n = kConfigKeys[n - 1]).
 extern const char* const kConfigKeys[20];
 
-// "+" becomes a space, "%" and two hex digits that byte; anything else stays.
-std::string UrlDecode(std::string_view text);
-
 // The raw value of key in a query text: the key counts only right after "?" or "&" and before
 // "=", compared without case; the value runs to the next "&" or the end, at most
 // kConfigValueMax characters. False when the key is absent.

@@ -1,5 +1,5 @@
 // config.ini parsing: keys only after '?' or '&', case-insensitive, decoded, 45-character values,
-// and what a missing file leaves alone.
+// and what a missing file leaves alone. URL decoding itself: builtins_codecs_test.cpp.
 #include <gtest/gtest.h>
 
 #include "host/config.h"
@@ -7,18 +7,6 @@
 
 namespace yorv {
 namespace {
-
-TEST(UrlDecode, PlusPercentAndBrokenEscapes) {
-  struct Case {
-    const char* in;
-    const char* out;
-  } cases[] = {
-      {"a+b", "a b"}, {"%41%62", "Ab"}, {"%2f%2F", "//"}, {"100%", "100%"}, {"%4", "%4"},
-      {"%zz1", "%zz1"}, {"", ""},
-  };
-  for (const Case& k : cases) EXPECT_EQ(UrlDecode(k.in), k.out) << k.in;
-  EXPECT_EQ(UrlDecode("%00x"), std::string("\0x", 2));
-}
 
 TEST(QueryValue, KeyRules) {
   std::string v;

@@ -15,15 +15,14 @@ namespace {
 bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 bool isContinuation(unsigned char ch) { return (ch & 0xC0) == 0x80; }
 
-// Bytes a UTF-8 lead byte announces after itself; 0 for a byte that leads nothing.
-size_t trailing(unsigned char ch) {
+} // namespace
+
+size_t Utf8Trailing(unsigned char ch) {
   if (ch >= 0xC2 && ch <= 0xDF) return 1;
   if (ch >= 0xE0 && ch <= 0xEF) return 2;
   if (ch >= 0xF0 && ch <= 0xF4) return 3;
   return 0;
 }
-
-} // namespace
 
 int32_t ReadInt(std::string_view s) { return script::ParseInt(std::string(s).c_str()); }
 
@@ -66,7 +65,7 @@ std::string_view CutText(std::string_view s, size_t max) {
   if (isContinuation((unsigned char)s[cut])) {
     size_t j = cut;
     while (j > 0 && cut - j < 3 && isContinuation((unsigned char)s[j])) --j;
-    if (!isContinuation((unsigned char)s[j]) && j + trailing((unsigned char)s[j]) >= cut) cut = j;
+    if (!isContinuation((unsigned char)s[j]) && j + Utf8Trailing((unsigned char)s[j]) >= cut) cut = j;
   }
   return s.substr(0, cut);
 }

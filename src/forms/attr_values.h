@@ -25,6 +25,9 @@ std::string DecodePercent(std::string_view s);
 // Whether the attribute keeps '%' as written: its name contains "format", any case.
 bool KeepsPercent(std::string_view attrName);
 
+// Bytes a UTF-8 lead byte announces after itself; 0 for any other byte.
+size_t Utf8Trailing(unsigned char lead);
+
 // The first `max` bytes of s, shortened so that a UTF-8 character is not split.
 std::string_view CutText(std::string_view s, size_t max);
 

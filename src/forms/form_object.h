@@ -59,10 +59,9 @@ struct ListItem {
   bool marked = false; // multi-select mark
 };
 
-// LIST, FULLLIST, COMBO.
+// LIST, FULLLIST, COMBO. The selection is the SelIDX property (-1 = none).
 struct ListState {
   std::vector<ListItem> items;
-  int32_t selected = -1; // index into items, -1 = none
 };
 
 // SLIDER, SPIN.

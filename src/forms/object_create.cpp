@@ -80,6 +80,7 @@ FormObject& CreateObject(AppContext& c, ObjType type, Kind kind, int32_t subtype
     applyClassStyle(c, o, className);
   }
   if (kind == kKindMultiline) SetMaxLines(o, kDefaultMaxLines);
+  if (std::holds_alternative<ListState>(o.state)) *IntProperty(o, "SelIDX") = -1;
   if (kind == kKindImage) {
     int trans = StyleValue(c, kStyleImageTransparent);
     if (trans != 0) {

@@ -1,18 +1,14 @@
 // Item lists from markup.
 #include "forms/item_list.h"
 
-#include <strings.h>
 #include <vector>
 
+#include "forms/name_index.h"
 #include "forms/properties.h"
 
 namespace yorv::forms {
 
 namespace {
-
-bool sameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 std::vector<std::string_view> pieces(std::string_view text) {
   std::vector<std::string_view> out;
@@ -53,7 +49,7 @@ bool SelectItemByValue(FormObject& o, std::string_view value) {
   ListState* list = std::get_if<ListState>(&o.state);
   if (!list) return false;
   for (size_t i = 0; i < list->items.size(); ++i)
-    if (sameText(list->items[i].value, value)) {
+    if (SameName(list->items[i].value, value)) {
       *IntProperty(o, "SelIDX") = (int32_t)i;
       return true;
     }

@@ -2,10 +2,10 @@
 #include "forms/markup_attrs.h"
 
 #include <cstdint>
-#include <strings.h>
 
 #include "forms/attr_values.h"
 #include "forms/item_list.h"
+#include "forms/name_index.h"
 #include "forms/object_create.h"
 #include "forms/page.h"
 #include "forms/properties.h"
@@ -75,7 +75,7 @@ constexpr ActionRow kActions[] = {
 
 void markupAction(AppContext& c, FormObject& o, std::string_view name, std::string_view value) {
   for (const ActionRow& a : kActions)
-    if (a.name.size() == name.size() && strncasecmp(a.name.data(), name.data(), name.size()) == 0 &&
+    if (SameName(a.name, name) &&
         (a.kinds == 0 || (a.kinds & bit(o.kind)))) {
       a.act(c, o, value);
       return;

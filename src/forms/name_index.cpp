@@ -9,11 +9,11 @@ namespace {
 
 unsigned char lower(unsigned char ch) { return ch >= 'A' && ch <= 'Z' ? (unsigned char)(ch + 32) : ch; }
 
-bool sameName(std::string_view a, std::string_view b) {
+} // namespace
+
+bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
-
-} // namespace
 
 uint32_t NameHash(std::string_view name) {
   uint32_t h = 0;
@@ -32,7 +32,7 @@ FormObject* FindObject(const NameIndex& ix, const std::vector<std::unique_ptr<Fo
   uint32_t h = NameHash(name);
   for (int n : ix.buckets[h % kNameBuckets]) {
     FormObject& o = *objects[(size_t)n];
-    if (o.hash == h && sameName(o.Name, name) && index-- == 0) return &o;
+    if (o.hash == h && SameName(o.Name, name) && index-- == 0) return &o;
   }
   return nullptr;
 }

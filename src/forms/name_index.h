@@ -19,6 +19,9 @@ struct NameIndex {
   std::array<std::vector<int>, kNameBuckets> buckets; // numbers into the page's object list
 };
 
+// Names of objects, properties and attributes compare without ASCII case.
+bool SameName(std::string_view a, std::string_view b);
+
 // For each byte: add its lower-case code, then multiply by kNameHashFactor (mod 2^32).
 uint32_t NameHash(std::string_view name);
 

@@ -2,7 +2,6 @@
 #include "forms/object_value.h"
 
 #include <algorithm>
-#include <strings.h>
 
 #include "builtins/numfmt.h"
 #include "forms/attr_values.h"
@@ -14,9 +13,7 @@ namespace yorv::forms {
 
 namespace {
 
-bool named(const PropRow& r, std::string_view name) {
-  return r.name.size() == name.size() && strncasecmp(r.name.data(), name.data(), name.size()) == 0;
-}
+bool named(const PropRow& r, std::string_view name) { return SameName(r.name, name); }
 
 // Calls f for every object of the page that shares o's name (o included), in page order.
 template <class F>

@@ -2,9 +2,9 @@
 #include "forms/properties.h"
 
 #include <cassert>
-#include <strings.h>
 
 #include "forms/attr_values.h"
+#include "forms/name_index.h"
 #include "gfx/fonts.h"
 #include "host/context.h"
 #include "script/value.h"
@@ -13,13 +13,9 @@ namespace yorv::forms {
 
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
 const PropRow* search(std::span<const PropRow> table, std::string_view name, uint32_t allowed) {
   for (const PropRow& r : table)
-    if ((r.flags & allowed) && sameName(r.name, name)) return &r;
+    if ((r.flags & allowed) && SameName(r.name, name)) return &r;
   return nullptr;
 }
 

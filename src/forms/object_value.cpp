@@ -71,7 +71,7 @@ std::string ValueText(const PageState& pg, const FormObject& o) {
   }
   case kTypeList: {
     const ListState& l = std::get<ListState>(o.state);
-    int32_t sel = *IntProperty(const_cast<FormObject&>(o), "SelIDX");
+    int32_t sel = *IntProperty(o, "SelIDX");
     return sel >= 0 && sel < (int32_t)l.items.size() ? l.items[(size_t)sel].value : std::string();
   }
   default:

@@ -48,7 +48,36 @@ int scriptRow(const FormObject& o, std::string_view name, uint32_t allowed, bool
   return kPropStored;
 }
 
+// The places, for a constant object or not.
+template <class Obj>
+auto intPlace(Obj& o, const PropRef& p) -> decltype(&o.W) {
+  if (p.row->intField) return &(o.*(p.row->intField));
+  if ((p.row->flags & kPropExt) && StoreOf(*p.row) == ExtStore::kInts) return &o.ext.ints.at(ExtSlot(p.table, *p.row));
+  return nullptr;
+}
+
+template <class Obj>
+auto numberPlace(Obj& o, const PropRef& p) -> decltype(&o.ext.numbers[0]) {
+  if ((p.row->flags & kPropExt) && StoreOf(*p.row) == ExtStore::kNumbers)
+    return &o.ext.numbers.at(ExtSlot(p.table, *p.row));
+  return nullptr;
+}
+
+template <class Obj>
+auto textPlace(Obj& o, const PropRef& p) -> decltype(&o.value) {
+  if (p.row->textField) return &(o.*(p.row->textField));
+  if ((p.row->flags & kPropExt) && StoreOf(*p.row) == ExtStore::kTexts) return &o.ext.texts.at(ExtSlot(p.table, *p.row));
+  return nullptr;
+}
+
 } // namespace
+
+int32_t* IntPlace(FormObject& o, const PropRef& p) { return intPlace(o, p); }
+const int32_t* IntPlace(const FormObject& o, const PropRef& p) { return intPlace(o, p); }
+double* NumberPlace(FormObject& o, const PropRef& p) { return numberPlace(o, p); }
+const double* NumberPlace(const FormObject& o, const PropRef& p) { return numberPlace(o, p); }
+std::string* TextPlace(FormObject& o, const PropRef& p) { return textPlace(o, p); }
+const std::string* TextPlace(const FormObject& o, const PropRef& p) { return textPlace(o, p); }
 
 PropRef FindProperty(Kind kind, std::string_view name, uint32_t allowed) {
   if (!name.empty() && name.back() == '$') name.remove_suffix(1);
@@ -58,25 +87,12 @@ PropRef FindProperty(Kind kind, std::string_view name, uint32_t allowed) {
   return {};
 }
 
-int32_t* IntPlace(FormObject& o, const PropRef& p) {
-  if (p.row->intField) return &(o.*(p.row->intField));
-  if ((p.row->flags & kPropExt) && StoreOf(*p.row) == ExtStore::kInts) return &o.ext.ints.at(ExtSlot(p.table, *p.row));
-  return nullptr;
-}
-
-double* NumberPlace(FormObject& o, const PropRef& p) {
-  if ((p.row->flags & kPropExt) && StoreOf(*p.row) == ExtStore::kNumbers)
-    return &o.ext.numbers.at(ExtSlot(p.table, *p.row));
-  return nullptr;
-}
-
-std::string* TextPlace(FormObject& o, const PropRef& p) {
-  if (p.row->textField) return &(o.*(p.row->textField));
-  if ((p.row->flags & kPropExt) && StoreOf(*p.row) == ExtStore::kTexts) return &o.ext.texts.at(ExtSlot(p.table, *p.row));
-  return nullptr;
-}
-
 int32_t* IntProperty(FormObject& o, std::string_view name) {
+  PropRef p = FindProperty(o.kind, name, kPropInt | kPropColour);
+  return p ? IntPlace(o, p) : nullptr;
+}
+
+const int32_t* IntProperty(const FormObject& o, std::string_view name) {
   PropRef p = FindProperty(o.kind, name, kPropInt | kPropColour);
   return p ? IntPlace(o, p) : nullptr;
 }
@@ -143,9 +159,8 @@ int GetPropertyNumber(const FormObject& o, std::string_view name, double& out, F
   int rc = scriptRow(o, name, kPropInt | kPropColour | kPropNumber, false, p, err);
   if (rc != kPropStored) return rc;
   if (p.row->flags & kPropSpecial) return kPropSpecialDue;
-  FormObject& m = const_cast<FormObject&>(o); // the places are only read
-  if (double* d = NumberPlace(m, p)) out = *d;
-  else out = *IntPlace(m, p);
+  if (const double* d = NumberPlace(o, p)) out = *d;
+  else out = *IntPlace(o, p);
   return kPropStored;
 }
 
@@ -167,7 +182,7 @@ int GetPropertyText(const FormObject& o, std::string_view name, std::string& out
     err = {kErrBounds, std::string(name)};
     return kPropFailed;
   }
-  out.assign(CutText(*TextPlace(const_cast<FormObject&>(o), p), capacity - 1));
+  out.assign(CutText(*TextPlace(o, p), capacity - 1));
   return kPropStored;
 }
 

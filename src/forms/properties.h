@@ -48,12 +48,16 @@ PropRef FindProperty(Kind kind, std::string_view name, uint32_t allowed);
 
 // The places of a row in an object (null when the row has none of that storage).
 int32_t* IntPlace(FormObject& o, const PropRef& p);
+const int32_t* IntPlace(const FormObject& o, const PropRef& p);
 double* NumberPlace(FormObject& o, const PropRef& p);
+const double* NumberPlace(const FormObject& o, const PropRef& p);
 std::string* TextPlace(FormObject& o, const PropRef& p);
+const std::string* TextPlace(const FormObject& o, const PropRef& p);
 
 // The place of a named property of the object's kind, for the controls' own code; null when the
 // kind has no such row of that storage.
 int32_t* IntProperty(FormObject& o, std::string_view name);
+const int32_t* IntProperty(const FormObject& o, std::string_view name);
 double* NumberProperty(FormObject& o, std::string_view name);
 std::string* TextProperty(FormObject& o, std::string_view name);
 

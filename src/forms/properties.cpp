@@ -48,36 +48,35 @@ int scriptRow(const FormObject& o, std::string_view name, uint32_t allowed, bool
   return kPropStored;
 }
 
-// The places, for a constant object or not.
-template <class Obj>
-auto intPlace(Obj& o, const PropRef& p) -> decltype(&o.W) {
-  if (p.row->intField) return &(o.*(p.row->intField));
-  if ((p.row->flags & kPropExt) && StoreOf(*p.row) == ExtStore::kInts) return &o.ext.ints.at(ExtSlot(p.table, *p.row));
+// A row's place: the object field it names, else its ExtProps slot of the given storage. Obj may
+// be constant.
+template <class T, class Obj, class Slots>
+auto place(Obj& o, const PropRef& p, T FormObject::*field, ExtStore store, Slots& slots) -> decltype(&slots[0]) {
+  if (field) return &(o.*field);
+  if ((p.row->flags & kPropExt) && StoreOf(*p.row) == store) return &slots.at(ExtSlot(p.table, *p.row));
   return nullptr;
 }
 
-template <class Obj>
-auto numberPlace(Obj& o, const PropRef& p) -> decltype(&o.ext.numbers[0]) {
-  if ((p.row->flags & kPropExt) && StoreOf(*p.row) == ExtStore::kNumbers)
-    return &o.ext.numbers.at(ExtSlot(p.table, *p.row));
-  return nullptr;
-}
-
-template <class Obj>
-auto textPlace(Obj& o, const PropRef& p) -> decltype(&o.value) {
-  if (p.row->textField) return &(o.*(p.row->textField));
-  if ((p.row->flags & kPropExt) && StoreOf(*p.row) == ExtStore::kTexts) return &o.ext.texts.at(ExtSlot(p.table, *p.row));
-  return nullptr;
-}
+constexpr double FormObject::*kNoNumberField = nullptr; // numbers live only in ExtProps
 
 } // namespace
 
-int32_t* IntPlace(FormObject& o, const PropRef& p) { return intPlace(o, p); }
-const int32_t* IntPlace(const FormObject& o, const PropRef& p) { return intPlace(o, p); }
-double* NumberPlace(FormObject& o, const PropRef& p) { return numberPlace(o, p); }
-const double* NumberPlace(const FormObject& o, const PropRef& p) { return numberPlace(o, p); }
-std::string* TextPlace(FormObject& o, const PropRef& p) { return textPlace(o, p); }
-const std::string* TextPlace(const FormObject& o, const PropRef& p) { return textPlace(o, p); }
+int32_t* IntPlace(FormObject& o, const PropRef& p) { return place(o, p, p.row->intField, ExtStore::kInts, o.ext.ints); }
+const int32_t* IntPlace(const FormObject& o, const PropRef& p) {
+  return place(o, p, p.row->intField, ExtStore::kInts, o.ext.ints);
+}
+double* NumberPlace(FormObject& o, const PropRef& p) {
+  return place(o, p, kNoNumberField, ExtStore::kNumbers, o.ext.numbers);
+}
+const double* NumberPlace(const FormObject& o, const PropRef& p) {
+  return place(o, p, kNoNumberField, ExtStore::kNumbers, o.ext.numbers);
+}
+std::string* TextPlace(FormObject& o, const PropRef& p) {
+  return place(o, p, p.row->textField, ExtStore::kTexts, o.ext.texts);
+}
+const std::string* TextPlace(const FormObject& o, const PropRef& p) {
+  return place(o, p, p.row->textField, ExtStore::kTexts, o.ext.texts);
+}
 
 PropRef FindProperty(Kind kind, std::string_view name, uint32_t allowed) {
   if (!name.empty() && name.back() == '$') name.remove_suffix(1);

@@ -9,6 +9,7 @@
 
 #include "builtins/state.h"
 #include "bundle/container.h"
+#include "forms/page.h"
 #include "forms/style_table.h"
 #include "gfx/fonts.h"
 #include "gfx/surface.h"
@@ -137,6 +138,7 @@ struct AppContext {
   PenState pen;
   gfx::FontState fonts;
   forms::StyleState styles;           // style table, reload flag
+  forms::PageState page;              // form objects, text runs, layout of the current page
   LoadedLibraries libs;
   uint32_t randomSeed = 0;            // pseudo-random generator state
   int pushRecvTimeout = 0;            // "*PushRecvTimeout"

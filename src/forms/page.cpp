@@ -1,0 +1,21 @@
+// Clearing the page record.
+#include "forms/page.h"
+
+#include "gfx/fonts.h"
+#include "host/context.h"
+
+namespace yorv::forms {
+
+void ClearPage(AppContext& c) {
+  PageState& pg = c.page;
+  pg = PageState{};
+  pg.format.font = c.fonts.selected;
+  pg.lineHeight = gfx::LineHeight(c, pg.format.font) + pg.lineGap;
+}
+
+void DropObjects(PageState& pg) {
+  pg.objects.clear();
+  pg.names = NameIndex{};
+}
+
+} // namespace yorv::forms

@@ -1,0 +1,38 @@
+// Any bytes as page markup: a fresh pass, then the same bytes appended; the error screen, values
+// and properties of whatever objects were made are read back.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "forms/markup.h"
+#include "forms/object_value.h"
+#include "forms/page.h"
+#include "forms/properties.h"
+#include "forms/tag_error.h"
+#include "host/context.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace yorv;
+  static AppContext* c = [] {
+    AppContext* ctx = CreateContext();
+    ctx->display.width = 240;
+    return ctx;
+  }();
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  forms::ClearPage(*c);
+  forms::ParsePage(*c, text, "!fuzz.frm", false);
+  forms::ParsePage(*c, text, "!fuzz.frm", true);
+  forms::TagErrorScreen(*c);
+  forms::FormError err;
+  std::string out;
+  double v = 0;
+  for (auto& o : c->page.objects) {
+    forms::ValueNumber(*o);
+    forms::ValueText(c->page, *o);
+    forms::GetPropertyText(*o, "Value", out, 64, err);
+    forms::GetPropertyNumber(*o, "X", v, err);
+    forms::SetValueText(c->page, *o, text.substr(0, 300));
+  }
+  return 0;
+}

@@ -98,7 +98,7 @@ void CompleteObject(AppContext& c, FormObject& o) {
   switch (o.kind) {
   case kKindCheck:
   case kKindRadio:
-    if (o.value.empty()) o.value = "1";
+    if (o.value.empty()) o.value.push_back('1'); // the default value (push_back: gcc 12 misreads an assign here)
     break;
   case kKindCalc: std::get<TextFieldState>(o.state).number = ReadNumber(o.value); break;
   case kKindDate:

@@ -125,7 +125,9 @@ TEST_F(Props, ReadOnlyAndMarkupOnly) {
     err = {};
     EXPECT_EQ(SetPropertyNumber(*c, o, k.prop, 33, err), k.result) << k.object << "." << k.prop;
     EXPECT_EQ(err.message, k.message) << k.prop;
-    if (k.result == kPropFailed) EXPECT_EQ(o.H, h);
+    if (k.result == kPropFailed) {
+      EXPECT_EQ(o.H, h);
+    }
   }
   std::string out;
   EXPECT_EQ(SetPropertyText(obj("t"), "Name", "x", err), kPropFailed);

@@ -3,6 +3,7 @@ n = xmlgotofirst(x)
 while xmlfetch(x, "\\r", 0)
   print xpath$(x); xvalue$(x)
 wend
-print xmlparse("<q/>"); xmlclose(x); xmlclose(x); xmlfetch(11)
+print xmlparse("<q/>"); xmlclose(x); xmlclose(x)
 s$ = "<i x='>'>t</i><u"
 print xmlstrip(s$); s$
+print xmlfetch(11)

@@ -68,7 +68,8 @@ TEST(XmlReaderTest, HugeValuesAndDeepDocumentsStayWithinTheirLimits) {
 
   std::string deep;
   for (int i = 0; i < 3000; ++i) deep += "<e>";
-  XmlReader r = XmlParse(deep + "x");
+  deep += "x";
+  XmlReader r = XmlParse(deep);
   ASSERT_EQ(r.records.size(), (size_t)kXmlMaxDepth);
   EXPECT_EQ(XmlPath(r, r.records.back()).size(), 2u * kXmlMaxDepth);
 }

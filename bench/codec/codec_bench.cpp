@@ -1,5 +1,6 @@
 // Codec throughput: LZARI pack and unpack of 1 MB of table-like text, Base64 both ways over
-// 10 MB, MD5 over 100 MB. One line per measurement, best of three runs.
+// 10 MB, MD5 over 100 MB, the XML reader over a 1 MB sync reply. One line per measurement, best
+// of three runs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "builtins/base64.h"
 #include "builtins/digest.h"
 #include "builtins/lzari.h"
+#include "builtins/xml_reader.h"
 
 namespace {
 
@@ -46,6 +48,22 @@ std::string tableText(size_t n) {
   return s;
 }
 
+// A sync reply of table rows as XML: attributes, text-only fields, now and then CDATA.
+std::string xmlReply(size_t n) {
+  std::mt19937 rng(7);
+  std::string s = "<?xml version=\"1.0\"?>\n<reply status=\"ok\">\n";
+  char row[256];
+  for (unsigned id = 1; s.size() < n; ++id) {
+    std::snprintf(row, sizeof row,
+                  "  <row id=\"%u\" rev=\"%u\"><item>Bolt M%u</item><qty>%u</qty><price>%u.%02u</price>"
+                  "<note>%s</note></row>\n",
+                  id, (unsigned)(rng() % 9), (unsigned)(rng() % 12), (unsigned)(rng() % 500), (unsigned)(rng() % 1000),
+                  (unsigned)(rng() % 100), rng() % 8 ? "in stock" : "<![CDATA[<b>back</b> & later]]>");
+    s += row;
+  }
+  return s + "</reply>\n";
+}
+
 void report(const char* what, size_t bytes, double seconds) {
   std::printf("%s: %.1f ms (%.1f MB/s)\n", what, seconds * 1e3, bytes / (double)kMB / seconds);
 }
@@ -81,5 +99,15 @@ int main() {
   std::string sum;
   report("md5 100 MB", big.size(), best([&] { sum = Md5Hex(big); }));
   std::printf("md5 of the 100 MB: %s\n", sum.c_str());
+
+  std::string reply = xmlReply(kMB);
+  XmlReader reader;
+  report("xml parse 1 MB reply", reply.size(), best([&] { reader = XmlParse(reply); }));
+  size_t rows = 0;
+  report("xml fetch every \\reply\\row\\id", reply.size(), best([&] {
+           reader.next = 0;
+           for (rows = 0; XmlFetch(reader, "\\reply\\row\\id", true); ++rows) {}
+         }));
+  std::printf("xml records: %zu, rows: %zu\n", reader.records.size(), rows);
   return 0;
 }

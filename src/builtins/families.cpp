@@ -6,8 +6,8 @@
 namespace yorv::builtins {
 
 std::span<const Bindings> AllFamilies() {
-  static const std::array<Bindings, 8> kFamilies = {
-      InterpreterBuiltins(), LibraryBuiltins(), StringBuiltins(), CodecBuiltins(),
+  static const std::array<Bindings, 9> kFamilies = {
+      InterpreterBuiltins(), LibraryBuiltins(), StringBuiltins(), CodecBuiltins(), XmlBuiltins(),
       DateBuiltins(),        OsBuiltins(),      DrawBuiltins(),   StyleBuiltins(),
   };
   return kFamilies;

@@ -13,6 +13,7 @@ Bindings InterpreterBuiltins(); // script/own_builtins.cpp: option, error state,
 Bindings LibraryBuiltins();     // script/library_builtins.cpp: loadlib, calllibfunc, ...
 Bindings StringBuiltins();      // builtins/string_builtins.cpp: strings, numbers, arrays, text
 Bindings CodecBuiltins();       // builtins/codec_builtins.cpp: encode, decode, digests, encryption
+Bindings XmlBuiltins();         // builtins/xml_builtins.cpp: xmlparse, xmlfetch, xpath$, xmlstrip, ...
 Bindings DateBuiltins();        // builtins/date_builtins.cpp: dates, clock, random numbers
 Bindings OsBuiltins();          // host/os_builtins.cpp: setosvar, getosvar$, os_exec, playsound
 Bindings DrawBuiltins();        // gfx/gfx_builtins.cpp: drawing, text, fonts, icons

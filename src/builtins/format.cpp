@@ -9,6 +9,7 @@
 
 #include "builtins/dates.h"
 #include "builtins/numfmt.h"
+#include "builtins/strings.h"
 #include "script/value.h"
 
 namespace yorv::builtins {
@@ -16,19 +17,6 @@ namespace yorv::builtins {
 namespace {
 
 constexpr std::string_view kCurrencyPrefix = "currency1:";
-
-char lower(char ch) { return ch >= 'A' && ch <= 'Z' ? (char)(ch + 32) : ch; }
-
-bool sameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
-bool startsNoCase(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && sameNoCase(s.substr(0, prefix.size()), prefix);
-}
 
 bool digit(char ch) { return ch >= '0' && ch <= '9'; }
 
@@ -104,14 +92,14 @@ std::string InsertThousands(std::string_view number) {
 std::string FormatNumber(const AppContext& c, std::string_view layout, double x) {
   std::string_view f = layout.substr(0, std::min(layout.size(), kFormatLayoutMax));
   int32_t i = script::TruncToInt(x);
-  if (sameNoCase(f, "time")) return hms(i / 10000, i / 100 % 100, i % 100);
-  if (sameNoCase(f, "timesec")) return hms(i / 3600, i / 60 % 60, i % 60);
-  if (startsNoCase(f, "date")) return date(f.size() > 4 ? f[4] : 0, i, layout);
-  if (startsNoCase(f, kCurrencyPrefix)) {
+  if (SameNoCase(f, "time")) return hms(i / 10000, i / 100 % 100, i % 100);
+  if (SameNoCase(f, "timesec")) return hms(i / 3600, i / 60 % 60, i % 60);
+  if (StartsNoCase(f, "date")) return date(f.size() > 4 ? f[4] : 0, i, layout);
+  if (StartsNoCase(f, kCurrencyPrefix)) {
     std::string fmt = NormaliseNumberLayout(f.substr(kCurrencyPrefix.size()));
     return InsertThousands(FormatReal(c, fmt.c_str(), x));
   }
-  if ((f.size() > 0 && lower(f[0]) == 'x') || (f.size() > 1 && lower(f[1]) == 'x')) {
+  if ((f.size() > 0 && LowerAscii(f[0]) == 'x') || (f.size() > 1 && LowerAscii(f[1]) == 'x')) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%x", (unsigned)i);
     return buf;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "builtins/whole_file.h"
 #include "builtins/yz_format.h"
 #include "bundle/bundle_file.h"
 #include "host/context.h"
@@ -20,18 +21,6 @@ struct Place {
 };
 
 bool samePlace(const Place& a, const Place& b) { return a.inBundle == b.inBundle && a.name == b.name; }
-
-// The whole content of p: false when it does not open.
-bool readWhole(AppContext& c, const Place& p, std::string& out) {
-  if (!p.inBundle) return platform::ReadFile(platform::DevicePath(p.name), out);
-  int h = bundle::BundleFileOpen(c.bundle, p.name, bundle::kModeExisting, 0);
-  if (h < 0) return false;
-  int64_t size = bundle::BundleFileSize(c.bundle, h);
-  out.resize(size > 0 ? (size_t)size : 0);
-  bool whole = bundle::BundleFileRead(c.bundle, h, out.data(), out.size()) == out.size();
-  bundle::BundleFileClose(c.bundle, h);
-  return whole;
-}
 
 // data as the new content of p, replacing the old one in one step.
 bool writeWhole(AppContext& c, const Place& p, std::string_view data) {
@@ -51,7 +40,7 @@ int EncodeNV(AppContext& c, std::string_view source, bool sourceInBundle, std::s
   Place from{source, sourceInBundle}, to{destination, destinationInBundle};
   if (samePlace(from, to)) return 1;
   std::string data, packed;
-  if (!readWhole(c, from, data)) {
+  if (!ReadWholeFile(c.bundle, source, sourceInBundle, data)) {
     httpLog(sourceInBundle ? "EncodeNV: unable to open source file " : "EncodeNV: unable to open source file", source);
     return 0;
   }
@@ -71,7 +60,7 @@ int DecodeNV(AppContext& c, std::string_view source, bool sourceInBundle, std::s
   Place from{source, sourceInBundle}, to{destination, destinationInBundle};
   if (samePlace(from, to)) return 1;
   std::string data, plain;
-  if (!readWhole(c, from, data)) {
+  if (!ReadWholeFile(c.bundle, source, sourceInBundle, data)) {
     httpLog("DecodeNV: unable to open source file", source, "\n");
     return 0;
   }

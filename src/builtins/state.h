@@ -1,18 +1,33 @@
 // The built-in library's part of the application context (AppContext::builtins): the running
-// position of setintstr, the last date box value and the encryption key. The switches these built-ins obey live with
-// the runtime options (host/osvars.h: *UseNativeSprintf, *SETASCIIUNICODEMAP) and the fonts
-// (gfx/fonts.h: *DONTDECUTF8), so each has one owner.
+// position of setintstr, the last date box value, the encryption key and the XML reader slots.
+// The switches these built-ins obey live with the runtime options (host/osvars.h:
+// *UseNativeSprintf, *SETASCIIUNICODEMAP) and the fonts (gfx/fonts.h: *DONTDECUTF8), so each has
+// one owner.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "builtins/cipher.h"
+#include "builtins/xml_reader.h"
 
 namespace yorv::builtins {
+
+constexpr int kXmlSlots = 10;
+
+// A parsed document. Held through a pointer that is never moved: the records view `text`.
+struct XmlSlot {
+  std::string text;
+  XmlReader reader;
+};
 
 struct BuiltinState {
   int32_t intStrPos = 0;         // setintstr running position: byte offset, starts at 0
   int32_t dateBoxValue = 0;      // dateval: date (yyyymmdd) chosen in the last date box, 0 = none
   AesKey aesKey = DefaultAesKey(); // encrypt$/decrypt$; back to the default when an application opens
+  // XML readers, null when free; kept across pages, freed when an application opens.
+  std::array<std::unique_ptr<XmlSlot>, kXmlSlots> xml;
 };
 
 } // namespace yorv::builtins

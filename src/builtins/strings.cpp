@@ -30,7 +30,6 @@ constexpr uint32_t kRandAdd = 2531011;
 // 128..255; that breaks UTF-8 text at the edges, so only 1..32 count here.
 bool blank(char ch) { return (unsigned char)ch >= 1 && (unsigned char)ch <= 32; }
 
-char lower(char ch) { return ch >= 'A' && ch <= 'Z' ? (char)(ch + 32) : ch; }
 char upper(char ch) { return ch >= 'a' && ch <= 'z' ? (char)(ch - 32) : ch; }
 
 // Bytes 1, 2 or 4 of a getintstr/setintstr size argument.
@@ -97,8 +96,21 @@ std::string UCase(std::string_view s) {
 
 std::string LCase(std::string_view s) {
   std::string r(s);
-  for (char& ch : r) ch = lower(ch);
+  for (char& ch : r) ch = LowerAscii(ch);
   return r;
+}
+
+char LowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? (char)(ch + 32) : ch; }
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+bool StartsNoCase(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && SameNoCase(s.substr(0, prefix.size()), prefix);
 }
 
 std::string Space(int32_t n) { return n > 0 ? std::string((size_t)n, ' ') : std::string(); }
@@ -203,12 +215,12 @@ int32_t SetIntStr(AppContext& c, script::Text& b, int32_t offset, int32_t value,
 }
 
 int32_t StrToInt(std::string_view s) {
-  if (s.size() >= 2 && ((s[0] == '&' && lower(s[1]) == 'h') || (s[0] == '0' && lower(s[1]) == 'x'))) {
+  if (s.size() >= 2 && ((s[0] == '&' && LowerAscii(s[1]) == 'h') || (s[0] == '0' && LowerAscii(s[1]) == 'x'))) {
     uint32_t v = 0;
     for (size_t i = 2; i < s.size() && HexDigit(s[i]) >= 0; ++i) v = v * 16 + (uint32_t)HexDigit(s[i]);
     return (int32_t)v;
   }
-  if (s.size() >= 2 && s[0] == '&' && lower(s[1]) == 'b') {
+  if (s.size() >= 2 && s[0] == '&' && LowerAscii(s[1]) == 'b') {
     uint32_t v = 0;
     for (size_t i = 2; i < s.size(); ++i) v = v * 2 + (s[i] == '1' ? 1 : 0);
     return (int32_t)v;

@@ -38,6 +38,10 @@ std::string RTrim(std::string_view s);
 std::string Trim(std::string_view s);
 std::string UCase(std::string_view s);    // ASCII letters only
 std::string LCase(std::string_view s);
+char LowerAscii(char ch);
+// Equal, or starting with prefix, ignoring the case of ASCII letters.
+bool SameNoCase(std::string_view a, std::string_view b);
+bool StartsNoCase(std::string_view s, std::string_view prefix);
 std::string Space(int32_t n);
 
 // find: offset (from the text's start) of the first occurrence at or after start, or with mode 1

@@ -49,6 +49,7 @@ int OpenApplication(AppContext& c, std::string_view path, int mode) {
   c.randomSeed = dateTimeSeed();
   script::LoadExtension(c, "yorvcrypt.dll", c.libs.crypt); // its Init gets the host record
   c.builtins.aesKey = builtins::DefaultAesKey();
+  c.builtins.xml = {};
   c.run.flags = 0;
 
   c.id.platformName = "PPC"; // "*PLATFORM" is empty until a script sets it

@@ -67,6 +67,7 @@ std::string run(const uint8_t* data, size_t size, bool compile, int encoding = -
   SetQuit(c, false);
   c.run.exitCode = 0;
   c.randomSeed = 0; // both runs draw the same numbers
+  c.builtins = {};  // and find the same XML slots free and the same key
   gShown.clear();
   st.compile = compile;
   st.printSink = [](AppContext&, std::string_view text) { gShown.append(text); };

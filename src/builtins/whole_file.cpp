@@ -1,3 +1,4 @@
+// Reading a whole bundle or host file at once.
 #include "builtins/whole_file.h"
 
 #include "bundle/bundle_file.h"

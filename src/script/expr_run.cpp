@@ -194,19 +194,22 @@ Fast number(InterpState& st, const Node& n, Number& out, int base);
   return Fast::kDone;
 }
 
+// A scalar's number: false for what is no number (a String, an array).
+inline bool numberOf(const Value& v, Number& out) {
+  if (v.type == kTypeInt) out = Number{false, v.integer, 0};
+  else if (v.type == kTypeDouble) out = Number{true, 0, v.real};
+  else return false;
+  return true;
+}
+
 // A variable or a literal read in place, anything else through number(): most operands are one.
 inline Fast operand(InterpState& st, const Node& n, Number& out, int base) {
   if (n.kind == NodeKind::kNumber) {
     out = n.num;
     return Fast::kDone;
   }
-  if (n.kind == NodeKind::kName) {
-    if (Variable* v = ResolveName(st, *n.name)) {
-      const Value& val = Val(v);
-      if (val.type == kTypeInt) return out = Number{false, val.integer, 0}, Fast::kDone;
-      if (val.type == kTypeDouble) return out = Number{true, 0, val.real}, Fast::kDone;
-    }
-  }
+  if (n.kind == NodeKind::kName)
+    if (Variable* v = ResolveName(st, *n.name); v && numberOf(Val(v), out)) return Fast::kDone;
   return number(st, n, out, base);
 }
 
@@ -220,11 +223,7 @@ Fast number(InterpState& st, const Node& n, Number& out, int base) {
     case NodeKind::kName: {
       Variable* v = ResolveName(st, *n.name);
       if (!v) return st.error.number ? Fast::kFailed : numberCall(st, n, out, base);
-      const Value& val = Val(v);
-      if (val.type == kTypeInt) out = Number{false, val.integer, 0};
-      else if (val.type == kTypeDouble) out = Number{true, 0, val.real};
-      else return Fast::kBail;
-      return Fast::kDone;
+      return numberOf(Val(v), out) ? Fast::kDone : Fast::kBail;
     }
     case NodeKind::kBinary: {
       Fast f = operand(st, *n.left, out, base);
@@ -254,10 +253,9 @@ Fast numberCall(InterpState& st, const Node& n, Number& out, int base) {
   const Value* r = callFunction(st, n, base);
   if (!r) return Fast::kFailed;
   assert(r->type != kTypeString); // a function's value keeps the type of its kind
-  if (r->type == kTypeInt) out = Number{false, r->integer, 0};
-  else if (r->type == kTypeDouble) out = Number{true, 0, r->real};
-  else return RaiseError(st, kErrNumericExpected), Fast::kFailed;
-  return Fast::kDone;
+  if (numberOf(*r, out)) return Fast::kDone;
+  RaiseError(st, kErrNumericExpected);
+  return Fast::kFailed;
 }
 
 template <typename T>

@@ -155,6 +155,11 @@ const Byte* radixLiteral(InterpState& st, const Byte* p, int base) {
   return p;
 }
 
+// A coded unit (first byte >= 0x80) that holds a keyword: 0x80-0x9F, and 0xC0-0xDF with a stored
+// operand; the others are names. Its keyword id is in the low nibble and the next byte.
+bool keywordUnit(Byte b) { return b < 0xA0 || (b >= 0xC0 && b < 0xE0); }
+int unitKeywordId(const Byte* p) { return ((p[0] & 0x0F) << 8) | p[1]; }
+
 // The units [p, end) as their text: a coded keyword as its name, a name unit as the name that
 // follows its header, a position marker as nothing. Units are whole within the range.
 void appendAsText(std::string& out, const Byte* p, const Byte* end) {
@@ -162,8 +167,8 @@ void appendAsText(std::string& out, const Byte* p, const Byte* end) {
     Byte b = *p;
     if (b < 0x80) {
       out += (char)b;
-    } else if (b < 0xA0 || (b >= 0xC0 && b < 0xE0)) {
-      int id = ((b & 0x0F) << 8) | p[1];
+    } else if (keywordUnit(b)) {
+      int id = unitKeywordId(p);
       if (const KeywordRow* row = id != kIdDbgCmd && id <= kKeywordIdMax ? KeywordById(id) : nullptr) out += row->name;
     }
     p += UnitLength(b);
@@ -232,8 +237,8 @@ const Byte* codedUnit(InterpState& st, const Byte* p, bool& marker) {
   TokenState& t = st.tok;
   Byte b = *p;
   marker = false;
-  if (b < 0xA0 || (b >= 0xC0 && b < 0xE0)) {
-    int id = ((b & 0x0F) << 8) | p[1];
+  if (keywordUnit(b)) {
+    int id = unitKeywordId(p);
     if (b >= 0xC0) {
       t.operand = ReadBE32(p + 2);
       p += 6;

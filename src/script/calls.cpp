@@ -364,7 +364,7 @@ void popFrame(InterpState& st) {
   f.locals = nullptr; // CallRoutine sets the whole frame when it is entered next
   st.loopTop = f.loopIndexAtEntry;
   Cursor back = f.returnTo;
-  --st.frame;
+  SetFrame(st, st.frame - 1);
   if (st.tok.at.base != back.base) st.tok.valid = false;
   st.tok.at = back;
 }
@@ -450,7 +450,8 @@ int CallRoutine(InterpState& st, int index, CallMode mode, bool noArgs) {
   LocalTable* locals = PushLocalTable(st, slots, function ? 0 : 1, e->params + (function ? 1 : 0));
   if (!locals) return kCallFailed;
   // Every field but ifTaken, which each if level writes before it is read.
-  CallFrame& f = st.frames[(size_t)++st.frame];
+  SetFrame(st, st.frame + 1);
+  CallFrame& f = CurrentFrame(st);
   f.returnTo = st.tok.at;
   f.locals = locals;
   f.callMode = mode;

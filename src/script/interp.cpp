@@ -26,7 +26,7 @@ void unwindFrames(InterpState& st) {
     PopLocals(st, fr.locals, fr.localTopAtEntry);
     fr = CallFrame{};
   }
-  st.frame = 0;
+  SetFrame(st, 0);
 }
 
 void destroyLocals(InterpState& st) {
@@ -40,6 +40,7 @@ void destroyLocals(InterpState& st) {
 
 InterpState::InterpState() {
   frames.resize(kDefaultFrames);
+  SetFrame(*this, 0);
   InitLocalStack(localStack);
   tok.at = Cursor{EmptyText(), EmptyText(), 0};
   script.events.fill(-1);

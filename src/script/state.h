@@ -194,6 +194,7 @@ struct InterpState {
 
   FrameStack frames;                  // kDefaultFrames
   int frame = 0;                      // current frame index
+  CallFrame* current = nullptr;       // frames[frame], read on every name lookup (see SetFrame)
   std::array<LoopEntry, kMaxLoops> loops{};
   int loopTop = 0;                    // entries in use
 
@@ -315,7 +316,13 @@ inline bool ReadingStopped(const InterpState& st) { return st.stop & (kStopQuit 
 inline bool ExprFailed(const InterpState& st) { return st.stop & (kStopError | kStopAbort); }
 inline bool PagePending(const InterpState& st) { return st.stop & kStopPage; }
 
-inline CallFrame& CurrentFrame(InterpState& st) { return st.frames[(size_t)st.frame]; }
+inline CallFrame& CurrentFrame(InterpState& st) { return *st.current; }
+inline const CallFrame& CurrentFrame(const InterpState& st) { return *st.current; }
+// Makes frame i the current one.
+inline void SetFrame(InterpState& st, int i) {
+  st.frame = i;
+  st.current = &st.frames[(size_t)i];
+}
 
 // Whether a local slot of a routine holds the same name on every call: slot 0 (a function's value)
 // and 1..n (its parameters) do; later ones fill in the order the run creates them.

@@ -83,7 +83,7 @@ Variable* createGlobal(InterpState& st, std::string_view name) {
 }
 
 CallFrame* routineFrame(InterpState& st) {
-  CallFrame& f = st.frames[st.frame];
+  CallFrame& f = CurrentFrame(st);
   return f.locals ? &f : nullptr;
 }
 
@@ -254,7 +254,7 @@ int ImplicitType(InterpState& st, std::string_view name) {
 int32_t SlotOperand(const InterpState& st, int32_t operand) {
   if (operand == -1 || !st.script.slotNumbers || !(operand & kSlotLocal)) return operand;
   const Script& s = st.script;
-  const CallFrame& f = st.frames[(size_t)st.frame];
+  const CallFrame& f = CurrentFrame(st);
   if (st.tok.at.base != s.text || (size_t)f.routine >= s.labels.size()) return -1;
   const LabelEntry& e = s.labels[(size_t)f.routine];
   ptrdiff_t at = st.tok.at.prog - s.text;

@@ -64,14 +64,14 @@ TEST_F(OsVarsTest, RangesAndReplacements) {
 TEST_F(OsVarsTest, CallDepthKeepsTheFramesInUse) {
   EXPECT_EQ(SetOsVar(*c, "*YBASIC_CALL_DEPTH", "200"), 1);
   EXPECT_EQ(c->interp.frames.size(), 200u);
-  c->interp.frame = 20;
+  script::SetFrame(c->interp, 20);
   script::CallFrame& inUse = c->interp.frames[20];
   EXPECT_EQ(SetOsVar(*c, "*YBASIC_CALL_DEPTH", "21"), 1);
   EXPECT_EQ(GetOsVar(*c, "*YBASIC_CALL_DEPTH"), "200") << "not down to the 21 frames in use";
   EXPECT_EQ(SetOsVar(*c, "*YBASIC_CALL_DEPTH", "30"), 1);
   EXPECT_EQ(GetOsVar(*c, "*YBASIC_CALL_DEPTH"), "30");
   EXPECT_EQ(&c->interp.frames[20], &inUse) << "frames in use stay where they are";
-  c->interp.frame = 0;
+  script::SetFrame(c->interp, 0);
 }
 
 TEST_F(OsVarsTest, NamesIgnoreCaseAndPrefixesTakeTheRest) {

@@ -258,7 +258,7 @@ TEST_F(ProgramTest, LocalsLiveOnTheLocalStackAndHidePageVariables) {
   InterpState& st = c->interp;
   size_t top = st.localStack.top;
   PopLocals(c->interp, PushLocalTable(c->interp, kDefaultLocalSlots, 0, 2), top); // leaves its pointers behind
-  st.frame = 1;
+  SetFrame(st, 1);
   st.frames[1].locals = PushLocalTable(c->interp, kDefaultLocalSlots, 0, 0);
   ASSERT_NE(st.frames[1].locals, nullptr);
   EXPECT_EQ(st.frames[1].locals->slot[0], nullptr);
@@ -270,7 +270,7 @@ TEST_F(ProgramTest, LocalsLiveOnTheLocalStackAndHidePageVariables) {
   ASSERT_TRUE(AssignText(c->interp, local->value.text, "on the local stack"));
   PopLocals(c->interp, st.frames[1].locals, top);
   st.frames[1] = CallFrame{};
-  st.frame = 0;
+  SetFrame(st, 0);
   Variable* page = FindVariable(c->interp, "x", -1);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->value.type, kTypeDouble);

@@ -54,6 +54,8 @@ struct PageState {
   int32_t extentW = 0, extentH = 0; // covered by all items, for scrolling
   TextFormat format;
   bool vScroll = false;       // the vertical scroll bar is shown
+  int32_t focus = -1;         // number of the focused object, -1 = none
+  bool repaint = false;       // a change waits to be painted
   bool failed = false;        // tag error: the page shows the error screen
   std::string excerpt;        // tag error: at most 255 bytes from the failing tag, blanks for controls
   size_t tagPos = 0;          // offset of the tag being parsed

@@ -128,7 +128,7 @@ void paintLines(const Canvas& cv, const FormObject& o, const Place& p, const Loo
   const int style = o.Style & kStyleCharMask, lh = gfx::LineHeight(cv.c, o.Font);
   const int lo = p.x + kTextInset, hi = p.x + p.w - kTextInset, bottom = p.y + p.h - kTextInset;
   const size_t first = (size_t)std::max(start ? *start : 0, 0);
-  const int step = lh + std::max(spacing ? *spacing : 0, 0);
+  const int step = lh + std::clamp(spacing ? *spacing : 0, 0, p.h); // wider spacing shows one line all the same
   Codes codes = gfx::DecodeText(cv.c, o.value, false);
   auto lines = gfx::BreakLines(cv.c, codes, style, o.Font, hi - lo);
   int from = 0, to = 0;

@@ -4,6 +4,7 @@
 // and the scroll bar, and the tag-error screen.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,29 @@ TEST_F(Paint, ControlsUnderTheFreeTextAndScrolledPages) {
   EXPECT_EQ(at(150, 25), 0x07E0);
   // The thumb has moved to the end of the track.
   EXPECT_EQ(at(kW - 7, kH - 14), grey(128));
+}
+
+// Sizes, offsets and scroll positions at the ends of their range paint without overflow (the
+// sanitizer build is the check) and leave the pixels of the page that lie elsewhere alone.
+TEST_F(Paint, ExtremeNumbersStayOnTheSurface) {
+  const char* kPages[] = {
+      "<LABEL W=\"2147483647\" H=\"2147483647\" LINESPACING=\"2147483647\" STARTLINE=\"-9\" VALUE=\"a b c\">",
+      "<MULTILINE W=\"-7\" STARTLINE=\"2147483647\" LINESPACING=\"-2147483648\" VALUE=\"a\">",
+      "<TEXT X=\"-2147483648\" Y=\"2147483647\" W=\"2147483647\" VALUE=\"x\">",
+      "<BUTTON W=\"3\" H=\"2\" RADIUS=\"2147483647\" VALUE=\"OK\">",
+      "<HR THICKNESS=\"-3\"><POLY COORDS=\"-32768,32767,32767,-32768\" THICKNESS=\"2147483647\" CLOSED=\"1\">",
+      "<CHECK W=\"0\" H=\"0\" STYLE=\"-1\" CHECKED=\"1\"><RADIO H=\"-5\" CHECKED=\"1\">",
+  };
+  for (const char* page : kPages) {
+    parse(std::string(page) + "<TEXT NAME=\"mark\" X=\"200\" Y=\"250\" W=\"10\" BG=\"0xF800\">");
+    const int scrolls[][2] = {{0, 0}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}};
+    for (const auto& s : scrolls) {
+      c->draw.scrollX = s[0], c->draw.scrollY = s[1];
+      object("mark").Scrollable = 0;
+      PaintPage(*c);
+      EXPECT_EQ(at(205, 255), kRed) << page;
+    }
+  }
 }
 
 TEST_F(Paint, TagErrorScreen) {

@@ -6,6 +6,7 @@
 //
 // Sections: numbered files -- reading -- writing -- names -- whole files -- profile -- table
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -229,11 +230,11 @@ bool bundleFileOpen(const bundle::BundleState& s, std::string_view name) {
 // The file's bytes overwritten from its start with 0xFF, size / 1016 + 1 pieces.
 void wipe(AppContext& c, std::string_view name, bool host) {
   ScriptFile f;
-  bool open = host ? (f.host = platform::FileOpen(platform::DevicePath(name), platform::kFileRead | platform::kFileWrite)).IsOpen()
-                   : (f.handle = bundle::BundleFileOpen(c.bundle, name, bundle::kModeExisting, 0)) >= 0;
-  if (!open) return;
   f.backend = host ? FileBackend::kHost : FileBackend::kBundle;
   f.writable = true;
+  if (host) f.host = platform::FileOpen(platform::DevicePath(name), platform::kFileRead | platform::kFileWrite);
+  else f.handle = bundle::BundleFileOpen(c.bundle, name, bundle::kModeExisting, 0);
+  if (host ? !f.host.IsOpen() : f.handle < 0) return;
   const std::string piece(kWipePiece, (char)kWipeByte);
   for (int64_t n = ScriptFileSize(c, f) / (int64_t)kWipePiece + 1; n > 0; --n)
     if (ScriptFileWrite(c, f, piece) != piece.size()) break;
@@ -252,8 +253,7 @@ int32_t fdelete(AppContext& c, ParamBlock& p) {
 }
 
 // frename old, new, location: host files only; a file already at the new name stays.
-int32_t frename(AppContext& c, ParamBlock& p) {
-  (void)c;
+int32_t frename(AppContext&, ParamBlock& p) {
   if (!inHost(p.Int(2))) return 0;
   std::string to = platform::DevicePath(p.Str(1));
   return platform::PathKindOf(to) == platform::PathKind::kMissing && platform::FileRename(platform::DevicePath(p.Str(0)), to);
@@ -318,7 +318,7 @@ int32_t loadBlobFile(AppContext& c, ParamBlock& p) {
 int32_t saveBlobFile(AppContext& c, ParamBlock& p) {
   int32_t size = p.Int(3);
   if (size <= 0) return -1;
-  std::string_view bytes = BinaryBytes(c.interp, p.Val(2).text).substr(0, (size_t)size);
+  std::string_view bytes = BinaryBytes(c.interp, *p.arg[2].text).substr(0, (size_t)size); // a String or an element
   if (!inHost(p.Int(1))) return bundle::DraftReplace(c.bundle, p.Str(0), bytes, bundle::DraftRevision::kKeep) ? 1 : 0;
   return platform::WriteFileAtomic(platform::DevicePath(p.Str(0)), bytes) ? (int32_t)bytes.size() : 0;
 }

@@ -169,14 +169,14 @@ print flist(b$, "*", 0); b$(0) + " " + b$(1)
 print frename("\\temp\\b.txt", "\\temp\\A.txt", 1); frename("\\temp\\b.txt", "\\temp\\c.txt", 1); frename("x.bin", "y.bin", 0)
 print fmkdir("\\temp\\new", 1); fmkdir("\\temp\\new", 1); frmdir("\\temp\\new", 1); fmkdir("nope", 0)
 n = fopen("x.bin", 0, 1)
-print fdelete(0, "x.bin", 1); fclose(n); fdelete(0, "x.bin", 1); fdelete(0, "x.bin"); fdelete(1, "\\temp\\c.txt", 1); fdelete(1, "\\temp\\c.txt")
+print fdelete(0, "x.bin", 1); fread$(n); fclose(n); fdelete(0, "x.bin", 1); fdelete(0, "x.bin"); fdelete(1, "\\temp\\c.txt", 1); fdelete(1, "\\temp\\c.txt")
 )"),
             "2       A.txt b.txt\n"
             "5       D-. D-.. D-sub A-A.txt A-b.txt\n"
             "2       bdb-bdb x.bin\n"
             "0       1       0\n"
             "1       0       1       0\n"
-            "0       1       1       0       1       0\n");
+            "0       x       1       1       0       1       0\n"); // open: neither wiped nor deleted
   EXPECT_FALSE(platform::FileExists(root + "/temp/c.txt"));
 }
 

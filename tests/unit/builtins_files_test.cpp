@@ -359,5 +359,19 @@ TEST_F(KilledFilesTest, EveryReplacingWriteLeavesTheOldOrTheNewVersion) {
   }
 }
 
+// The example that writes, packs, unpacks, digests and parses runs to its end and finds the
+// unpacked file equal to the original.
+TEST(FilesExample, RoundTripEndsWithTheOriginal) {
+  std::string home = test::MakeTempDir();
+  std::string out;
+  int rc = test::RunCommand("XDG_DATA_HOME=" + home + " " + YORV_BIN_DIR + "/tools/ybasic " + YORV_EXAMPLES_DIR +
+                                "/roundtrip.bas 2>&1",
+                            &out);
+  test::RemoveTree(home);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("the unpacked file is the original"), std::string::npos) << out;
+  EXPECT_NE(out.find("\\reply\\order\\item = ink"), std::string::npos) << out;
+}
+
 } // namespace
 } // namespace yorv::builtins

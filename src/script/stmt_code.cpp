@@ -125,7 +125,9 @@ void StmtCompiler::appendShape(Stmt& s) {
     bool reads = type == kTokNumber || type == kTokQuote || type == kTokDelimiter ||
                  (type == kTokCommand && (t.id == kIdAnd || t.id == kIdOr || RowReadsOnly(t.row)));
     if (type == kTokVariable || type == kTokStrVar) {
-      NameRef* ref = name();
+      // A global's name ('~') makes the variable when looked up: appendInPlace looks the names up
+      // before the operand runs, so such a name is left to the general reading.
+      NameRef* ref = t.text[0] == '~' ? nullptr : name();
       if (!ref) return;
       names.push_back(ref);
       reads = true;

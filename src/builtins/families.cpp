@@ -6,9 +6,10 @@
 namespace yorv::builtins {
 
 std::span<const Bindings> AllFamilies() {
-  static const std::array<Bindings, 9> kFamilies = {
+  static const std::array<Bindings, 10> kFamilies = {
       InterpreterBuiltins(), LibraryBuiltins(), StringBuiltins(), CodecBuiltins(), XmlBuiltins(),
       DateBuiltins(),        OsBuiltins(),      DrawBuiltins(),   StyleBuiltins(),
+      PageBuiltins(),
   };
   return kFamilies;
 }

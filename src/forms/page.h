@@ -54,6 +54,7 @@ struct PageState {
   int32_t extentW = 0, extentH = 0; // covered by all items, for scrolling
   TextFormat format;
   bool vScroll = false;       // the vertical scroll bar is shown
+  int32_t focus = -1;         // index in objects of the focused object; -1 = none
   bool failed = false;        // tag error: the page shows the error screen
   std::string excerpt;        // tag error: at most 255 bytes from the failing tag, blanks for controls
   size_t tagPos = 0;          // offset of the tag being parsed
@@ -63,6 +64,7 @@ struct PageState {
   bool captionLocked = false; // a TITLE set the window caption
   std::string caption;        // caption a TITLE asks for
   std::string url;            // the page's address, for the error screen
+  std::vector<int> hitOrder;  // object indices for hit tests, topmost (last in page order) first
 };
 
 // Forgets the page: objects, runs, pending text, flow, format and the error flag.

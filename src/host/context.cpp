@@ -1,6 +1,7 @@
 // Creation and release of the application context with its start values.
 #include "host/context.h"
 
+#include "forms/page_load.h"
 #include "gfx/surface.h"
 #include "host/log.h"
 
@@ -14,6 +15,7 @@ AppContext* CreateContext() {
   c->config.text.reserve(kConfigUsable + 8);
   gfx::FillGreyLevels(*c);
   c->interp.host = c;
+  c->interp.loadPage = forms::LoadPendingPage; // loadurl, submit and error-handler pages
   c->bundle.hooks.fatal = FatalError;
   c->bundle.hooks.log = [](std::string_view line) { LogPrintf("%.*s", (int)line.size(), line.data()); };
   gApp = c;

@@ -319,6 +319,16 @@ TEST_F(Pages, SubmitSendsTheFormDataToTheButtonsUrl) {
   EXPECT_EQ(output(), "a b&c|2\n");
 }
 
+// The submit statement activates the focused control: here the first one, a submit button.
+TEST_F(Pages, TheSubmitStatementSubmitsTheFocusedButton) {
+  c->interp.authenticated = true;
+  put("f.frm", "<SUBMIT NAME=\"go\" URL=\"!g.frm\"/><HIDDEN NAME=\"h\" VALUE=\"v 1\"/><YBASIC script='submit'>");
+  put("g.frm", "<YBASIC script='print request$(\"h\")'>");
+  ASSERT_EQ(LoadPage(*c, "!f.frm"), 1);
+  EXPECT_EQ(current(), "!g.frm?go=&h=v+1");
+  EXPECT_EQ(output(), "v 1\n");
+}
+
 // Addresses of any length and bytes, and submits whose data overflow the page buffer, load
 // nothing and lose nothing.
 TEST_F(Pages, BadAddressesAndOversizedSubmitsLoadNothing) {

@@ -35,7 +35,7 @@ std::string_view requestValue(std::string_view query, std::string_view name) {
 }
 
 int32_t request(AppContext& c, ParamBlock& p) {
-  if (p.Str(0).empty()) return SetResult(c, p, {});
+  if (p.Str(0).empty()) return SetResult(c, p, "");
   return SetResult(c, p, UrlDecode(requestValue(c.nav.request, p.Str(0))));
 }
 int32_t loadedPage(AppContext& c, ParamBlock& p) { return SetResult(c, p, c.nav.history.current); }
@@ -49,7 +49,7 @@ int32_t authSuccess(AppContext& c, ParamBlock& p) {
 }
 
 int32_t noApp(AppContext&, ParamBlock&) { return 0; }
-int32_t noAppList(AppContext& c, ParamBlock& p) { return SetResult(c, p, {}); }
+int32_t noAppList(AppContext& c, ParamBlock& p) { return SetResult(c, p, ""); }
 int32_t noAppOnTop(AppContext&, ParamBlock&) { return -1; }
 
 constexpr script::BuiltinBinding kBindings[] = {

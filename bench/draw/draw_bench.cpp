@@ -1,12 +1,12 @@
 // Drawing throughput at the two usual surface sizes: full-surface fills (solid and blended),
 // gradients (plain both ways, dithered), text, and a solid fill against memset of the same bytes.
 // One line per measurement; each runs for about a quarter of a second.
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "../rate.h"
 #include "gfx/fonts.h"
 #include "gfx/gradient.h"
 #include "gfx/primitives.h"
@@ -16,22 +16,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr double kRunSeconds = 0.25;
 
-// Calls fn until kRunSeconds have passed; returns calls per second.
 template <typename Fn>
 double rate(Fn fn) {
-  fn(); // warm the caches and the page tables
-  long calls = 0;
-  auto start = Clock::now();
-  double elapsed = 0;
-  while (elapsed < kRunSeconds) {
-    for (int i = 0; i < 16; ++i) fn();
-    calls += 16;
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  }
-  return calls / elapsed;
+  return yorv::bench::Rate(fn, kRunSeconds);
 }
 
 volatile uint16_t gSink;

@@ -36,20 +36,6 @@ std::string_view bytesOf(AppContext& c, Text& t, int32_t length) {
   return length <= 0 ? t.view() : BinaryBytes(c.interp, t).substr(0, (size_t)length);
 }
 
-// A String variable's buffer cleared and filled with bytes as far as its capacity reaches: the
-// count stored. Error 20 when the variable has no buffer.
-int32_t fillBuffer(AppContext& c, Text& t, std::string_view bytes) {
-  if (t.cap <= 0 || !script::MaterialiseText(c.interp, t)) {
-    if (!c.interp.error.number) script::RaiseError(c.interp, script::kErrBounds);
-    return 0;
-  }
-  size_t n = std::min(bytes.size(), (size_t)t.cap);
-  char* buf = t.data();
-  std::memset(buf, 0, (size_t)t.cap + 1);
-  std::memcpy(buf, bytes.data(), n);
-  return (int32_t)n;
-}
-
 // encode source, destination, mode [, length]: the source's bytes coded into the destination.
 int32_t encode(AppContext& c, ParamBlock& p) {
   std::string_view in = bytesOf(c, p.Val(0).text, p.Int(3));
@@ -60,7 +46,7 @@ int32_t encode(AppContext& c, ParamBlock& p) {
     case Coding::kUrl: out = UrlEncode(in); break;
     default: return 0; // complex-script shaping is not built
   }
-  return fillBuffer(c, p.Val(1).text, out);
+  return FillBuffer(c, p.Val(1).text, out);
 }
 
 // decode source, destination, mode: the source decoded into the destination; URL decoding
@@ -79,7 +65,7 @@ int32_t decode(AppContext& c, ParamBlock& p) {
       break;
     default: return 0;
   }
-  return fillBuffer(c, p.Val(1).text, out);
+  return FillBuffer(c, p.Val(1).text, out);
 }
 
 // getmd5$ name-or-text [, mode, prefix, binary, length]: the MD5 of the prefix and then the

@@ -14,6 +14,7 @@ Bindings LibraryBuiltins();     // script/library_builtins.cpp: loadlib, calllib
 Bindings StringBuiltins();      // builtins/string_builtins.cpp: strings, numbers, arrays, text
 Bindings CodecBuiltins();       // builtins/codec_builtins.cpp: encode, decode, digests, encryption
 Bindings XmlBuiltins();         // builtins/xml_builtins.cpp: xmlparse, xmlfetch, xpath$, xmlstrip, ...
+Bindings FileBuiltins();        // builtins/file_builtins.cpp: fopen, fread$, flist, fcopy, profiles, ...
 Bindings DateBuiltins();        // builtins/date_builtins.cpp: dates, clock, random numbers
 Bindings OsBuiltins();          // host/os_builtins.cpp: setosvar, getosvar$, os_exec, playsound
 Bindings DrawBuiltins();        // gfx/gfx_builtins.cpp: drawing, text, fonts, icons

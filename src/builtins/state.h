@@ -1,5 +1,6 @@
 // The built-in library's part of the application context (AppContext::builtins): the running
-// position of setintstr, the last date box value, the encryption key and the XML reader slots.
+// position of setintstr, the last date box value, the encryption key, the XML reader slots, the
+// script file numbers and the profile store.
 // The switches these built-ins obey live with the runtime options (host/osvars.h:
 // *UseNativeSprintf, *SETASCIIUNICODEMAP) and the fonts (gfx/fonts.h: *DONTDECUTF8), so each has
 // one owner.
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "builtins/cipher.h"
+#include "builtins/profile_store.h"
+#include "builtins/script_files.h"
 #include "builtins/xml_reader.h"
 
 namespace yorv::builtins {
@@ -29,6 +32,9 @@ struct BuiltinState {
   std::string plainPassword;     // the last password scrambled in MD5 mode 1 (password.h)
   // XML readers, null when free; kept across pages, freed when an application opens.
   std::array<std::unique_ptr<XmlSlot>, kXmlSlots> xml;
+  // Script files 0..9; kept across pages, closed when the interpreter is released.
+  std::array<ScriptFile, kScriptFiles> files;
+  ProfileStore profile; // loaded on first use, kept for the life of the process
 };
 
 } // namespace yorv::builtins

@@ -19,6 +19,18 @@ std::string_view BinaryBytes(script::InterpState& st, script::Text& t) {
   return {t.data(), (size_t)t.cap};
 }
 
+int32_t FillBuffer(AppContext& c, script::Text& t, std::string_view bytes) {
+  if (t.cap <= 0 || !script::MaterialiseText(c.interp, t)) {
+    if (!c.interp.error.number) script::RaiseError(c.interp, script::kErrBounds);
+    return 0;
+  }
+  size_t n = std::min(bytes.size(), (size_t)t.cap);
+  char* buf = t.data();
+  std::memset(buf, 0, (size_t)t.cap + 1);
+  std::memcpy(buf, bytes.data(), n);
+  return (int32_t)n;
+}
+
 namespace {
 
 constexpr int32_t kFtoaDefaultDecimals = 2;

@@ -24,6 +24,9 @@ constexpr int32_t kMidbSpare = 128;   // midb$ grows its result buffer to count 
 // A binary string: every byte of the buffer up to its capacity, zeros included. A buffer never
 // written is all zeros, so it is made before it is read ("" when it cannot be).
 std::string_view BinaryBytes(script::InterpState& st, script::Text& t);
+// A String's buffer cleared and filled with bytes as far as its capacity reaches: the count
+// stored. Error 20 when the variable has no buffer.
+int32_t FillBuffer(AppContext& c, script::Text& t, std::string_view bytes);
 
 int32_t Len(std::string_view s);
 int32_t Asc(std::string_view s);          // first byte 0..255, 0 for ""

@@ -1,4 +1,4 @@
-// Reading a whole bundle or host file at once.
+// Reading and writing a whole bundle or host file at once.
 #include "builtins/whole_file.h"
 
 #include "bundle/bundle_file.h"
@@ -15,6 +15,11 @@ bool ReadWholeFile(bundle::BundleState& b, std::string_view name, bool inBundle,
   bool whole = bundle::BundleFileRead(b, h, out.data(), out.size()) == out.size();
   bundle::BundleFileClose(b, h);
   return whole;
+}
+
+bool WriteWholeFile(bundle::BundleState& b, std::string_view name, bool inBundle, std::string_view data) {
+  if (inBundle) return bundle::BundleWriteWhole(b, name, data, 0) == 1;
+  return platform::WriteFileAtomic(platform::DevicePath(name), data);
 }
 
 } // namespace yorv::builtins

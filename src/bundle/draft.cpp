@@ -115,6 +115,14 @@ bool DraftCommit(BundleState& s, std::span<Draft> drafts, DraftRevision revision
   return published == drafts.size();
 }
 
+bool DraftReplace(BundleState& s, std::string_view name, std::string_view data, DraftRevision revision) {
+  if (!s.open || s.readOnly || s.packed) return false;
+  Draft d;
+  d.name = std::string(name);
+  DraftWrite(s, d, std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+  return DraftCommit(s, d, revision);
+}
+
 bool DraftCommit(BundleState& s, Draft& d, DraftRevision revision) { return DraftCommit(s, std::span(&d, 1), revision); }
 
 } // namespace yorv::bundle

@@ -37,6 +37,9 @@ bool DraftWrite(BundleState& s, Draft& d, std::span<const uint8_t> data);
 // the rest are given back and their stored versions stay untouched. True when all were published.
 bool DraftCommit(BundleState& s, std::span<Draft> drafts, DraftRevision revision);
 bool DraftCommit(BundleState& s, Draft& d, DraftRevision revision);
+// data as the whole new version of name, in one step (a draft committed at once); false, with the
+// stored version untouched, when it cannot be (a read-only or packed bundle included).
+bool DraftReplace(BundleState& s, std::string_view name, std::string_view data, DraftRevision revision);
 // Gives the draft's blocks back without publishing anything.
 void DraftAbandon(BundleState& s, Draft& d);
 

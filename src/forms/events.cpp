@@ -1,5 +1,4 @@
-// Page event entry points. No page exists yet: nothing takes an event and nothing is painted over
-// the cleared surface.
+// Page event entry points. Nothing takes an event yet; painting the page: paint_page.cpp.
 #include "forms/events.h"
 
 namespace yorv::forms {
@@ -19,7 +18,6 @@ bool PenRepeating(AppContext&) { return false; }
 void RepeatPenDown(AppContext&) {}
 void AdvanceScrollView(AppContext&) {}
 void Relayout(AppContext&) {}
-void PaintPage(AppContext&) {}
 void CopySelection(AppContext&) {}
 void PasteClipboard(AppContext&) {}
 

@@ -37,7 +37,7 @@ bool PenRepeating(AppContext& c);            // the pen is held on a repeating c
 void RepeatPenDown(AppContext& c);
 void AdvanceScrollView(AppContext& c);
 void Relayout(AppContext& c);                // after a change of the client size
-void PaintPage(AppContext& c);               // draws the page into the frame buffer
+void PaintPage(AppContext& c);               // draws the page into the frame buffer (paint_page.cpp)
 void CopySelection(AppContext& c);           // focused control's selection to the clipboard
 void PasteClipboard(AppContext& c);          // clipboard text as typed characters
 

@@ -16,6 +16,7 @@ void ClearPage(AppContext& c) {
 void DropObjects(PageState& pg) {
   pg.objects.clear();
   pg.names = NameIndex{};
+  pg.focus = pg.pressed = -1;
 }
 
 } // namespace yorv::forms

@@ -55,6 +55,8 @@ struct PageState {
   TextFormat format;
   bool vScroll = false;       // the vertical scroll bar is shown
   int32_t focus = -1;         // index in objects of the focused object; -1 = none
+  int32_t pressed = -1;       // index of the BUTTON, SUBMIT or CANCEL held down by the pen; -1 = none
+  bool repaint = false;       // a change waits to be painted
   bool failed = false;        // tag error: the page shows the error screen
   std::string excerpt;        // tag error: at most 255 bytes from the failing tag, blanks for controls
   size_t tagPos = 0;          // offset of the tag being parsed
@@ -69,7 +71,7 @@ struct PageState {
 
 // Forgets the page: objects, runs, pending text, flow, format and the error flag.
 void ClearPage(AppContext& c);
-// The objects only (and the name index), as a tag error leaves the page.
+// The objects only (and the name index, focus and pressed button), as a tag error leaves the page.
 void DropObjects(PageState& pg);
 
 } // namespace yorv::forms

@@ -4,10 +4,9 @@
 #include "forms/page_start.h"
 
 #include "forms/events.h"
+#include "forms/focus.h"
 #include "forms/markup.h"
-#include "forms/name_index.h"
 #include "forms/page.h"
-#include "forms/page_history.h"
 #include "forms/properties.h"
 #include "host/context.h"
 #include "platform/display.h"
@@ -90,17 +89,6 @@ int RunFormEvent(AppContext& c, int event, std::string_view name) {
   int rc = script::RunScript(st, nullptr, script::RunMode::kRoutine, index, true);
   noteScriptError(c);
   return rc;
-}
-
-bool TakesFocus(const FormObject& o) {
-  if (o.Hidden || o.kind == kKindHidden) return false;
-  switch (o.type) {
-  case kTypeFrame: return *IntProperty(o, "Tabbed") != 0;
-  case kTypeImage: return *IntProperty(o, "focussable") != 0;
-  case kTypeChart:
-  case kTypeScrollView: return true;
-  default: return o.type >= kTypeCheck && o.type <= kTypeCombo;
-  }
 }
 
 int StartParsedPage(AppContext& c) {

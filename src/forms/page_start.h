@@ -1,11 +1,9 @@
 // What follows a fresh markup pass (markup.h, StartParsedPage): the page's script found by its tag
-// or by the page's name, the form events that a page load raises, the initial focus and the
-// hit-test order. Script errors on the way become the host's pending error.
+// or by the page's name, and the form events that a page load raises. Script errors on the way
+// become the host's pending error.
 #pragma once
 #include <string>
 #include <string_view>
-
-#include "forms/form_object.h"
 
 namespace yorv {
 struct AppContext;
@@ -22,9 +20,5 @@ std::string PageScriptName(std::string_view address);
 // looked up by name when the scan did not index it. Returns the RunResult (kRunEnded without a
 // handler); an error it stops with becomes the pending error.
 int RunFormEvent(AppContext& c, int event, std::string_view name);
-
-// The object can take the focus: not hidden, of a class that takes input (a tabbed frame, a
-// focusable image).
-bool TakesFocus(const FormObject& o);
 
 } // namespace yorv::forms

@@ -106,6 +106,11 @@ std::string* TextProperty(FormObject& o, std::string_view name) {
   return p ? TextPlace(o, p) : nullptr;
 }
 
+const std::string* TextProperty(const FormObject& o, std::string_view name) {
+  PropRef p = FindProperty(o.kind, name, kPropText);
+  return p ? TextPlace(o, p) : nullptr;
+}
+
 void StoreValue(FormObject& o, std::string_view text) {
   o.value.assign(CutText(text, (size_t)o.MaxLength));
 }

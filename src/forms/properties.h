@@ -35,6 +35,8 @@ constexpr std::string_view kErrObjectNotFound = "Form Object Not Found ";
 constexpr std::string_view kErrReadonly = "Property Readonly";
 constexpr std::string_view kErrOutOfRange = "Value Out Of Range.";
 constexpr std::string_view kErrBounds = "Array/String bounds overflow";
+constexpr std::string_view kErrMethodNotFound = "Method not Found.";
+constexpr std::string_view kErrMethodNotFoundProperty = "Method not Found (Property?)"; // classes without methods
 
 struct PropRef {
   const PropRow* row = nullptr;
@@ -60,6 +62,7 @@ int32_t* IntProperty(FormObject& o, std::string_view name);
 const int32_t* IntProperty(const FormObject& o, std::string_view name);
 double* NumberProperty(FormObject& o, std::string_view name);
 std::string* TextProperty(FormObject& o, std::string_view name);
+const std::string* TextProperty(const FormObject& o, std::string_view name);
 
 // An attribute: no read-only check, markup-only rows included. Integers are decimal, colours
 // decimal or 0x-hex (16 bits), texts lose their %-escapes unless the name holds "format".

@@ -180,12 +180,12 @@ int64_t charStep(const AppContext& c, const Pen& pen, int64_t x, int64_t y, int 
   return x + width + right + f.extraAdvance + bold;
 }
 
-Pen penFor(AppContext& c, const Surface& s, int64_t lo, int64_t hi) {
+Pen penFor(const Surface& s, int64_t lo, int64_t hi, uint16_t ink) {
   Pen pen;
   pen.s = &s;
   pen.lo = std::max<int64_t>(lo, 0);
   pen.hi = std::min<int64_t>(hi, s.clipW);
-  pen.ink = c.fonts.textColour;
+  pen.ink = ink;
   return pen;
 }
 
@@ -257,7 +257,7 @@ int64_t toSurface(int v, int origin) { return (int)((unsigned)v - (unsigned)orig
 
 int DrawChar(AppContext& c, int x, int y, int code, int style, int slot, int leftClip, int rightClip) {
   Surface s = DrawTarget(c);
-  return saturate(charStep(c, penFor(c, s, leftClip, rightClip), x, y, code, style, slot));
+  return saturate(charStep(c, penFor(s, leftClip, rightClip, c.fonts.textColour), x, y, code, style, slot));
 }
 
 std::vector<uint16_t> DecodeText(const AppContext& c, std::string_view text, bool mnemonic) {
@@ -274,8 +274,12 @@ int TextWidth(const AppContext& c, const std::vector<uint16_t>& text, int style,
 int DrawText(AppContext& c, int x, int y, const std::vector<uint16_t>& text, int style, int slot, int leftClip,
              int rightClip) {
   noteShaping(c, text);
-  Surface s = DrawTarget(c);
-  Pen pen = penFor(c, s, leftClip, rightClip);
+  return DrawTextOn(c, DrawTarget(c), x, y, text, style, slot, c.fonts.textColour, leftClip, rightClip);
+}
+
+int DrawTextOn(const AppContext& c, const Surface& s, int x, int y, const std::vector<uint16_t>& text, int style,
+               int slot, uint16_t ink, int leftClip, int rightClip) {
+  Pen pen = penFor(s, leftClip, rightClip, ink);
   int64_t at = x;
   for (uint16_t ch : text) at = charStep(c, pen, at, y, ch, style, slot);
   return saturate(at);
@@ -359,7 +363,7 @@ int TextOutClipBuiltin(AppContext& c, int x, int y, std::string_view text, int s
   Surface s = DrawTarget(c);
   int64_t lo = toSurface(leftClip, c.draw.scrollX);
   int64_t hi = rightClip == -1 ? (int64_t)s.clipW : toSurface(rightClip, c.draw.scrollX);
-  Pen pen = penFor(c, s, lo, hi), measure;
+  Pen pen = penFor(s, lo, hi, c.fonts.textColour), measure;
   int64_t at = toSurface(x, c.draw.scrollX), sy = toSurface(y, c.draw.scrollY);
   size_t i = 0;
   for (; i < d.codes.size(); ++i) {

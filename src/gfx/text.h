@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gfx/surface.h"
+
 namespace yorv {
 struct AppContext;
 }
@@ -38,6 +40,10 @@ int TextWidth(const AppContext& c, const std::vector<uint16_t>& text, int style,
 // Draws a run of characters from x; returns the x after the last one.
 int DrawText(AppContext& c, int x, int y, const std::vector<uint16_t>& text, int style, int slot, int leftClip,
              int rightClip);
+// As DrawText, into `s` in colour `ink`: the context's font selection, text colour and drawing
+// target are neither used nor changed (the page painter draws many colours into the page).
+int DrawTextOn(const AppContext& c, const Surface& s, int x, int y, const std::vector<uint16_t>& text, int style,
+               int slot, uint16_t ink, int leftClip, int rightClip);
 // Breaks text into lines no wider than width (at spaces when it can, inside a word when a word
 // alone is too wide; a line feed always breaks). Returns [begin, end) index pairs.
 std::vector<std::pair<size_t, size_t>> BreakLines(const AppContext& c, const std::vector<uint16_t>& text, int style,

@@ -2,6 +2,7 @@
 #include "host/context.h"
 
 #include "forms/page_load.h"
+#include "forms/script_access.h"
 #include "gfx/surface.h"
 #include "host/log.h"
 
@@ -16,6 +17,7 @@ AppContext* CreateContext() {
   gfx::FillGreyLevels(*c);
   c->interp.host = c;
   c->interp.loadPage = forms::LoadPendingPage; // loadurl, submit and error-handler pages
+  c->interp.forms = &forms::ScriptAccess();
   c->bundle.hooks.fatal = FatalError;
   c->bundle.hooks.log = [](std::string_view line) { LogPrintf("%.*s", (int)line.size(), line.data()); };
   gApp = c;

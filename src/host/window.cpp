@@ -133,6 +133,7 @@ int MapVirtualKey(uintptr_t vk, bool shift) {
 }
 
 void Repaint(AppContext& c) {
+  c.page.repaint = false;
   forms::PaintPage(c);
   gfx::PresentSurface(c);
 }
@@ -156,6 +157,7 @@ void PeriodicTick(AppContext& c) {
       c.timers.last100 = now;
       forms::RepeatPenDown(c);
     }
+    if (c.page.repaint) Repaint(c); // a script changed an object since the last paint
   }
   c.timers.inTick = false;
 }

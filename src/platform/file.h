@@ -72,6 +72,14 @@ class File {
 // Opens a host path; check IsOpen().
 File FileOpen(const std::string& path, unsigned flags);
 
+// A new file beside target (TARGET.tmp-PID-N, made exclusively, 0666 less the umask, opened for
+// reading and writing) that becomes target when renamed over it; tmp receives its path. Check
+// IsOpen() (errno says why).
+File FileCreateBeside(const std::string& target, std::string& tmp);
+// Puts a file made by FileCreateBeside in target's place: f is synced and closed, then tmp is
+// renamed over target. False when any step failed; tmp is then removed and target untouched.
+bool FileCommitBeside(File& f, const std::string& tmp, const std::string& target);
+
 bool FileExists(const std::string& path);
 bool IsDirectory(const std::string& path);
 bool FileDelete(const std::string& path);   // true when gone afterwards

@@ -39,16 +39,10 @@ std::string writeError(const std::string& path) { return "cannot write " + path 
 // Writes data into a new file beside target and renames it over target; on failure the new file
 // is removed and errno tells why. mode: the new file's permission bits, or kModeAsCreated.
 bool replaceWith(const std::string& target, std::string_view data, int mode, bool sync) {
-  static std::atomic<unsigned> serial{0};
   std::string tmp;
-  int fd = -1;
-  for (int i = 0; i < kTempNameTries && fd < 0; ++i) {
-    tmp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-    fd = gFileCalls.open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0 && errno != EEXIST && errno != EINTR) return false;
-  }
-  if (fd < 0) return false;
-  File f(fd);
+  File f = FileCreateBeside(target, tmp);
+  if (!f.IsOpen()) return false;
+  int fd = f.Fd();
   bool ok = f.WriteAll(data.data(), data.size()) && (mode == kModeAsCreated || ::fchmod(fd, (mode_t)mode) == 0) &&
             (!sync || f.Sync());
   int saved = errno;
@@ -140,6 +134,24 @@ bool File::Truncate(int64_t size) { return gFileCalls.truncate(fd_, size) == 0; 
 bool File::Sync() { return gFileCalls.sync(fd_) == 0; }
 
 bool File::TryLockExclusive() { return ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
+
+File FileCreateBeside(const std::string& target, std::string& tmp) {
+  static std::atomic<unsigned> serial{0};
+  int fd = -1;
+  for (int i = 0; i < kTempNameTries && fd < 0; ++i) {
+    tmp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    fd = gFileCalls.open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && errno != EEXIST && errno != EINTR) break;
+  }
+  return File(fd);
+}
+
+bool FileCommitBeside(File& f, const std::string& tmp, const std::string& target) {
+  bool ok = f.Sync();
+  ok = f.Close() && ok && ::rename(tmp.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
 
 File FileOpen(const std::string& path, unsigned flags) {
   int f = 0;

@@ -8,6 +8,7 @@
 #include "script/code.h"
 #include "script/errors.h"
 #include "script/expr.h"
+#include "script/form_refs.h"
 #include "script/program.h"
 #include "script/resolve.h"
 #include "script/state.h"
@@ -197,7 +198,7 @@ void AssignElement(InterpState& st, const ElementRef& ref, const char* op, const
 // the errors for names that cannot start a statement.
 void Assignment(InterpState& st) {
   TokenState& t = st.tok;
-  if (t.text[0] == '#') return RaiseErrorDetail(st, ErrorText(kErrFormObject), std::string_view(t.text, (size_t)t.len), kErrFormObject);
+  if (t.text[0] == '#') return FormStatement(st);
   if (t.text[0] == '@') return RaiseError(st, kErrFieldsReadonly);
   Variable* v = TokenVariable(st);
   if (!v && st.error.number) return;

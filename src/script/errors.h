@@ -31,7 +31,7 @@ enum ErrorNumber : int {
   kErrCloseBraceExpected = 65,
   kErrSubNotClosed = 66, kErrLiteralTooLong = 68, kErrNoMemory = 69, kErrLoopNotClosed = 70,
   kErrWhileWend = 71, kErrCallMissing = 73, kErrFunctionsAssigned = 74, kErrEventNotSub = 75,
-  kErrTooManyParsers = 77, kErrTooManyLibs = 78,
+  kErrTooManyFiles = 76, kErrTooManyParsers = 77, kErrTooManyLibs = 78,
   kErrInvalidHandle = 80, kErrDimsMismatch = 83, kErrFieldsReadonly = 85,
   kErrStringToNumeric = 87, kErrStringOperator = 88, kErrDivideByZero = 91,
   kErrStackOverflow = 92, kErrStringName = 95, kErrUnsupportedVersion = 100,

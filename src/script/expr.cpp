@@ -18,6 +18,7 @@
 #include "script/calls.h"
 #include "script/code.h"
 #include "script/errors.h"
+#include "script/form_refs.h"
 #include "script/keywords.h"
 #include "script/operands.h"
 #include "script/params.h"
@@ -104,7 +105,7 @@ void climb(InterpState& st, Value& acc, int minPrec);
 
 void nameOperand(InterpState& st, Value& acc) {
   TokenState& t = st.tok;
-  if (t.text[0] == '#') return FormObjectOperand(st, std::string_view(t.text, (size_t)t.len));
+  if (t.text[0] == '#') return FormObjectOperand(st, acc);
   if (t.text[0] == '@') return FieldOperand(st, std::string_view(t.text, (size_t)t.len));
   Variable* v = TokenVariable(st);
   if (!v) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "builtins/script_files.h"
 #include "host/context.h"
 #include "host/log.h"
 #include "script/calls.h"
@@ -95,6 +96,7 @@ void ResetInterpreter(AppContext& c) {
 
 void ReleaseInterpreter(AppContext& c) {
   InterpState& st = c.interp;
+  builtins::CloseScriptFiles(c); // while the bundle its numbers use is still open
   ResetScript(c.interp);
   ReleaseExtensions(c, true);
   if (!LocalStackIntact(st.localStack)) LogPrintf("ERROR YBASIC LOCAL VAR STACK CORRUPTED \n");

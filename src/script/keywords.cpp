@@ -408,8 +408,8 @@ int LookupKeyword(std::string_view name) {
 
 bool RowReadsOnly(const KeywordRow* row) {
   static const std::array<bool, kKeywordRows> kReads = [] {
-    static constexpr std::string_view kNames[] = {"asc", "chr$", "find",   "format$", "lcase$", "left$",
-                                                  "len", "mid$", "right$", "space$",  "trim$",  "ucase$"};
+    static constexpr std::string_view kNames[] = {"asc",  "chr$",   "find",   "format$", "fwrite", "lcase$", "left$",
+                                                  "len",  "mid$",   "right$", "space$",  "trim$",  "ucase$"};
     std::array<bool, kKeywordRows> reads{};
     for (std::string_view name : kNames)
       if (const KeywordRow* r = LookupKeywordRow(name)) reads[(size_t)(r - KeywordTable().data())] = true;

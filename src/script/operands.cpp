@@ -142,12 +142,8 @@ void ContributeElement(InterpState& st, Value& acc, const ElementRef& ref) {
   }
 }
 
-// '#' names are form objects and '@' names record-set fields; both layers arrive with their
-// subsystems, until then every such reference finds nothing.
-void FormObjectOperand(InterpState& st, std::string_view name) {
-  RaiseErrorDetail(st, ErrorText(kErrFormObject), name, kErrFormObject);
-}
-
+// '@' names are record-set fields; that layer arrives with the database, until then every such
+// reference finds nothing.
 void FieldOperand(InterpState& st, std::string_view name) {
   char set = name.size() > 1 ? (char)(name[1] | 0x20) : 0;
   if (set < 'a' || set > 'j') return RaiseError(st, kErrWorkspaceRange);

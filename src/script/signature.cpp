@@ -54,9 +54,12 @@ Signature ParseSignature(std::string_view sig) {
 
 namespace {
 
-// Rows a sandboxed interpreter refuses: they reach outside the process or stall it.
-constexpr std::string_view kRefusedInSandbox[] = {"calllibfunc", "calllibfuncpas", "loadlib",  "os_exec",
-                                                  "playsound",   "recordsound",    "setosvar", "sleep"};
+// Rows a sandboxed interpreter refuses: they reach outside the process, change host files or
+// stall it. (fopen refuses host files there itself: memory files stay open to it.)
+constexpr std::string_view kRefusedInSandbox[] = {
+    "calllibfunc", "calllibfuncpas", "fcopy",       "fdelete",  "fmkdir", "frename",      "frmdir",
+    "loadlib",     "os_exec",        "playsound",   "recordsound", "saveblobfile", "setosvar", "sleep",
+    "writeprofile"};
 
 struct RowTable {
   RowCall row[kKeywordRows];

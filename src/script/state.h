@@ -40,6 +40,7 @@ struct Cursor {
 };
 
 struct TokenCacheEntry;
+struct FormAccess;
 
 // What describes one token. The token cache keeps the same record per position, so a cache hit
 // is one copy.
@@ -236,6 +237,7 @@ struct InterpState {
   TextSink reportSink = nullptr;      // the framed error report
   TextSink lineHook = nullptr;        // position markers met while executing (debugger)
   PageLoader loadPage = nullptr;      // the page load a finished outermost run asked for
+  const FormAccess* forms = nullptr;  // the form-object layer: '#' names (form_refs.h)
 
   // Limits that keep hostile scripts bounded (a device has far less memory than these).
   size_t maxStringBytes = 64u << 20;  // one text

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "builtins/script_files.h"
 #include "host/context.h"
 #include "host/log.h"
 #include "script/assign.h"
@@ -89,8 +90,10 @@ int exitStatement(InterpState& st) {
 
 enum PrintTarget : int { kToPage, kToPrinter, kToFile };
 
-void deliver(InterpState& st, int target, std::string_view text) {
+// file: the script file number of fprint. A short write raises error 32.
+void deliver(InterpState& st, int target, int32_t file, std::string_view text) {
   if (text.empty()) return;
+  if (target == kToFile) return (void)builtins::ScriptFilePrint(Host(st), file, text);
   if (target == kToPrinter) return LogPrintf("%s", std::string(text).c_str());
   if (st.printSink) return st.printSink(Host(st), text);
   ScriptLog(text);
@@ -102,11 +105,12 @@ void deliver(InterpState& st, int target, std::string_view text) {
 struct PrintLine {
   InterpState& st;
   int target;
+  int32_t file = -1; // fprint's file number
   size_t column = 0; // characters since the last line end
   std::string b;
 
   void flush() {
-    deliver(st, target, b);
+    deliver(st, target, file, b);
     b.clear();
   }
   void add(std::string_view s) {
@@ -150,13 +154,11 @@ bool stringItem(InterpState& st) {
 
 void printStatement(InterpState& st, int target) {
   TokenState& t = st.tok;
-  if (target == kToFile) {
-    int32_t handle;
-    if (!EvalInt(st, handle)) return;
-    if (handle < 0 || handle > 9) return RaiseError(st, kErrInvalidHandle);
-    return RaiseError(st, kErrFileNotOpen); // no script file is ever open before the file layer
+  PrintLine line{st, target, -1, 0, {}};
+  if (target == kToFile) { // "fprint n, items": the number must be open before the items run
+    if (!EvalInt(st, line.file) || !builtins::ScriptFileAt(Host(st), line.file)) return;
+    if (!IsDelimiter(t, GetToken(st), ',')) return RaiseError(st, kErrCommaExpected);
   }
-  PrintLine line{st, target, 0, {}};
   bool trailing = false; // the statement ended right after ';' or ','
   for (;;) {
     int type = GetToken(st);
@@ -192,7 +194,7 @@ bool StringItemStart(const TokenState& t, int type) {
 
 void RunPrint(InterpState& st, const Stmt& s) {
   TokenState& t = st.tok;
-  PrintLine line{st, s.row->id == kIdPprint ? kToPrinter : kToPage, 0, {}};
+  PrintLine line{st, s.row->id == kIdPprint ? kToPrinter : kToPage, -1, 0, {}};
   bool trailing = false;
   for (const PrintPart& p : s.print) {
     if (ReadingStopped(st)) return; // the next token reads as nothing

@@ -89,7 +89,7 @@ bool AssignText(InterpState& st, Text& t, std::string_view s) {
   size_t n = s.size();
   if (n + 1 >= (size_t)t.cap) return replaceBuffer(st, t, (size_t)std::max(t.cap, 0) + n + kStringGrowth, s.data(), n);
   if (!t.buf && !setCapacity(st, t, (size_t)t.cap, 0)) return false;
-  std::memmove(t.buf.get(), s.data(), n);
+  if (n) std::memmove(t.buf.get(), s.data(), n); // an empty view may carry a null pointer
   t.buf[n] = 0;
   t.SetLength(strnlen(t.buf.get(), n));
   return true;
@@ -141,7 +141,7 @@ bool AssignElementText(InterpState& st, Text& t, std::string_view s) {
     return true;
   }
   if (!t.buf && !setCapacity(st, t, (size_t)t.cap, 0)) return false;
-  std::memmove(t.buf.get(), s.data(), n);
+  if (n) std::memmove(t.buf.get(), s.data(), n); // an empty view may carry a null pointer
   t.buf[n] = 0;
   t.SetLength(strnlen(t.buf.get(), n));
   return true;

@@ -1,15 +1,18 @@
 // Any bytes as page markup: a fresh pass (which starts the page's scripts), then the same bytes
-// appended; the error screen, values and properties of whatever objects were made are read back.
+// appended; the page is painted, and the error screen, values and properties of whatever objects
+// were made are read back.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "forms/events.h"
 #include "forms/markup.h"
 #include "forms/object_value.h"
 #include "forms/page.h"
 #include "forms/properties.h"
 #include "forms/tag_error.h"
+#include "gfx/surface.h"
 #include "host/context.h"
 #include "platform/system.h"
 #include "script/interp.h"
@@ -19,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace yorv;
   static AppContext* c = [] {
     AppContext* ctx = CreateContext();
-    ctx->display.width = 240;
+    gfx::CreateSurface(*ctx, 240, 268);
     // A fresh page runs its YBASIC tags: bounded, without processes or libraries, no page loads.
     script::InterpState& st = ctx->interp;
     st.statementLimit = 5000;
@@ -39,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   forms::ParsePage(*c, text, "!fuzz.frm", false);
   forms::ParsePage(*c, text, "!fuzz.frm", true);
   forms::TagErrorScreen(*c);
+  forms::PaintPage(*c);
   forms::FormError err;
   std::string out;
   double v = 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "forms/markup.h"
 #include "host/context.h"
 #include "platform/system.h"
 #include "script/encode.h"
@@ -37,6 +38,14 @@ AppContext& context() {
   }();
   return *c;
 }
+
+// The page every run starts on: '#' names find one object of each class scripts change here.
+constexpr std::string_view kPage =
+    "<TEXT NAME=\"t\" VALUE=\"abc\"><TEXT NAME=\"t\"><PASSWORD NAME=\"p\"><MULTILINE NAME=\"m\">"
+    "<CHECK NAME=\"c\" CHECKED=\"1\"><RADIO NAME=\"r\" VALUE=\"a\"><RADIO NAME=\"r\" VALUE=\"b\">"
+    "<LIST NAME=\"l\" ITEMS=\"1,one,2,two\"><FULLLIST NAME=\"f\" ITEMS=\"1,one\"><COMBO NAME=\"cb\" ITEMS=\"x,y\">"
+    "<LABEL NAME=\"lb\" VALUE=\"hi\"><BUTTON NAME=\"b\" VALUE=\"ok\"><SLIDER NAME=\"s\"><CALC NAME=\"k\">"
+    "<TITLE VALUE=\"x\"><HR><POLY NAME=\"py\" COORDS=\"1,2,3,4\">";
 
 // The first byte F1, F2 or F3 asks for the rest encoded: coded text, an image, an image with slots.
 constexpr uint8_t kSlotsImage = 0xF3;
@@ -80,6 +89,7 @@ std::string run(const uint8_t* data, size_t size, bool compile, int encoding = -
   st.sandboxed = true;
   st.maxStringBytes = 64 << 10;
   st.maxArrayBytes = 256 << 10;
+  forms::ParsePage(c, kPage, "!f.frm", false); // both runs find the page as it was
 
   std::string bytes = prepare(c, data, size, encoding);
   st.authenticated = size > 0 && (data[0] & 1);

@@ -23,20 +23,6 @@ class PackedFilesTest : public test::ContextTest {
     bundle::BundleClose(c->bundle);
     ContextTest::TearDown();
   }
-  void writeHost(const std::string& name, std::string_view data) {
-    std::string error;
-    ASSERT_TRUE(platform::WriteOutputFile(platform::DevicePath(name), data, error)) << error;
-  }
-  std::string readHost(const std::string& name) {
-    std::string out;
-    platform::ReadFile(platform::DevicePath(name), out);
-    return out;
-  }
-  std::string readBundle(const std::string& name) {
-    std::string out;
-    bundle::BundleReadWhole(c->bundle, name, out);
-    return out;
-  }
 };
 
 TEST_F(PackedFilesTest, PacksIntoTheBundleAndUnpacksBackToTheHost) {

@@ -115,25 +115,7 @@ TEST(XmlReaderTest, StripRemovesTagsOutsideQuotes) {
   }
 }
 
-class XmlFileTest : public test::ScriptTest {
- protected:
-  void SetUp() override {
-    ScriptTest::SetUp();
-    ASSERT_EQ(bundle::BundleOpen(c->bundle, root + "/app.bdb", 1, 20, 0), 1);
-  }
-  void TearDown() override {
-    bundle::BundleClose(c->bundle);
-    ScriptTest::TearDown();
-  }
-  // Runs an inline script; its print output, with "error N" when it ended with one.
-  std::string run(const std::string& text) {
-    output().clear();
-    EXPECT_EQ(script::LoadScriptBytes(c->interp, text, script::kFormInline), 1);
-    script::RunLoadedScript(*c);
-    int n = c->interp.error.number;
-    return output() + (n ? "error " + std::to_string(n) : "");
-  }
-};
+using XmlFileTest = test::BundleScriptTest;
 
 TEST_F(XmlFileTest, ParsesBundleAndHostFilesWhole) {
   std::string doc = "<cfg><host>a.example</host><port>80</port></cfg>";

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bundle/bundle_file.h"
+#include "bundle/container.h"
 #include "platform/file.h"
 #include "platform/registry.h"
 #include "platform/system.h"
@@ -62,6 +64,23 @@ void ContextTest::TearDown() {
   RemoveTree(root);
 }
 
+void ContextTest::writeHost(const std::string& name, std::string_view data) {
+  std::string error;
+  ASSERT_TRUE(platform::WriteOutputFile(platform::DevicePath(name), data, error)) << error;
+}
+
+std::string ContextTest::readHost(const std::string& name) {
+  std::string out;
+  platform::ReadFile(platform::DevicePath(name), out);
+  return out;
+}
+
+std::string ContextTest::readBundle(const std::string& name) {
+  std::string out;
+  bundle::BundleReadWhole(c->bundle, name, out);
+  return out;
+}
+
 void ScriptTest::SetUp() {
   ContextTest::SetUp();
   script::ResetInterpreter(*c);
@@ -84,6 +103,25 @@ std::string ScriptTest::log() {
   std::string text;
   platform::ReadFile(platform::DevicePath("\\temp\\Yorv.log"), text);
   return text;
+}
+
+void BundleScriptTest::SetUp() {
+  ScriptTest::SetUp();
+  ASSERT_EQ(bundle::BundleOpen(c->bundle, root + "/app.bdb", 1, 20, 0), 1);
+}
+
+void BundleScriptTest::TearDown() {
+  script::ReleaseInterpreter(*c); // the script's files close while their bundle is open
+  bundle::BundleClose(c->bundle);
+  ScriptTest::TearDown();
+}
+
+std::string BundleScriptTest::run(const std::string& text) {
+  output().clear();
+  EXPECT_EQ(script::LoadScriptBytes(c->interp, text, script::kFormInline), 1);
+  script::RunLoadedScript(*c);
+  int n = c->interp.error.number;
+  return output() + (n ? "error " + std::to_string(n) : "");
 }
 
 } // namespace yorv::test

@@ -30,6 +30,10 @@ class ContextTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Whole files: a host file by its device path, a file of the context's bundle.
+  void writeHost(const std::string& name, std::string_view data);
+  std::string readHost(const std::string& name);
+  std::string readBundle(const std::string& name);
   AppContext* c = nullptr;
   std::string root;
 };
@@ -43,6 +47,15 @@ class ScriptTest : public ContextTest {
   static std::string& output();
   // The device log file ("\\temp\\Yorv.log"), for tests that turn kLogFile on.
   std::string log();
+};
+
+// A script context with a read-write bundle of its own (ROOT/app.bdb) open.
+class BundleScriptTest : public ScriptTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Runs an inline script; its print output, with "error N" when it ended with one.
+  std::string run(const std::string& text);
 };
 
 } // namespace yorv::test

@@ -157,8 +157,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ybasic: %s\n", error.c_str());
     if (status == 0) status = 2;
   }
+  script::ReleaseInterpreter(c); // closes the script's files, then the bundle goes
   if (!bundlePath.empty()) bundle::BundleClose(c.bundle);
-  script::ReleaseInterpreter(c);
   DestroyContext(&c);
   return status;
 }

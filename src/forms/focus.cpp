@@ -1,0 +1,35 @@
+// Focus order.
+#include "forms/focus.h"
+
+namespace yorv::forms {
+
+bool TakesFocus(const FormObject& o) {
+  if (o.Hidden || o.kind == kKindHidden) return false;
+  if (o.type == kTypeImage) return !o.handler.empty();
+  if (o.type == kTypeFrame) return false; // tab strips come with the frame control
+  return (o.type >= kTypeCheck && o.type <= kTypeCombo) || o.type == kTypeChart || o.type == kTypeScrollView;
+}
+
+int ObjectNumber(const PageState& pg, const FormObject& o) {
+  for (size_t k = 0; k < pg.objects.size(); ++k)
+    if (pg.objects[k].get() == &o) return (int)k;
+  return -1;
+}
+
+void FocusObject(PageState& pg, const FormObject& o) { pg.focus = ObjectNumber(pg, o); }
+
+void MoveFocusFrom(PageState& pg, const FormObject& o) {
+  int from = ObjectNumber(pg, o);
+  if (from < 0 || from != pg.focus) return;
+  int n = (int)pg.objects.size();
+  pg.focus = -1;
+  for (int step = 1; step < n; ++step) {
+    int k = (from + step) % n;
+    if (TakesFocus(*pg.objects[(size_t)k])) {
+      pg.focus = k;
+      return;
+    }
+  }
+}
+
+} // namespace yorv::forms

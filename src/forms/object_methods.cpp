@@ -1,0 +1,338 @@
+// Methods and indexed properties (object_methods.h): one table of statements and one of reads,
+// each row naming the classes it serves. The controls whose own code comes later (EGRID, TREE,
+// FRAME, CHART, SCROLLVIEW, YDO, button images) have no rows yet: their names are not found.
+#include "forms/object_methods.h"
+
+#include <cstdint>
+#include <string>
+
+#include "forms/attr_values.h"
+#include "forms/focus.h"
+#include "forms/name_index.h"
+#include "forms/object_value.h"
+#include "forms/script_access.h"
+#include "gfx/fonts.h"
+#include "host/context.h"
+#include "script/errors.h"
+#include "script/params.h"
+#include "script/state.h"
+#include "script/tokens.h"
+
+namespace yorv::forms {
+
+namespace {
+
+using script::ParamOut;
+using script::Value;
+
+constexpr uint64_t bit(ObjType t) { return uint64_t{1} << t; }
+constexpr uint64_t kAll = ~uint64_t{0};
+constexpr uint64_t kLists = bit(kTypeList) | bit(kTypeCombo); // FULLLIST is a LIST kind
+constexpr uint64_t kTextFields = bit(kTypeText);
+// Classes with methods of their own: a name none of their rows knows is "Method not Found.".
+constexpr uint64_t kOwnMethods = kLists | bit(kTypeButton) | bit(kTypeSubmit) | bit(kTypeYdo) | bit(kTypeChart) |
+                                 bit(kTypeScrollView) | bit(kTypeEgrid) | bit(kTypeTree);
+
+bool serves(uint64_t types, const FormObject& o) { return (types & bit(o.type)) != 0; }
+
+script::InterpState& interp(AppContext& c) { return c.interp; }
+
+// --- Reading arguments from the program pointer -------------------------------------------------
+
+// The next token is the delimiter ch; else the error `missing` (none when reading stopped).
+bool expect(AppContext& c, char ch, int missing) {
+  script::InterpState& st = interp(c);
+  int type = script::GetToken(st);
+  if (script::IsDelimiter(st.tok, type, ch)) return true;
+  if (type != script::kTokNone) script::RaiseError(st, missing);
+  return false;
+}
+
+// Arguments by signature, in parentheses when `paren` (a missing ')' is "',' Expected "), else as
+// they stand before the statement's end.
+bool arguments(AppContext& c, std::string_view sig, std::initializer_list<ParamOut> outs, bool paren) {
+  if (paren && !expect(c, '(', script::kErrOpenParenExpected)) return false;
+  if (!sig.empty() && script::GetYBasicParams(c, nullptr, sig, outs) < 0) return false;
+  return !paren || expect(c, ')', script::kErrCommaExpected);
+}
+
+// Optional parentheses around a statement's arguments.
+bool methodArguments(AppContext& c, std::string_view sig, std::initializer_list<ParamOut> outs) {
+  bool paren = *script::SkipBlanks(interp(c).tok.at.prog) == '(';
+  return arguments(c, sig, outs, paren);
+}
+
+// `(index) = value` of an indexed property written as a statement.
+bool indexedWrite(AppContext& c, int32_t& index, ParamOut value, std::string_view valueSig) {
+  return arguments(c, "i", {&index}, true) && expect(c, '=', script::kErrEqualsExpected) &&
+         script::GetYBasicParams(c, nullptr, valueSig, {value}) >= 0;
+}
+
+bool fail(AppContext& c, std::string_view message) {
+  RaiseFormError(c, {message, {}});
+  return false;
+}
+
+// --- Items of LIST, FULLLIST and COMBO ----------------------------------------------------------
+
+ListState& items(FormObject& o) { return std::get<ListState>(o.state); }
+int32_t& selection(FormObject& o) { return *IntProperty(o, "SelIDX"); }
+bool multiSelect(FormObject& o) {
+  const int32_t* m = IntProperty(o, "MultiSelect");
+  return m && *m;
+}
+
+void countItems(FormObject& o) { *IntProperty(o, "ItemCount") = (int32_t)items(o).items.size(); }
+
+// Item i, or null after "Value Out Of Range.".
+ListItem* item(AppContext& c, FormObject& o, int32_t i) {
+  std::vector<ListItem>& list = items(o).items;
+  if (i < 0 || (size_t)i >= list.size()) return fail(c, kErrOutOfRange), nullptr;
+  return &list[(size_t)i];
+}
+
+int addItem(AppContext& c, FormObject& o) {
+  Value value, label;
+  script::MakeString(value, script::kDefaultStringCapacity);
+  script::MakeString(label, script::kDefaultStringCapacity);
+  bool ok = o.type == kTypeCombo ? methodArguments(c, "s", {&label}) : methodArguments(c, "ss", {&value, &label});
+  if (!ok) return 0;
+  items(o).items.push_back(ListItem{std::string(value.view()), std::string(label.view())});
+  countItems(o);
+  return 1;
+}
+
+int removeAll(AppContext& c, FormObject& o) {
+  if (!methodArguments(c, "", {})) return 0;
+  items(o).items.clear();
+  selection(o) = -1;
+  countItems(o);
+  return 1;
+}
+
+int removeItem(AppContext& c, FormObject& o) {
+  int32_t i = 0;
+  if (!methodArguments(c, "i", {&i}) || !item(c, o, i)) return 0;
+  std::vector<ListItem>& list = items(o).items;
+  list.erase(list.begin() + i);
+  int32_t& sel = selection(o);
+  if (sel == i) sel = -1;
+  else if (sel > i) --sel;
+  countItems(o);
+  return 1;
+}
+
+int clearMarks(AppContext& c, FormObject& o) {
+  if (!methodArguments(c, "", {})) return 0;
+  for (ListItem& it : items(o).items) it.marked = false;
+  return 1;
+}
+
+int setSelected(AppContext& c, FormObject& o) {
+  int32_t i = 0, flag = 0;
+  if (!indexedWrite(c, i, &flag, "i")) return 0;
+  ListItem* it = item(c, o, i);
+  if (!it) return 0;
+  if (multiSelect(o)) it->marked = flag != 0;
+  else selection(o) = i;
+  return 1;
+}
+
+int setItemImage(AppContext& c, FormObject& o) {
+  int32_t i = 0, image = 0;
+  if (!indexedWrite(c, i, &image, "i")) return 0;
+  ListItem* it = item(c, o, i);
+  if (it) it->image = image;
+  return it ? 1 : 0;
+}
+
+// ItemLabel$(i) = text, and ItemValue$(i) = text of LIST and FULLLIST.
+template <std::string ListItem::*field>
+int setItemText(AppContext& c, FormObject& o) {
+  if (field == &ListItem::value && o.type == kTypeCombo) return fail(c, kErrMethodNotFound), 0;
+  int32_t i = 0;
+  Value text;
+  script::MakeString(text, script::kDefaultStringCapacity);
+  if (!indexedWrite(c, i, &text, "s")) return 0;
+  ListItem* it = item(c, o, i);
+  if (it) it->*field = std::string(text.view());
+  return it ? 1 : 0;
+}
+
+// --- Methods every class has --------------------------------------------------------------------
+
+int setFocus(AppContext& c, FormObject& o) {
+  if (!methodArguments(c, "", {})) return 0;
+  FocusObject(c.page, o);
+  c.page.repaint = true;
+  return 1;
+}
+
+int show(AppContext& c, FormObject& o) {
+  if (!methodArguments(c, "", {})) return 0;
+  o.Hidden = 0;
+  ApplyDue(c, o, kDueRepaint);
+  return 1;
+}
+
+int hide(AppContext& c, FormObject& o) {
+  if (!methodArguments(c, "", {})) return 0;
+  o.Hidden = 1;
+  ApplyDue(c, o, kDueRepaint | kDueFocusNext);
+  return 1;
+}
+
+int paint(AppContext& c, FormObject& o) {
+  int32_t flush = 0;
+  if (!methodArguments(c, "i", {&flush})) return 0;
+  ApplyDue(c, o, kDueRepaint);
+  return 1;
+}
+
+int move(AppContext& c, FormObject& o) {
+  int32_t dx = 0, dy = 0, flush = 0;
+  if (!methodArguments(c, "iii", {&dx, &dy, &flush})) return 0;
+  o.X = (int32_t)((uint32_t)o.X + (uint32_t)dx);
+  o.Y = (int32_t)((uint32_t)o.Y + (uint32_t)dy);
+  ApplyDue(c, o, kDueRepaint);
+  return 1;
+}
+
+struct MethodRow {
+  std::string_view name;
+  uint64_t types;
+  int (*fn)(AppContext& c, FormObject& o);
+};
+
+constexpr MethodRow kMethods[] = {
+    {"setfocus", kAll, setFocus},
+    {"show", kAll, show},
+    {"hide", kAll, hide},
+    {"paint", kAll, paint},
+    {"move", kAll, move},
+    {"additem", kLists, addItem},
+    {"removeall", kLists, removeAll},
+    {"removeitem", kLists, removeItem},
+    {"ClearSel", kLists, clearMarks},
+    {"selected", kLists, setSelected},
+    {"ItemImage", kLists, setItemImage},
+    {"ItemLabel", kLists, setItemText<&ListItem::label>},
+    {"ItemValue", kLists, setItemText<&ListItem::value>},
+};
+
+// --- Indexed properties read in expressions -----------------------------------------------------
+
+void number(Value& out, double d) {
+  out.type = script::kTypeDouble;
+  script::PutReal(out, d);
+}
+
+// The argument list of an indexed read: "(i)" when it has one.
+bool readIndex(AppContext& c, bool withArgs, int32_t& i) {
+  if (!withArgs) return fail(c, kErrMethodNotFound);
+  return arguments(c, "i", {&i}, true);
+}
+
+// No argument list, or an empty one.
+bool noArguments(AppContext& c, bool withArgs) { return !withArgs || arguments(c, "", {}, true); }
+
+int readCursor(AppContext& c, FormObject& o, bool, bool withArgs, Value& out) {
+  if (!noArguments(c, withArgs)) return 0;
+  return number(out, o.scroll + o.caret), 1;
+}
+
+int readMaxLength(AppContext& c, FormObject& o, bool, bool withArgs, Value& out) {
+  if (!noArguments(c, withArgs)) return 0;
+  return number(out, o.MaxLength), 1;
+}
+
+int readDispLines(AppContext& c, FormObject& o, bool, bool withArgs, Value& out) {
+  if (!noArguments(c, withArgs)) return 0;
+  int line = gfx::LineHeight(c, o.Font);
+  return number(out, line > 0 ? o.H / line : 0), 1;
+}
+
+int readSelected(AppContext& c, FormObject& o, bool, bool withArgs, Value& out) {
+  int32_t i = 0;
+  if (!readIndex(c, withArgs, i)) return 0;
+  ListItem* it = item(c, o, i);
+  if (!it) return 0;
+  return number(out, multiSelect(o) ? it->marked : selection(o) == i), 1;
+}
+
+int readItemImage(AppContext& c, FormObject& o, bool, bool withArgs, Value& out) {
+  int32_t i = 0;
+  if (!readIndex(c, withArgs, i)) return 0;
+  ListItem* it = item(c, o, i);
+  return it ? (number(out, it->image), 1) : 0;
+}
+
+template <std::string ListItem::*field>
+int readItemText(AppContext& c, FormObject& o, bool text, bool withArgs, Value& out) {
+  if (field == &ListItem::value && o.type == kTypeCombo) return fail(c, kErrMethodNotFound), 0;
+  int32_t i = 0;
+  if (!readIndex(c, withArgs, i)) return 0;
+  ListItem* it = item(c, o, i);
+  if (!it) return 0;
+  if (!text) return number(out, ReadNumber(it->*field)), 1;
+  return script::AssignText(c.interp, out.text, it->*field) ? 1 : 0;
+}
+
+// The values of the marked items of a FULLLIST, joined by commas.
+int readMarkedValues(AppContext& c, FormObject& o, bool text, bool withArgs, Value& out) {
+  if (o.kind != kKindFullList) return fail(c, kErrMethodNotFound), 0;
+  if (!noArguments(c, withArgs)) return 0;
+  std::string joined;
+  for (const ListItem& it : items(o).items)
+    if (it.marked) joined += (joined.empty() ? "" : ",") + it.value;
+  if (!text) return number(out, ReadNumber(joined)), 1;
+  return script::AssignText(c.interp, out.text, joined) ? 1 : 0;
+}
+
+struct ReadRow {
+  std::string_view name;
+  uint64_t types;
+  int (*fn)(AppContext& c, FormObject& o, bool text, bool withArgs, Value& out);
+};
+
+constexpr ReadRow kReads[] = {
+    {"cursor", kTextFields, readCursor},
+    {"maxlength", kTextFields, readMaxLength},
+    {"DispLines", kTextFields | bit(kTypeLabel), readDispLines},
+    {"selected", kLists, readSelected},
+    {"itemimage", kLists, readItemImage},
+    {"itemvalue", kLists, readItemText<&ListItem::value>},
+    {"itemlabel", kLists, readItemText<&ListItem::label>},
+    {"mulselval", kLists, readMarkedValues},
+};
+
+} // namespace
+
+int CallMethod(AppContext& c, FormObject& o, std::string_view name) {
+  for (const MethodRow& row : kMethods)
+    if (serves(row.types, o) && SameName(row.name, name)) return row.fn(c, o);
+  if (serves(kOwnMethods, o)) return RaiseFormError(c, {kErrMethodNotFound, std::string(name)}), 0;
+  RaiseFormError(c, {kErrMethodNotFoundProperty, std::string(name)});
+  return 0;
+}
+
+int ReadIndexed(AppContext& c, FormObject& o, std::string_view name, bool text, bool withArgs, Value& out) {
+  for (const ReadRow& row : kReads)
+    if (serves(row.types, o) && SameName(row.name, name)) return row.fn(c, o, text, withArgs, out);
+  if (!withArgs) return RaiseFormError(c, {kErrPropertyNotFound, std::string(name)}), 0;
+  RaiseFormError(c, {kErrMethodNotFound, std::string(name)});
+  return 0;
+}
+
+// The grid's cells belong to the EGRID control; every other class has no such method.
+int GridCell(AppContext& c, FormObject& o, bool, Value&) {
+  RaiseFormError(c, {kErrMethodNotFound, o.Name});
+  return 0;
+}
+
+int WriteGridCell(AppContext& c, FormObject& o) {
+  RaiseFormError(c, {kErrMethodNotFound, o.Name});
+  return 0;
+}
+
+} // namespace yorv::forms

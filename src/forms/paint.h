@@ -1,0 +1,82 @@
+// The page painter's shared parts: the canvas a control paints on, its place on the surface, the
+// look (normal or focused colours) it paints in, the box and text helpers, and the paint function
+// of each control family. The page itself (background, controls in order, free text, scroll bar):
+// paint_page.cpp; the families: paint_text_fields.cpp, paint_buttons.cpp, paint_shapes.cpp,
+// paint_plain.cpp.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "forms/form_object.h"
+#include "gfx/surface.h"
+
+namespace yorv {
+struct AppContext;
+}
+
+namespace yorv::forms {
+
+// Style bits of a control as the painter reads them.
+enum ControlStyle : int32_t {
+  kStyleCharMask = 0x0F, // the text's character style (gfx::TextStyle: inverse, underline, dotted, bold)
+  kStyleCentre = 0x10,   // text centred in the box
+  kStyleBoxRight = 0x20, // CHECK, RADIO: the box at the right end
+  kStyleRight = 0x40,    // text against the right edge
+};
+
+constexpr int kTextInset = 2;    // pixels between a box's edge and its text
+constexpr int kCaretWidth = 1;
+
+// What every control paints on: the context for fonts and styles (read only), and the page
+// surface, clipped to the client area.
+struct Canvas {
+  const AppContext& c;
+  gfx::Surface s;
+};
+
+// Where one object is painted and in which state.
+struct Place {
+  int x = 0, y = 0, w = 0, h = 0; // surface pixels
+  bool focused = false;           // the page's focused object: painted in its selected look
+  bool pressed = false;           // a button held down by the pen
+};
+
+// The colours an object paints in; kNoColour fields are not painted.
+struct Look {
+  int32_t fg = kNoColour, bg = kNoColour, brdr = kNoColour;
+  int32_t grad = kNoColour, gradDir = 0; // gradient from bg to grad (gfx::GradientType)
+};
+
+using PaintFn = void (*)(const Canvas& cv, const FormObject& o, const Place& p);
+
+inline bool HasColour(int32_t colour) { return colour >= 0 && colour <= 0xFFFF; }
+
+// The normal look, or the Sel* look when focused.
+Look LookOf(const FormObject& o, bool focused);
+// The box's background (plain or gradient) and one-pixel border, rounded when the object has a
+// Radius (Corner picks the corners, 0 all).
+void PaintBox(const gfx::Surface& s, const FormObject& o, const Place& p, const Look& l);
+// Where a line `width` pixels wide starts in [lo, hi) under the style's alignment bits; never left
+// of lo.
+int AlignedX(int32_t style, int lo, int hi, int width);
+// One line of text inside the place, vertically centred, aligned and styled by `style`
+// (ControlStyle bits), clipped to the box less its insets.
+void PaintBoxText(const Canvas& cv, const FormObject& o, const Place& p, std::string_view text, int32_t colour,
+                  int32_t style);
+
+// --- The families (one function per class) ---
+void PaintTextField(const Canvas& cv, const FormObject& o, const Place& p); // TEXT PASSWORD DATE CALC READONLY POPUP
+void PaintMultiline(const Canvas& cv, const FormObject& o, const Place& p);
+void PaintSignature(const Canvas& cv, const FormObject& o, const Place& p);
+void PaintLabel(const Canvas& cv, const FormObject& o, const Place& p);
+void PaintCheck(const Canvas& cv, const FormObject& o, const Place& p);
+void PaintRadio(const Canvas& cv, const FormObject& o, const Place& p);
+void PaintLink(const Canvas& cv, const FormObject& o, const Place& p);
+void PaintButton(const Canvas& cv, const FormObject& o, const Place& p); // BUTTON SUBMIT CANCEL
+void PaintRule(const Canvas& cv, const FormObject& o, const Place& p);   // HR
+void PaintPoly(const Canvas& cv, const FormObject& o, const Place& p);
+void PaintTitle(const Canvas& cv, const FormObject& o, const Place& p);
+void PaintPlain(const Canvas& cv, const FormObject& o, const Place& p);  // classes drawn by later work
+void PaintFrame(const Canvas& cv, const FormObject& o, const Place& p);  // FRAME: its border only
+
+} // namespace yorv::forms

@@ -1,0 +1,188 @@
+// The text browser painter: the page background, the visible controls in page order (each by the
+// paint function of its class, table below), the free text runs over them in their format, then
+// the vertical scroll bar when the page is taller than the client area. A page that failed to
+// parse shows the tag-error screen instead. The control families: paint.h.
+#include <algorithm>
+#include <vector>
+
+#include "forms/events.h"
+#include "forms/paint.h"
+#include "forms/page.h"
+#include "forms/style_table.h"
+#include "forms/tag_error.h"
+#include "gfx/fonts.h"
+#include "gfx/primitives.h"
+#include "gfx/text.h"
+#include "host/context.h"
+
+namespace yorv::forms {
+
+namespace {
+
+// How the page places a class's box.
+enum PlaceRule : int {
+  kBoxed,       // the object's X, Y, W, H; not painted when wholly outside the client area
+  kSpansClient, // across the client width at the object's Y (TITLE)
+  kUnbounded,   // draws outside its box (POLY's points): always painted, the primitives clip
+};
+
+struct PaintRow {
+  Kind kind;
+  PaintFn paint; // null: the class draws nothing
+  PlaceRule rule = kBoxed;
+};
+
+constexpr PaintRow kPainters[] = {
+    {kKindCheck, PaintCheck},          {kKindText, PaintTextField},      {kKindList, PaintPlain},
+    {kKindRadio, PaintRadio},          {kKindLink, PaintLink},           {kKindButton, PaintButton},
+    {kKindSubmit, PaintButton},        {kKindEgrid, PaintPlain},         {kKindYdo, PaintPlain},
+    {kKindSlider, PaintPlain},         {kKindSpin, PaintPlain},          {kKindTree, PaintPlain},
+    {kKindFrame, PaintFrame},          {kKindCombo, PaintPlain},         {kKindFullList, PaintPlain},
+    {kKindImage, PaintPlain},          {kKindHidden, nullptr},           {kKindYbasic, nullptr},
+    {kKindLabel, PaintLabel},          {kKindHr, PaintRule},             {kKindPoly, PaintPoly, kUnbounded},
+    {kKindPassword, PaintTextField},   {kKindDate, PaintTextField},      {kKindLut, PaintPlain},
+    {kKindSignature, PaintSignature},  {kKindReadOnly, PaintTextField},  {kKindMultiline, PaintMultiline},
+    {kKindGrid, PaintPlain},           {kKindPopup, PaintTextField},     {kKindCancel, PaintButton},
+    {kKindCalc, PaintTextField},       {kKindFormat, nullptr},           {kKindTitle, PaintTitle, kSpansClient},
+    {kKindChart, PaintPlain},          {kKindScrollView, PaintPlain},
+};
+
+constexpr bool inKindOrder() {
+  for (size_t i = 0; i < std::size(kPainters); ++i)
+    if (kPainters[i].kind != (Kind)(i + 1)) return false;
+  return true;
+}
+static_assert(std::size(kPainters) == kKinds - 1 && inKindOrder(), "one row per kind, in kind order");
+
+constexpr int kPlaceLimit = 1 << 28; // places are kept within +-this so sums inside a painter cannot overflow
+constexpr int kArrowRows = 4;        // scroll-bar arrows: a triangle this many rows high
+constexpr int kMinThumb = 8;
+
+// Greys (0..255) of the page background and the scroll bar.
+constexpr int kBackgroundGrey = 255;
+constexpr int kTrackGrey = 238, kButtonGrey = 212, kThumbGrey = 192, kEdgeGrey = 128;
+
+uint16_t grey(const gfx::Surface& s, int v) { return gfx::PackRgb(gfx::Packing(s.bits), v, v, v); }
+
+int clampPlace(int64_t v) { return (int)std::clamp<int64_t>(v, -kPlaceLimit, kPlaceLimit); }
+
+// The page's free-text colour (also the title bar's foreground).
+uint16_t textColour(const AppContext& c) { return (uint16_t)c.styles.table[(size_t)kStyleTitleForeground]; }
+
+Place placeOf(const AppContext& c, const gfx::Surface& s, const FormObject& o, PlaceRule rule, int index) {
+  const PageState& pg = c.page;
+  const int64_t ox = o.Scrollable ? c.draw.scrollX : 0, oy = o.Scrollable ? c.draw.scrollY : 0;
+  Place p;
+  p.x = clampPlace((int64_t)o.X - ox);
+  p.y = clampPlace((int64_t)o.Y - oy);
+  p.w = std::clamp(o.W, 0, kPlaceLimit);
+  p.h = std::clamp(o.H, 0, kPlaceLimit);
+  if (rule == kSpansClient) p.x = 0, p.w = s.clipW;
+  p.focused = index == pg.focus;
+  p.pressed = index == pg.pressed;
+  return p;
+}
+
+bool inClient(const gfx::Surface& s, const Place& p) {
+  return p.x < s.clipW && p.y < s.clipH && p.x + p.w > 0 && p.y + p.h > 0;
+}
+
+void paintObjects(const Canvas& cv) {
+  const PageState& pg = cv.c.page;
+  for (size_t i = 0; i < pg.objects.size(); ++i) {
+    const FormObject& o = *pg.objects[i];
+    if (o.Hidden || o.kind < 1 || o.kind >= kKinds) continue;
+    const PaintRow& row = kPainters[(size_t)o.kind - 1];
+    if (!row.paint) continue;
+    Place p = placeOf(cv.c, cv.s, o, row.rule, (int)i);
+    if (row.rule != kUnbounded && !inClient(cv.s, p)) continue;
+    row.paint(cv, o, p);
+  }
+}
+
+// Free text: each run in its font and style, over its background and inside its border when
+// the text format gave them.
+void paintRuns(const Canvas& cv) {
+  const AppContext& c = cv.c;
+  const uint16_t pageInk = textColour(c);
+  for (const TextRun& r : c.page.runs) {
+    const int x = clampPlace((int64_t)r.x - c.draw.scrollX), y = clampPlace((int64_t)r.y - c.draw.scrollY);
+    const int lh = gfx::LineHeight(c, r.font);
+    if (y >= cv.s.clipH || y + lh <= 0 || x >= cv.s.clipW) continue;
+    std::vector<uint16_t> codes = gfx::DecodeText(c, r.text, false);
+    if (HasColour(r.bg) || HasColour(r.brdr)) {
+      const int w = gfx::TextWidth(c, codes, r.style, r.font);
+      if (HasColour(r.bg)) gfx::Fill(cv.s, x, y, w, lh, (uint16_t)r.bg, 0);
+      if (HasColour(r.brdr)) gfx::Rect(cv.s, x - 1, y - 1, w + 1, lh + 1, 1, 0, (uint16_t)r.brdr, 0);
+    }
+    gfx::DrawTextOn(c, cv.s, x, y, codes, r.style, r.font, HasColour(r.fg) ? (uint16_t)r.fg : pageInk, 0, cv.s.clipW);
+  }
+}
+
+// The URL, "Tag Error Near " and the excerpt wrapped in a box, in the free-text colour.
+void paintErrorScreen(const Canvas& cv) {
+  const AppContext& c = cv.c;
+  const uint16_t ink = textColour(c);
+  for (const ErrorScreenText& t : TagErrorScreen(c)) {
+    const int x = clampPlace((int64_t)t.x - c.draw.scrollX), y = clampPlace((int64_t)t.y - c.draw.scrollY);
+    std::vector<uint16_t> codes = gfx::DecodeText(c, t.text, false);
+    if (t.boxWidth <= 0) {
+      gfx::DrawTextOn(c, cv.s, x, y, codes, 0, t.font, ink, 0, cv.s.clipW);
+      continue;
+    }
+    const int inner = t.boxWidth - 2 * kTextInset, lh = gfx::LineHeight(c, t.font);
+    auto lines = gfx::BreakLines(c, codes, 0, t.font, inner);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::vector<uint16_t> line(codes.begin() + (long)lines[i].first, codes.begin() + (long)lines[i].second);
+      gfx::DrawTextOn(c, cv.s, x + kTextInset, y + kTextInset + (int)i * lh, line, 0, t.font, ink, x + kTextInset,
+                      x + kTextInset + inner);
+    }
+    gfx::Rect(cv.s, x, y, t.boxWidth - 1, (int)lines.size() * lh + 2 * kTextInset - 1, 1, 0, ink, 0);
+  }
+}
+
+// An arrow button of the scroll bar: a grey square with a triangle pointing up or down.
+void paintArrow(const gfx::Surface& s, int x, int y, bool up) {
+  const int side = kScrollBarWidth, cx = x + side / 2, top = y + (side - kArrowRows) / 2;
+  gfx::Rect(s, x, y, side - 1, side - 1, 1, 1, grey(s, kEdgeGrey), grey(s, kButtonGrey));
+  for (int i = 0; i < kArrowRows; ++i) {
+    const int half = up ? i : kArrowRows - 1 - i;
+    gfx::HLine(s, cx - half, top + i, cx + half, 1, grey(s, 0));
+  }
+}
+
+// The vertical bar at the right edge: arrows at both ends, the thumb on the track showing which
+// part of the page is in view.
+void paintScrollBar(const Canvas& cv) {
+  const gfx::Surface& s = cv.s;
+  const int64_t extent = cv.c.page.extentH, client = s.clipH;
+  if (extent <= client || s.clipW < kScrollBarWidth) return;
+  const int x = s.clipW - kScrollBarWidth, trackTop = kScrollBarWidth, trackH = s.clipH - 2 * kScrollBarWidth;
+  gfx::Fill(s, x, 0, kScrollBarWidth, s.clipH, grey(s, kTrackGrey), 0);
+  paintArrow(s, x, 0, true);
+  paintArrow(s, x, s.clipH - kScrollBarWidth, false);
+  if (trackH <= kMinThumb) return;
+  const int thumbH = (int)std::clamp<int64_t>(trackH * client / extent, kMinThumb, trackH);
+  const int64_t range = extent - client, pos = std::clamp<int64_t>(cv.c.draw.scrollY, 0, range);
+  const int thumbY = trackTop + (int)((trackH - thumbH) * pos / range);
+  gfx::Rect(s, x, thumbY, kScrollBarWidth - 1, thumbH - 1, 1, 1, grey(s, kEdgeGrey), grey(s, kThumbGrey));
+}
+
+} // namespace
+
+void PaintPage(AppContext& c) {
+  gfx::Surface s = gfx::PageSurface(c);
+  if (!s.pixels) return;
+  EnsureStyles(c);
+  const Canvas cv{c, s};
+  gfx::Fill(s, 0, 0, s.clipW, s.clipH, grey(s, kBackgroundGrey), 0);
+  if (c.page.failed) {
+    paintErrorScreen(cv);
+    return;
+  }
+  paintObjects(cv);
+  paintRuns(cv);
+  paintScrollBar(cv);
+}
+
+} // namespace yorv::forms

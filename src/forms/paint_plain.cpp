@@ -1,0 +1,56 @@
+// The plain look of the classes whose own drawing comes with their behaviour (lists, combo and
+// look-up fields, grids, trees, scroll views, frames, images, sliders, spins, charts, external
+// controls): their box in their style and the one line of value they stand for.
+#include <cstdio>
+#include <string>
+#include <variant>
+
+#include "forms/paint.h"
+#include "forms/object_value.h"
+#include "forms/properties.h"
+#include "host/context.h"
+
+namespace yorv::forms {
+
+namespace {
+
+// The text a plainly painted object shows.
+std::string plainText(const PageState& pg, const FormObject& o) {
+  switch (o.type) {
+  case kTypeList: {
+    const auto* list = std::get_if<ListState>(&o.state);
+    const int32_t* sel = IntProperty(o, "SelIDX");
+    if (!list || !sel || *sel < 0 || (size_t)*sel >= list->items.size()) return {};
+    return list->items[(size_t)*sel].label;
+  }
+  case kTypeSlider:
+  case kTypeSpin: {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", std::get<RangeState>(o.state).position);
+    return buf;
+  }
+  case kTypeImage:
+  case kTypeEgrid:
+  case kTypeTree:
+  case kTypeScrollView:
+  case kTypeChart: return {}; // their content is rows, pictures or data, not one value
+  default: return ValueText(pg, o); // a LUT shows the part after its key
+  }
+}
+
+} // namespace
+
+void PaintPlain(const Canvas& cv, const FormObject& o, const Place& p) {
+  const Look l = LookOf(o, p.focused);
+  PaintBox(cv.s, o, p, l);
+  PaintBoxText(cv, o, p, plainText(cv.c.page, o), l.fg, o.Style);
+}
+
+void PaintFrame(const Canvas& cv, const FormObject& o, const Place& p) {
+  // Border only: a frame's members may come before it in page order and must stay visible.
+  Look l = LookOf(o, p.focused);
+  l.bg = kNoColour;
+  PaintBox(cv.s, o, p, l);
+}
+
+} // namespace yorv::forms

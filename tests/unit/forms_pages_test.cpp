@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "forms/page_submit.h"
 #include "forms/page_transition.h"
 #include "host/app.h"
+#include "host/config.h"
 #include "host/osvars.h"
 #include "platform/system.h"
 #include "script/encode.h"
@@ -228,6 +231,21 @@ TEST_F(Pages, LogonCheckInEachScramblingMode) {
     EXPECT_EQ(c->builtins.plainPassword, k.mode == 1 ? k.password : "") << "only mode 1 remembers";
     c->builtins.plainPassword.clear();
   }
+}
+
+// The demo ships its configuration with the password scrambled: demo / demo logs on.
+TEST_F(Pages, TheDemoLogsOnWithItsOwnConfiguration) {
+  std::string source = __FILE__;
+  std::ifstream in(source.substr(0, source.rfind("tests/unit/")) + "examples/demo/config.ini", std::ios::binary);
+  std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(ini.empty());
+  put("config.ini", ini);
+  ReadConfig(*c, {}, false, true);
+  ASSERT_EQ(LoadPage(*c, "?0"), 1);
+  type("UID", "demo");
+  type("PWD", "demo");
+  activate("SUBMIT1");
+  EXPECT_EQ(current(), kHomeAddress);
 }
 
 TEST_F(Pages, BackTwiceReturnsToTheFirstPage) {

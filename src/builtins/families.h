@@ -19,6 +19,7 @@ Bindings DateBuiltins();        // builtins/date_builtins.cpp: dates, clock, ran
 Bindings OsBuiltins();          // host/os_builtins.cpp: setosvar, getosvar$, os_exec, playsound
 Bindings DrawBuiltins();        // gfx/gfx_builtins.cpp: drawing, text, fonts, icons
 Bindings StyleBuiltins();       // forms/style_builtins.cpp: loadcss, setstyle
+Bindings PageBuiltins();        // forms/page_builtins.cpp: request$, loadedpage$, authsuccess, ...
 
 // Every family, in one list.
 std::span<const Bindings> AllFamilies();

@@ -29,6 +29,7 @@ struct BuiltinState {
   int32_t intStrPos = 0;         // setintstr running position: byte offset, starts at 0
   int32_t dateBoxValue = 0;      // dateval: date (yyyymmdd) chosen in the last date box, 0 = none
   AesKey aesKey = DefaultAesKey(); // encrypt$/decrypt$; back to the default when an application opens
+  std::string plainPassword;     // the last password scrambled in MD5 mode 1 (password.h)
   // XML readers, null when free; kept across pages, freed when an application opens.
   std::array<std::unique_ptr<XmlSlot>, kXmlSlots> xml;
   // Script files 0..9; kept across pages, closed when the interpreter is released.

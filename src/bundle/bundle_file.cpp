@@ -354,6 +354,12 @@ size_t BundleReadWhole(BundleState& s, std::string_view name, std::string& out) 
   return out.size();
 }
 
+bool BundleHasFile(BundleState& s, std::string_view name) {
+  int h = openNamed(s, name);
+  if (h >= 0) BundleFileClose(s, h);
+  return h >= 0;
+}
+
 int64_t BundleFileLength(BundleState& s, std::string_view name) {
   int h = openNamed(s, name);
   if (h < 0) return 0;

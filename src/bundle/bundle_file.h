@@ -73,6 +73,7 @@ int BundleFileCopy(BundleState& s, std::string_view from, std::string_view to, s
 // ReadWhole replaces out with the content and returns its length; 0 (out untouched) when missing.
 size_t BundleReadWhole(BundleState& s, std::string_view name, std::string& out);
 int64_t BundleFileLength(BundleState& s, std::string_view name); // 0 when not found
+bool BundleHasFile(BundleState& s, std::string_view name);       // the file exists (empty or not)
 // Creates or opens name, bumps its revision, writes data at offset and cuts the file there.
 // The new version is built beside the stored one and replaces it in one step: on any failure
 // (a full container included) the stored version stays as it was.

@@ -25,9 +25,10 @@ constexpr size_t kExcerptMax = 255; // bytes of the tag-error excerpt
 // Does nothing while the page is marked failed.
 int ParsePage(AppContext& c, std::string_view text, std::string_view url, bool append);
 
-// After a fresh pass: the initial focus, the page script and Form_Load, frame layout, the window
-// caption, the hit-test order and the painting. Those arrive with event dispatch and painting;
-// until then it returns kParseBuilt.
+// After a fresh pass (page_start.cpp): the initial focus, the page script and Form_Load, the
+// window caption, the page extent, the hit-test order and the painting. kParseMovedPage when the
+// script asked for another page, kParseFailed when it stopped with an error (the host's pending
+// error) or the runtime is stopping.
 int StartParsedPage(AppContext& c);
 
 } // namespace yorv::forms

@@ -66,6 +66,7 @@ struct PageState {
   bool captionLocked = false; // a TITLE set the window caption
   std::string caption;        // caption a TITLE asks for
   std::string url;            // the page's address, for the error screen
+  std::vector<int> hitOrder;  // object indices for hit tests, topmost (last in page order) first
 };
 
 // Forgets the page: objects, runs, pending text, flow, format and the error flag.

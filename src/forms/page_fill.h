@@ -1,5 +1,5 @@
 // Setting a control of the current page by its name, from outside a script (the configuration
-// values, form data). Controls arrive with the form objects; until then no page has any.
+// values, form data).
 #pragma once
 #include <string_view>
 

@@ -17,6 +17,7 @@
 #include "platform/display.h"
 #include "platform/file.h"
 #include "platform/system.h"
+#include "script/errors.h"
 #include "script/interp.h"
 #include "script/libraries.h"
 
@@ -78,7 +79,8 @@ int OpenApplication(AppContext& c, std::string_view path, int mode) {
 void CloseRoutine(AppContext& c) {
   SetQuit(c, true);
   if (!c.run.pendingError) return;
-  std::string text = c.run.errorText.empty() ? "YBasic Error " + std::to_string(c.run.pendingError) : c.run.errorText;
+  c.run.exitCode = 1; // the application ends on an error
+  std::string text = c.run.errorText.empty() ? std::string(script::ErrorText(c.run.pendingError)) : c.run.errorText;
   if (text.size() > kErrorBoxMax) text.resize(kErrorBoxMax);
   platform::MessageBox(text.c_str(), "Error");
 }

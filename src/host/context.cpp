@@ -1,6 +1,7 @@
 // Creation and release of the application context with its start values.
 #include "host/context.h"
 
+#include "forms/page_load.h"
 #include "forms/script_access.h"
 #include "gfx/surface.h"
 #include "host/log.h"
@@ -15,6 +16,7 @@ AppContext* CreateContext() {
   c->config.text.reserve(kConfigUsable + 8);
   gfx::FillGreyLevels(*c);
   c->interp.host = c;
+  c->interp.loadPage = forms::LoadPendingPage; // loadurl, submit and error-handler pages
   c->interp.forms = &forms::ScriptAccess();
   c->bundle.hooks.fatal = FatalError;
   c->bundle.hooks.log = [](std::string_view line) { LogPrintf("%.*s", (int)line.size(), line.data()); };

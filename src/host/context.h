@@ -10,6 +10,7 @@
 #include "builtins/state.h"
 #include "bundle/container.h"
 #include "forms/page.h"
+#include "forms/page_load.h"
 #include "forms/style_table.h"
 #include "gfx/fonts.h"
 #include "gfx/surface.h"
@@ -139,6 +140,7 @@ struct AppContext {
   gfx::FontState fonts;
   forms::StyleState styles;           // style table, reload flag
   forms::PageState page;              // form objects, text runs, layout of the current page
+  forms::NavState nav;                // history, current address, request data, built-in page
   LoadedLibraries libs;
   uint32_t randomSeed = 0;            // pseudo-random generator state
   int pushRecvTimeout = 0;            // "*PushRecvTimeout"

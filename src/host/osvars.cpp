@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "builtins/password.h"
 #include "forms/styles.h"
 #include "gfx/fonts.h"
 #include "gfx/surface.h"
@@ -113,8 +114,10 @@ bool getCharSetting(AppContext& c, const OsVarRow& row, std::string_view rest, s
   return true;
 }
 
-// "*CFGVARn": slot n 0..21. Slot 2 is the password as stored (its scrambling comes with the
-// encryption built-ins).
+// "*CFGVARn": slot n 0..21. Slot 2 is written as given and read unscrambled in XOR mode; the
+// MD5 modes read the digest as stored.
+constexpr int kPasswordSlot = 2;
+
 int cfgSlot(std::string_view rest) {
   if (rest.empty() || rest[0] < '0' || rest[0] > '9') return rest.empty() ? 0 : -1;
   int n = ParseInt(rest);
@@ -133,6 +136,8 @@ bool getCfgVar(AppContext& c, const OsVarRow&, std::string_view rest, std::strin
   int slot = cfgSlot(rest);
   if (slot < 0) return false;
   out = c.config.slots[slot];
+  if (slot == kPasswordSlot && c.osvars.md5Password == (int)builtins::PasswordMode::kXor)
+    out = builtins::UnscramblePassword(builtins::PasswordMode::kXor, out, {}, out.size());
   return true;
 }
 

@@ -43,8 +43,8 @@ struct OsVarState {
   int pushKeepAliveTime = 3600;    // s, 60..10000 (no user yet)
   int needTouchScroll = 0;         // pages scroll by pen drags (no user yet)
   int needBusyIcon = 0;            // busy indicator during long operations (no user yet)
-  int formTransition = 0;          // page transition kind, 0 = none (no user yet)
-  int transitionDuration = 0;      // ms; 0 or kTransitionMinMs..kTransitionMaxMs (no user yet)
+  int formTransition = 0;          // page transition kind, 0 = none (any other kind blends)
+  int transitionDuration = 0;      // ms; 0 or kTransitionMinMs..kTransitionMaxMs
   int dateBoxStartDay = 0;         // 0 = Sunday .. 6 (no user yet)
   std::string globals[kGlobalTextSlots]; // "*GL_n": free application texts
   std::vector<uint16_t> asciiMap;  // byte -> code point for single-byte text; empty until first set

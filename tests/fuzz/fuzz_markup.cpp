@@ -1,5 +1,6 @@
-// Any bytes as page markup: a fresh pass, then the same bytes appended; the page is painted, and
-// the error screen, values and properties of whatever objects were made are read back.
+// Any bytes as page markup: a fresh pass (which starts the page's scripts), then the same bytes
+// appended; the page is painted, and the error screen, values and properties of whatever objects
+// were made are read back.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,15 +14,30 @@
 #include "forms/tag_error.h"
 #include "gfx/surface.h"
 #include "host/context.h"
+#include "platform/system.h"
+#include "script/interp.h"
+#include "script/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace yorv;
   static AppContext* c = [] {
     AppContext* ctx = CreateContext();
     gfx::CreateSurface(*ctx, 240, 268);
+    // A fresh page runs its YBASIC tags: bounded, without processes or libraries, no page loads.
+    script::InterpState& st = ctx->interp;
+    st.statementLimit = 5000;
+    st.sandboxed = true;
+    st.maxStringBytes = 64 << 10;
+    st.maxArrayBytes = 256 << 10;
+    st.reportSink = [](AppContext&, std::string_view) {};
+    st.loadPage = [](AppContext&, std::string_view) { return 1; };
+    platform::SetExitHook([](int) {}); // a fatal error ends the input, not the fuzzer
     return ctx;
   }();
   std::string_view text(reinterpret_cast<const char*>(data), size);
+  script::ResetInterpreter(*c);
+  SetQuit(*c, false);
+  c->run.pendingError = 0;
   forms::ClearPage(*c);
   forms::ParsePage(*c, text, "!fuzz.frm", false);
   forms::ParsePage(*c, text, "!fuzz.frm", true);

@@ -31,6 +31,7 @@ class Paint : public test::ContextTest {
   void parse(const std::string& markup) {
     ClearPage(*c);
     ASSERT_EQ(ParsePage(*c, markup, "!p.frm", false), kParseBuilt) << markup;
+    c->page.focus = -1; // a fresh page focuses its first control; these looks start unfocused
   }
   void paint(const std::string& markup) {
     parse(markup);

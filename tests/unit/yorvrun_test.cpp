@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "bundle/bundle_file.h"
 #include "bundle/container.h"
 #include "platform/file.h"
 #include "test_support.h"
@@ -19,6 +21,34 @@ const std::string kYorvrun = YORV_BIN_DIR "/yorvrun";
 int run(const std::string& cmd) {
   int rc = std::system(("bash -c '" + cmd + "' >/dev/null 2>&1").c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+// The pixels of a PNG as RGB triples, row by row.
+struct Picture {
+  unsigned w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  uint32_t at(unsigned x, unsigned y) const {
+    const uint8_t* p = &rgb[(y * w + x) * 3];
+    return (uint32_t)p[0] << 16 | p[1] << 8 | p[2];
+  }
+  // Some pixel of the rectangle differs from colour.
+  bool marked(unsigned x0, unsigned y0, unsigned rw, unsigned rh, uint32_t colour) const {
+    for (unsigned y = y0; y < y0 + rh && y < h; ++y)
+      for (unsigned x = x0; x < x0 + rw && x < w; ++x)
+        if (at(x, y) != colour) return true;
+    return false;
+  }
+};
+
+bool readPng(const std::string& path, Picture& pic) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
+  img.format = PNG_FORMAT_RGB;
+  pic.w = img.width;
+  pic.h = img.height;
+  pic.rgb.resize(PNG_IMAGE_SIZE(img));
+  return png_image_finish_read(&img, nullptr, pic.rgb.data(), 0, nullptr) != 0;
 }
 
 bool pngSize(const std::string& path, unsigned& w, unsigned& h) {
@@ -41,6 +71,11 @@ class YorvrunTest : public test::ContextTest {
     return path;
   }
   std::string headless() { return "timeout 20 " + kYorvrun + " --headless --root " + root + "/dev "; }
+  void putFile(const std::string& bdb, const std::string& name, const std::string& text) {
+    ASSERT_EQ(bundle::BundleOpen(c->bundle, bdb, 0, 200, 0), 1);
+    EXPECT_EQ(bundle::BundleWriteWhole(c->bundle, name, text, 0), 1);
+    bundle::BundleClose(c->bundle);
+  }
 };
 
 TEST_F(YorvrunTest, MissingBundleEndsWithFailure) {
@@ -78,6 +113,41 @@ TEST_F(YorvrunTest, SecondStartOnTheSameRootDefersToTheFirst) {
                        headless() + bdb + "; second=$?; kill -TERM $first; wait $first; first=$?; " +
                        "exit $(( second * 16 + first ))";
   EXPECT_EQ(run(script), 0) << "second start exits 0, first shuts down cleanly on SIGTERM";
+}
+
+// A fresh bundle opens on the configuration page; once it holds config.ini, on the logon page.
+TEST_F(YorvrunTest, TheFirstPageFollowsConfigIni) {
+  std::string bdb = makeBundle("app.bdb");
+  std::string png = root + "/first.png";
+  Picture config, logon;
+  ASSERT_EQ(run(headless() + "--screenshot " + png + " " + bdb), 0);
+  ASSERT_TRUE(readPng(png, config));
+  putFile(bdb, "config.ini", "?UID=a&PWD=");
+  ASSERT_EQ(run(headless() + "--screenshot " + png + " " + bdb), 0);
+  ASSERT_TRUE(readPng(png, logon));
+  uint32_t paper = config.at(0, 0);
+  if (!config.marked(0, 0, config.w, config.h, paper)) GTEST_SKIP() << "this build paints no controls";
+  struct Spot {
+    const char* what;
+    unsigned x, y, w, h; // the control's box on the configuration page
+  };
+  const Spot kSpots[] = {
+      {"UID field", 71, 20, 80, 14}, {"Port field", 71, 140, 30, 14}, {"Save button", 20, 240, 80, 14},
+  };
+  for (const Spot& s : kSpots) EXPECT_TRUE(config.marked(s.x, s.y, s.w, s.h, paper)) << s.what;
+  EXPECT_FALSE(config.marked(170, 100, 60, 60, paper)) << "right of the fields the page is blank";
+  EXPECT_TRUE(logon.marked(0, 0, logon.w, 80, paper)) << "the logon page's fields";
+  EXPECT_FALSE(logon.marked(20, 240, 80, 14, paper)) << "the logon page has no Save button";
+}
+
+// A script error while the first page starts ends the program with the error's own text.
+TEST_F(YorvrunTest, AScriptErrorOnTheFirstPageEndsTheRun) {
+  std::string bdb = makeBundle("app.bdb");
+  putFile(bdb, "config.ini", "?UID=a");
+  putFile(bdb, "logon.frm", "<YBASIC script='x = 1 / 0'>");
+  std::string out;
+  EXPECT_EQ(test::RunCommand(headless() + bdb + " 2>&1", &out), 1);
+  EXPECT_NE(out.find("Error: Divide By Zero."), std::string::npos) << out;
 }
 
 } // namespace

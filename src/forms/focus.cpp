@@ -1,13 +1,19 @@
 // Focus order.
 #include "forms/focus.h"
 
+#include "forms/properties.h"
+
 namespace yorv::forms {
 
 bool TakesFocus(const FormObject& o) {
   if (o.Hidden || o.kind == kKindHidden) return false;
-  if (o.type == kTypeImage) return !o.handler.empty();
-  if (o.type == kTypeFrame) return false; // tab strips come with the frame control
-  return (o.type >= kTypeCheck && o.type <= kTypeCombo) || o.type == kTypeChart || o.type == kTypeScrollView;
+  switch (o.type) {
+  case kTypeFrame: return *IntProperty(o, "Tabbed") != 0;
+  case kTypeImage: return *IntProperty(o, "focussable") != 0;
+  case kTypeChart:
+  case kTypeScrollView: return true;
+  default: return o.type >= kTypeCheck && o.type <= kTypeCombo;
+  }
 }
 
 int ObjectNumber(const PageState& pg, const FormObject& o) {

@@ -5,8 +5,8 @@
 
 namespace yorv::forms {
 
-// Not hidden, and of a class that takes the focus: 1 to 15, CHART and SCROLLVIEW; an IMAGE only
-// with a handler; LABEL and FRAME never.
+// Not hidden, and of a class that takes the focus: 1 to 15, CHART and SCROLLVIEW; a FRAME only
+// when tabbed, an IMAGE only when focusable (it has a handler); LABEL never.
 bool TakesFocus(const FormObject& o);
 
 // The number of o in the page's object list, -1 when it is not there.

@@ -70,6 +70,7 @@ FormObject& CreateObject(AppContext& c, ObjType type, Kind kind, int32_t subtype
   o.Font = c.fonts.selected;
   o.handlers.fill(kHandlerUnknown);
   o.ext = MakeExtProps(kind);
+  if (kind == kKindCalc) *TextProperty(o, "Format") = kCalcDefaultFormat; // FORMAT replaces it
   o.state = stateFor(type);
   if (kind == kKindFormat) {
     // Everything unset: the format tag changes only what its attributes give. W 0 keeps the

@@ -19,7 +19,8 @@ const char* const kPage =
     "<TEXT NAME=\"t\" VALUE=\"abc\"><TEXT NAME=\"t\" VALUE=\"second\">"
     "<CHECK NAME=\"on\" CHECKED=\"1\"><CHECK NAME=\"off\"><CHECK NAME=\"off5\" VALUE=\"5\">"
     "<RADIO NAME=\"r\" VALUE=\"a\"><RADIO NAME=\"r\" VALUE=\"b\" CHECKED=\"1\">"
-    "<LIST NAME=\"l\" ITEMS=\"1,one,2,two,3,three\"><COMBO NAME=\"cb\" ITEMS=\"x,y\"><LABEL NAME=\"lb\" VALUE=\"hi\">";
+    "<LIST NAME=\"l\" ITEMS=\"1,one,2,two,3,three\"><COMBO NAME=\"cb\" ITEMS=\"x,y\"><LABEL NAME=\"lb\" VALUE=\"hi\">"
+    "<CALC NAME=\"k\" VALUE=\"1.5\">";
 
 class FormScript : public test::ScriptTest {
  protected:
@@ -62,6 +63,7 @@ TEST_F(FormScript, ValuesPropertiesAndMethods) {
       {"print #t$, \" \", #t[1]$, \" \", #t[2-1]$", "abc second second\n"},
       {"#t = \"new\" : #t[1] = 7 : print #t$, \"|\", #t[1]$", "new|      7.00\n"},
       {"#off = 3 : #on = 0 : print #off, #on", "10\n"},
+      {"#k = #k * 3 : print #k$, \"|\", #k", "      4.50|5\n"}, // a CALC without FORMAT: "%10.2f"
       {"#r = \"a\" : print #r$, #r[0].checked, #r[1].checked", "a10\n"},
       {"#l = \"3\" : print #l$, #l.selidx", "32\n"},
       // properties, the tag and the bare specials of text fields

@@ -150,5 +150,21 @@ TEST_F(YorvrunTest, AScriptErrorOnTheFirstPageEndsTheRun) {
   EXPECT_NE(out.find("Error: Divide By Zero."), std::string::npos) << out;
 }
 
+// The demo's page of controls, shown as the first page: its script fills it without an error.
+TEST_F(YorvrunTest, TheDemoControlsPageStartsCleanly) {
+  std::string text, script;
+  ASSERT_TRUE(platform::ReadFile(std::string(YORV_EXAMPLES_DIR) + "/demo/controls.frm", text));
+  ASSERT_TRUE(platform::ReadFile(std::string(YORV_EXAMPLES_DIR) + "/demo/controls.bas", script));
+  std::string bdb = makeBundle("app.bdb");
+  putFile(bdb, "config.ini", "?UID=a");
+  putFile(bdb, "logon.frm", text);
+  putFile(bdb, "controls.bas", script);
+  std::string png = root + "/controls.png", out;
+  EXPECT_EQ(test::RunCommand(headless() + "--screenshot " + png + " " + bdb + " 2>&1", &out), 0) << out;
+  Picture pic;
+  ASSERT_TRUE(readPng(png, pic));
+  EXPECT_TRUE(pic.marked(0, 0, pic.w, pic.h, pic.at(pic.w - 1, pic.h - 1))) << "the page shows its controls";
+}
+
 } // namespace
 } // namespace yorv

@@ -168,8 +168,8 @@ int ShowPage(AppContext& c, std::string_view markup, std::string_view address) {
   return ParsePage(c, markup, address, false);
 }
 
-int LoadPendingPage(AppContext& c, std::string_view address) {
-  if (!address.empty()) return LoadPage(c, address);
+int LoadPendingPage(AppContext& c, std::string_view address, bool submit) {
+  if (!submit) return LoadPage(c, address); // an empty address loads nothing
   int rc = ActivateFocused(c);
   if (!c.nav.loading) PaintPage(c);
   return rc;

@@ -42,8 +42,8 @@ void ResetPage(AppContext& c);
 // it. Ignored while a tag error is shown. Returns ParsePage's result.
 int ShowPage(AppContext& c, std::string_view markup, std::string_view address);
 
-// The interpreter's page hook: a page a finished run asked for; an empty one is a `submit`.
-int LoadPendingPage(AppContext& c, std::string_view address);
+// The interpreter's page hook: the page a finished run asked for, or a `submit` (address empty).
+int LoadPendingPage(AppContext& c, std::string_view address, bool submit);
 
 // At shutdown: the page and its history go.
 void ReleasePage(AppContext& c);

@@ -163,8 +163,9 @@ int RunScript(InterpState& st, const char* entry, RunMode mode, int routineIndex
   std::string page = std::move(st.pendingPage);
   st.pendingPage.clear();
   SetStop(st, kStopPage, false);
+  bool submit = st.submitRequested;
   st.submitRequested = false;
-  if (st.loadPage) st.loadPage(Host(st), page);
+  if (st.loadPage) st.loadPage(Host(st), page, submit);
   return kRunPageChange;
 }
 

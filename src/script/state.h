@@ -181,7 +181,8 @@ inline size_t CacheIndex(const char* at) {
 inline TokenCacheEntry& CacheSlot(TokenCache& tc, const char* at) { return tc.entries[CacheIndex(at)]; }
 
 using TextSink = void (*)(AppContext& c, std::string_view text);
-using PageLoader = int (*)(AppContext& c, std::string_view page);
+// The page a finished outermost run asked for (loadurl, an error handler), or a submit.
+using PageLoader = int (*)(AppContext& c, std::string_view page, bool submit);
 
 struct InterpState {
   TokenState tok;

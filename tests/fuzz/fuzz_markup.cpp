@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     st.maxStringBytes = 64 << 10;
     st.maxArrayBytes = 256 << 10;
     st.reportSink = [](AppContext&, std::string_view) {};
-    st.loadPage = [](AppContext&, std::string_view) { return 1; };
+    st.loadPage = [](AppContext&, std::string_view, bool) { return 1; };
     platform::SetExitHook([](int) {}); // a fatal error ends the input, not the fuzzer
     return ctx;
   }();

@@ -81,7 +81,7 @@ std::string run(const uint8_t* data, size_t size, bool compile, int encoding = -
   st.compile = compile;
   st.printSink = [](AppContext&, std::string_view text) { gShown.append(text); };
   st.reportSink = [](AppContext&, std::string_view text) { gShown.append(text); };
-  st.loadPage = [](AppContext&, std::string_view page) {
+  st.loadPage = [](AppContext&, std::string_view page, bool) {
     gShown.append("[page ").append(page).append("]");
     return 1;
   };

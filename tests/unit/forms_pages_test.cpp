@@ -347,6 +347,16 @@ TEST_F(Pages, TheSubmitStatementSubmitsTheFocusedButton) {
   EXPECT_EQ(output(), "v 1\n");
 }
 
+// An empty address asks for no page: the page stays and nothing is submitted.
+TEST_F(Pages, LoadurlOfNothingNeitherLoadsNorSubmits) {
+  c->interp.authenticated = true;
+  put("f.frm", "<SUBMIT NAME=\"go\" URL=\"!g.frm\"/><YBASIC script='loadurl \"\"'>");
+  put("g.frm", "<YBASIC script='print \"submitted\"'>");
+  LoadPage(*c, "!f.frm");
+  EXPECT_EQ(current(), "!f.frm");
+  EXPECT_EQ(output(), "");
+}
+
 // Addresses of any length and bytes, and submits whose data overflow the page buffer, load
 // nothing and lose nothing.
 TEST_F(Pages, BadAddressesAndOversizedSubmitsLoadNothing) {

@@ -26,7 +26,7 @@ class CodeTest : public test::ScriptTest {
 // The page a function asks for mid-expression replaces the script; its text may lie where the old
 // one lay, so what was compiled for the old one must not run for it.
 std::string gNextPage;
-int loadNext(AppContext& c, std::string_view) {
+int loadNext(AppContext& c, std::string_view, bool) {
   std::string text = std::move(gNextPage);
   gNextPage.clear();
   if (!LoadScriptBytes(c.interp, text, kFormInline)) return 0;

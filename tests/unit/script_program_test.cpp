@@ -221,7 +221,7 @@ TEST_F(ProgramTest, ErrorHandlerPageTakesOneError) {
   ASSERT_EQ(bundle::BundleWriteWhole(c->bundle, "errpage", "<html>", 0), 1);
   static std::string loaded;
   loaded.clear();
-  c->interp.loadPage = [](AppContext&, std::string_view page) {
+  c->interp.loadPage = [](AppContext&, std::string_view page, bool) {
     loaded.assign(page);
     return 1;
   };
@@ -242,7 +242,7 @@ TEST_F(ProgramTest, ErrorHandlerPageTakesOneError) {
 TEST_F(ProgramTest, LoadurlRequestsAPageWhenAuthenticated) {
   static std::string loaded;
   loaded.clear();
-  c->interp.loadPage = [](AppContext&, std::string_view page) {
+  c->interp.loadPage = [](AppContext&, std::string_view page, bool) {
     loaded.assign(page);
     return 1;
   };

@@ -36,7 +36,7 @@ using namespace yorv;
 void toStdout(AppContext&, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 void toStderr(AppContext&, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
-int pageRequested(AppContext&, std::string_view page) {
+int pageRequested(AppContext&, std::string_view page, bool) {
   std::fprintf(stderr, "ybasic: page change requested: %.*s\n", (int)page.size(), page.data());
   return 1;
 }

@@ -2,7 +2,6 @@
 #include "forms/attr_values.h"
 
 #include <algorithm>
-#include <strings.h>
 
 #include "builtins/hex.h"
 #include "builtins/strings.h"
@@ -54,7 +53,7 @@ std::string DecodePercent(std::string_view s) {
 bool KeepsPercent(std::string_view attrName) {
   constexpr std::string_view kWord = "format";
   for (size_t i = 0; i + kWord.size() <= attrName.size(); ++i)
-    if (strncasecmp(attrName.data() + i, kWord.data(), kWord.size()) == 0) return true;
+    if (builtins::SameNoCase(attrName.substr(i, kWord.size()), kWord)) return true;
   return false;
 }
 

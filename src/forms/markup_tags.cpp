@@ -1,7 +1,7 @@
 // The tag table and tag recognition.
 #include "forms/markup_tags.h"
 
-#include <strings.h>
+#include "builtins/strings.h"
 
 namespace yorv::forms {
 
@@ -33,7 +33,7 @@ constexpr TagRow kFormatTag = {"F", kTypeFormat, kKindFormat, 0};
 
 const TagRow* MatchTag(std::string_view afterLt) {
   for (const TagRow& t : kTags)
-    if (afterLt.size() >= t.name.size() && strncasecmp(afterLt.data(), t.name.data(), t.name.size()) == 0) return &t;
+    if (builtins::StartsNoCase(afterLt, t.name)) return &t;
   // FRAME and FULLLIST were matched above; a name that only starts like them ("FULL") is a format.
   if (!afterLt.empty() && (afterLt[0] == 'F' || afterLt[0] == 'f')) return &kFormatTag;
   return nullptr;

@@ -1,23 +1,17 @@
 // Name hashing and look-up.
 #include "forms/name_index.h"
 
-#include <strings.h>
+#include "builtins/strings.h"
 
 namespace yorv::forms {
 
-namespace {
-
-unsigned char lower(unsigned char ch) { return ch >= 'A' && ch <= 'Z' ? (unsigned char)(ch + 32) : ch; }
-
-} // namespace
-
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+  return builtins::SameNoCase(a, b);
 }
 
 uint32_t NameHash(std::string_view name) {
   uint32_t h = 0;
-  for (char ch : name) h = (h + lower((unsigned char)ch)) * kNameHashFactor;
+  for (char ch : name) h = (h + (unsigned char)builtins::LowerAscii(ch)) * kNameHashFactor;
   return h;
 }
 

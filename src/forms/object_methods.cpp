@@ -222,11 +222,6 @@ constexpr MethodRow kMethods[] = {
 
 // --- Indexed properties read in expressions -----------------------------------------------------
 
-void number(Value& out, double d) {
-  out.type = script::kTypeDouble;
-  script::PutReal(out, d);
-}
-
 // The argument list of an indexed read: "(i)" when it has one.
 bool readIndex(AppContext& c, bool withArgs, int32_t& i) {
   if (!withArgs) return fail(c, kErrMethodNotFound);
@@ -238,18 +233,18 @@ bool noArguments(AppContext& c, bool withArgs) { return !withArgs || arguments(c
 
 int readCursor(AppContext& c, FormObject& o, bool, bool withArgs, Value& out) {
   if (!noArguments(c, withArgs)) return 0;
-  return number(out, o.scroll + o.caret), 1;
+  return SetNumberResult(out, o.scroll + o.caret), 1;
 }
 
 int readMaxLength(AppContext& c, FormObject& o, bool, bool withArgs, Value& out) {
   if (!noArguments(c, withArgs)) return 0;
-  return number(out, o.MaxLength), 1;
+  return SetNumberResult(out, o.MaxLength), 1;
 }
 
 int readDispLines(AppContext& c, FormObject& o, bool, bool withArgs, Value& out) {
   if (!noArguments(c, withArgs)) return 0;
   int line = gfx::LineHeight(c, o.Font);
-  return number(out, line > 0 ? o.H / line : 0), 1;
+  return SetNumberResult(out, line > 0 ? o.H / line : 0), 1;
 }
 
 int readSelected(AppContext& c, FormObject& o, bool, bool withArgs, Value& out) {
@@ -257,14 +252,14 @@ int readSelected(AppContext& c, FormObject& o, bool, bool withArgs, Value& out) 
   if (!readIndex(c, withArgs, i)) return 0;
   ListItem* it = item(c, o, i);
   if (!it) return 0;
-  return number(out, multiSelect(o) ? it->marked : selection(o) == i), 1;
+  return SetNumberResult(out, multiSelect(o) ? it->marked : selection(o) == i), 1;
 }
 
 int readItemImage(AppContext& c, FormObject& o, bool, bool withArgs, Value& out) {
   int32_t i = 0;
   if (!readIndex(c, withArgs, i)) return 0;
   ListItem* it = item(c, o, i);
-  return it ? (number(out, it->image), 1) : 0;
+  return it ? (SetNumberResult(out, it->image), 1) : 0;
 }
 
 template <std::string ListItem::*field>
@@ -274,7 +269,7 @@ int readItemText(AppContext& c, FormObject& o, bool text, bool withArgs, Value& 
   if (!readIndex(c, withArgs, i)) return 0;
   ListItem* it = item(c, o, i);
   if (!it) return 0;
-  if (!text) return number(out, ReadNumber(it->*field)), 1;
+  if (!text) return SetNumberResult(out, ReadNumber(it->*field)), 1;
   return script::AssignText(c.interp, out.text, it->*field) ? 1 : 0;
 }
 
@@ -285,7 +280,7 @@ int readMarkedValues(AppContext& c, FormObject& o, bool text, bool withArgs, Val
   std::string joined;
   for (const ListItem& it : items(o).items)
     if (it.marked) joined += (joined.empty() ? "" : ",") + it.value;
-  if (!text) return number(out, ReadNumber(joined)), 1;
+  if (!text) return SetNumberResult(out, ReadNumber(joined)), 1;
   return script::AssignText(c.interp, out.text, joined) ? 1 : 0;
 }
 

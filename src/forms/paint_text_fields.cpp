@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "builtins/strings.h"
 #include "forms/paint.h"
 #include "forms/properties.h"
 #include "gfx/fonts.h"
@@ -46,7 +47,7 @@ std::string dateText(const FormObject& o) {
     return v;
   const std::string* fmt = TextProperty(o, "Format");
   std::string f = fmt && fmt->size() >= kDateDigits ? *fmt : kDefaultDateFormat;
-  std::transform(f.begin(), f.end(), f.begin(), [](char ch) { return (char)std::tolower((unsigned char)ch); });
+  std::transform(f.begin(), f.end(), f.begin(), builtins::LowerAscii);
   std::string year = v.substr(0, 4), month = v.substr(4, 2), day = v.substr(6, 2);
   if (f.find("yyyy") == std::string::npos) year = year.substr(2);
   bool monthFirst = f.compare(0, 2, "mm") == 0;

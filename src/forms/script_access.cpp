@@ -43,18 +43,12 @@ FormObject* findObject(AppContext& c, const FormRef& ref) {
 
 bool isTag(std::string_view member) { return SameName(member, "Tag"); }
 
-void setNumber(Value& out, double d) {
-  script::ClearValue(out);
-  out.type = script::kTypeDouble;
-  script::PutReal(out, d);
-}
-
 // A property read; a special one is the control's own (an indexed property without arguments).
 int readMember(AppContext& c, FormObject& o, const FormRef& ref, bool text, Value& out) {
   FormError err;
   if (isTag(ref.member)) {
     if (text) return script::AssignText(c.interp, out.text, o.Tag) ? 1 : 0;
-    return setNumber(out, ReadNumber(o.Tag)), 1;
+    return SetNumberResult(out, ReadNumber(o.Tag)), 1;
   }
   if (text) {
     std::string s;
@@ -67,7 +61,7 @@ int readMember(AppContext& c, FormObject& o, const FormRef& ref, bool text, Valu
   int rc = GetPropertyNumber(o, ref.member, d, err);
   if (rc == kPropSpecialDue) return ReadIndexed(c, o, ref.member, false, false, out);
   if (rc != kPropStored) return RaiseFormError(c, err), 0;
-  setNumber(out, d);
+  SetNumberResult(out, d);
   return 1;
 }
 
@@ -76,7 +70,7 @@ int read(AppContext& c, const FormRef& ref, bool text, Value& out) {
   if (!o) return 0;
   if (text) script::MakeString(out, script::kDefaultStringCapacity);
   if (!ref.member.empty()) return readMember(c, *o, ref, text, out);
-  if (!text) return setNumber(out, ValueNumber(*o)), 1;
+  if (!text) return SetNumberResult(out, ValueNumber(*o)), 1;
   return script::AssignText(c.interp, out.text, ValueText(c.page, *o)) ? 1 : 0;
 }
 
@@ -136,6 +130,12 @@ constexpr script::FormAccess kAccess = {read, readIndexed, write, statement};
 } // namespace
 
 const script::FormAccess& ScriptAccess() { return kAccess; }
+
+void SetNumberResult(Value& out, double d) {
+  script::ClearValue(out);
+  out.type = script::kTypeDouble;
+  script::PutReal(out, d);
+}
 
 void RaiseFormError(AppContext& c, const FormError& err) {
   int number = script::kErrFormObject;

@@ -11,6 +11,7 @@ struct AppContext;
 }
 namespace yorv::script {
 struct FormAccess;
+struct Value;
 }
 
 namespace yorv::forms {
@@ -19,6 +20,9 @@ struct FormObject;
 
 // The table the host installs as the interpreter's form-object layer.
 const script::FormAccess& ScriptAccess();
+
+// out becomes a Double holding d: a number read by a script.
+void SetNumberResult(script::Value& out, double d);
 
 // Raises a property or method failure as the script error its message stands for.
 void RaiseFormError(AppContext& c, const FormError& err);

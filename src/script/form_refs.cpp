@@ -47,8 +47,7 @@ bool readRef(InterpState& st, std::string_view name, FormRef& ref) {
       else if (s[close] == ']' && --depth == 0) break;
     }
     if (close == s.size()) return RaiseError(st, kErrSyntax), false;
-    std::string index(s.substr(end + 1, close - end - 1));
-    if (!evalIndex(st, index, ref.index)) return false;
+    if (!evalIndex(st, s.substr(end + 1, close - end - 1), ref.index)) return false;
     SetTokenText(st.tok, name); // the index read tokens of its own; reports name the reference
     memberAt = close + 1;
   }

@@ -15,7 +15,7 @@ using namespace platform;
 
 constexpr int kCharEscape = 27;
 
-// Keys and pen go to the box; true when m was one of them.
+// Keys and pen go to the box, menu commands but Close are dropped; true when m was one of them.
 bool boxInput(AppContext& c, const Message& m) {
   switch (m.id) {
   case kMsgKeyDown:
@@ -35,6 +35,7 @@ bool boxInput(AppContext& c, const Message& m) {
   }
   case kMsgLeftDown: case kMsgMouseMove: case kMsgLeftDoubleClick: case kMsgRightDown: case kMsgRightUp:
     return true; // only a pen-up acts on the box
+  case kMsgCommand: return m.wparam != kMenuClose; // the menu is input too; closing still works
   }
   return false;
 }

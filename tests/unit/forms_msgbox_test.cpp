@@ -195,6 +195,7 @@ TEST_F(Box, MsgboxAnswersFromTheQueue) {
       {"Escape", 3, {{platform::kMsgChar, 27}}, "0"},
       {"the Ok box answers 0", 0, {enter}, "0"},
       {"Ok takes Left and stays", 1, {left, {platform::kMsgChar, 'y'}}, "0"},
+      {"a menu command is input the box ignores", 3, {{platform::kMsgCommand, kMenuKey1}, enter}, "1"},
       {"other keys are ignored", 3, {{platform::kMsgChar, 'x'}, {platform::kMsgKeyDown, platform::kVkF1}, enter}, "1"},
       {"a tap on No", 3, {{platform::kMsgLeftDown, 0, centre(two.buttons[1])}, {platform::kMsgLeftUp, 0, centre(two.buttons[1])}}, "0"},
       {"a tap on Yes", 4, {{platform::kMsgLeftUp, 0, centre(two.buttons[0])}}, "1"},
@@ -249,6 +250,11 @@ TEST_F(Box, TheRuntimeStoppingEndsTheBoxUnanswered) {
   EXPECT_EQ(ShowMessage(*c, "q", "T", 0, 0, 0, BoxButtons::kYesFocused), 0) << "no box once stopping";
   SetQuit(*c, false);
   platform::ClearMessages();
+
+  platform::PostMessage(platform::kMsgCommand, kMenuClose);
+  EXPECT_EQ(ShowMessage(*c, "q", "T", 0, 0, 0, BoxButtons::kYesFocused), 0);
+  EXPECT_EQ(c->run.quit, 1) << "the menu's Close still closes";
+  SetQuit(*c, false);
 
   platform::PostQuit(3);
   EXPECT_EQ(ShowMessage(*c, "q", "T", 0, 0, 0, BoxButtons::kYesFocused), 0);

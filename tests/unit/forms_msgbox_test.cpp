@@ -21,7 +21,6 @@
 #include "gfx/text.h"
 #include "host/window.h"
 #include "platform/message.h"
-#include "script/encode.h"
 #include "test_support.h"
 
 namespace yorv::forms {
@@ -289,12 +288,7 @@ TEST_F(Box, PaintAndUpdateWaitWhileTheBoxIsOpen) {
 
 class BoxPages : public Box {
  protected:
-  void putScript(const std::string& name, const std::string& source) {
-    std::string coded;
-    script::EncodeFailure why;
-    ASSERT_EQ(script::EncodeScript(c->interp, source, {}, coded, why), 1) << why.line;
-    ASSERT_EQ(bundle::BundleWriteWhole(c->bundle, name, coded, 0), 1);
-  }
+  void putScript(const std::string& name, const std::string& source) { test::PutCodedScript(*c, name, source); }
   void put(const std::string& name, const std::string& text) {
     ASSERT_EQ(bundle::BundleWriteWhole(c->bundle, name, text, 0), 1);
   }

@@ -20,6 +20,7 @@ Bindings OsBuiltins();          // host/os_builtins.cpp: setosvar, getosvar$, os
 Bindings DrawBuiltins();        // gfx/gfx_builtins.cpp: drawing, text, fonts, icons
 Bindings StyleBuiltins();       // forms/style_builtins.cpp: loadcss, setstyle
 Bindings PageBuiltins();        // forms/page_builtins.cpp: request$, loadedpage$, authsuccess, ...
+Bindings EventBuiltins();       // forms/event_builtins.cpp: setfocus, settimer, keyhandled, getkey, ...
 
 // Every family, in one list.
 std::span<const Bindings> AllFamilies();

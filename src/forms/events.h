@@ -22,7 +22,9 @@ enum HandlerResult : int {
   kImage = 512,
 };
 
-int OnKey(AppContext& c, int keyCode);       // runtime key codes and typed characters
+// A key: runtime key codes and typed characters; flag is the dispatch flag Form_KeyPress gets (1
+// for the Enter a tap generates, 0 for the soft keyboard, else what the host passes).
+int OnKey(AppContext& c, int keyCode, int flag = 0);
 int OnPenDown(AppContext& c, int x, int y);  // logical coordinates
 int OnPenUp(AppContext& c, int x, int y);
 int OnPenMove(AppContext& c, int x, int y);

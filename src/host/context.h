@@ -9,6 +9,7 @@
 
 #include "builtins/state.h"
 #include "bundle/container.h"
+#include "forms/event_state.h"
 #include "forms/page.h"
 #include "forms/page_load.h"
 #include "forms/style_table.h"
@@ -141,6 +142,7 @@ struct AppContext {
   forms::StyleState styles;           // style table, reload flag
   forms::PageState page;              // form objects, text runs, layout of the current page
   forms::NavState nav;                // history, current address, request data, built-in page
+  forms::EventState events;           // handler caches, focus history, input and timer state (Part 5.3)
   LoadedLibraries libs;
   uint32_t randomSeed = 0;            // pseudo-random generator state
   int pushRecvTimeout = 0;            // "*PushRecvTimeout"

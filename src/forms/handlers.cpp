@@ -196,6 +196,8 @@ FormObject* Live(AppContext& c, const ObjRef& r) {
   return o == r.ptr ? o : nullptr;
 }
 
+bool InputBlocked(const AppContext& c) { return c.page.parsing || c.nav.loading > 0; }
+
 bool Ends(const AppContext& c, int result) { return (result & (kMovedPage | kScriptError)) || quitting(c); }
 
 int FormHandler(AppContext& c, FormEvent e) {

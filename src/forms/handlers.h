@@ -32,6 +32,10 @@ struct ObjRef {
 ObjRef RefOf(const AppContext& c, int index);
 FormObject* Live(AppContext& c, const ObjRef& r);
 
+// Input that arrives while a page is being built or replaced (a markup pass, a page load in
+// progress) is dropped: the page it was meant for is not there.
+bool InputBlocked(const AppContext& c);
+
 // The handling of the input ends after a run with this result: the page changed (4), the script
 // stopped with an error (8), or the runtime is quitting.
 bool Ends(const AppContext& c, int result);

@@ -169,7 +169,7 @@ int OnKey(AppContext& c, int code, int flag) {
   EventState& ev = c.events;
   ev.key = code;
   ev.keyFlag = flag;
-  if (ev.messageBox) return 0; // the message box takes its keys (Part 5.8)
+  if (ev.messageBox || InputBlocked(c)) return 0; // the message box takes its keys (Part 5.8)
   int result = 0;
   if (ev.mode == kModeNormal) {
     ev.keyHandled = 0;

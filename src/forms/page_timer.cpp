@@ -24,7 +24,7 @@ int SetPageTimer(AppContext& c, int intervalMs, std::string_view sub) {
 int RaiseTimerEvent(AppContext& c) {
   EventState& ev = c.events;
   if (c.timers.scriptInterval == 0 || ev.timerRoutine < 0 || ev.timerRunning || ev.timerBlocked) return 0;
-  if (c.run.quit || c.interp.runDepth > 0) return 0;
+  if (c.run.quit || c.interp.runDepth > 0 || InputBlocked(c)) return 0;
   ev.timerRunning = true;
   const uint32_t epoch = ev.pageEpoch;
   int result = RunHandlerRoutine(c, ev.timerRoutine);

@@ -144,7 +144,7 @@ int OnPenDown(AppContext& c, int x, int y) {
   ev.downTime = platform::TickCount();
   ev.mouseX = x, ev.mouseY = y;
   ScrollBarUp(c);
-  if (!onScreen(c, x, y) || ev.messageBox) return 0;
+  if (!onScreen(c, x, y) || ev.messageBox || InputBlocked(c)) return 0;
   int result = 0;
   if (ev.mode == kModeNormal) {
     bool stop = false;
@@ -192,6 +192,7 @@ int OnPenUp(AppContext& c, int x, int y) {
   PageState& pg = c.page;
   ev.mouseX = x, ev.mouseY = y;
   ScrollBarUp(c);
+  if (InputBlocked(c)) return 0;
   if (ev.messageBox) return kHandled; // the message box takes the tap; the page repaints
   if (ev.mode != kModeNormal) return 0;
   int result = 0;
@@ -216,7 +217,7 @@ int OnPenUp(AppContext& c, int x, int y) {
 int OnPenMove(AppContext& c, int x, int y) {
   EventState& ev = c.events;
   ev.mouseX = x, ev.mouseY = y;
-  if (ev.messageBox || ev.mode != kModeNormal) return 0;
+  if (ev.messageBox || ev.mode != kModeNormal || InputBlocked(c)) return 0;
   bool stop = false;
   int result = mouseEvent(c, kEvMouseMove, x, y, stop);
   if (stop) return result;
@@ -228,7 +229,7 @@ int OnDoubleTap(AppContext& c, int x, int y) {
   EventState& ev = c.events;
   PageState& pg = c.page;
   ev.mouseX = x, ev.mouseY = y;
-  if (ev.messageBox || ev.mode != kModeNormal || !onScreen(c, x, y)) return 0;
+  if (ev.messageBox || ev.mode != kModeNormal || !onScreen(c, x, y) || InputBlocked(c)) return 0;
   bool stop = false;
   int result = mouseEvent(c, kEvDblClick, x, y, stop);
   if (stop) return result;
@@ -247,7 +248,7 @@ int OnDoubleTap(AppContext& c, int x, int y) {
 int OnRightDown(AppContext& c, int x, int y) {
   EventState& ev = c.events;
   ev.mouseX = x, ev.mouseY = y;
-  if (ev.messageBox || ev.mode != kModeNormal || !onScreen(c, x, y)) return 0;
+  if (ev.messageBox || ev.mode != kModeNormal || !onScreen(c, x, y) || InputBlocked(c)) return 0;
   bool stop = false;
   int result = mouseEvent(c, kEvRMouseClick, x, y, stop);
   if (stop) return result;
@@ -261,7 +262,7 @@ int OnRightDown(AppContext& c, int x, int y) {
 int OnRightUp(AppContext& c, int x, int y) {
   EventState& ev = c.events;
   ev.mouseX = x, ev.mouseY = y;
-  if (ev.messageBox || ev.mode != kModeNormal) return 0;
+  if (ev.messageBox || ev.mode != kModeNormal || InputBlocked(c)) return 0;
   bool stop = false;
   return mouseEvent(c, kEvRMouseUp, x, y, stop); // then a scroll view under the pen (Part 5.5)
 }

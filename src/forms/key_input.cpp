@@ -92,7 +92,8 @@ int activate(AppContext& c, int n) {
       result |= kLink | RunActivation(c, n);
       FormObject* o = Live(c, ref);
       if (Ends(c, result) || !o) return result;
-      const std::string* url = TextProperty(*o, "URL");
+      static const PropRef kLinkUrl = FindProperty(kKindLink, "URL", kPropText); // looked up once
+      const std::string* url = o->kind == kKindLink && kLinkUrl ? TextPlace(*o, kLinkUrl) : nullptr;
       if (url && !url->empty() && ActivateFocused(c)) result |= kMovedPage;
       return result;
     }

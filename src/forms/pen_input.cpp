@@ -84,9 +84,8 @@ int hitTest(AppContext& c, int x, int y, bool labels) {
     const int n = ordered ? pg.hitOrder[(size_t)k] : count - 1 - k;
     if (n < 0 || n >= count) continue;
     const FormObject& o = *pg.objects[(size_t)n];
-    const bool label = labels && o.type == kTypeLabel && !o.Hidden;
-    if (!label && !CanTakeFocus(c, n)) continue;
-    if (inside(hitBox(c, o), x, y)) return n;
+    if (!inside(hitBox(c, o), x, y)) continue;
+    if ((labels && o.type == kTypeLabel && !o.Hidden) || CanTakeFocus(c, n)) return n;
   }
   return -1;
 }

@@ -391,6 +391,44 @@ TEST_F(Events, ScrollBarArrowsAndTrackScrollThePage) {
   EXPECT_EQ(c->draw.scrollY, 11 * one);
 }
 
+TEST_F(Events, TheThumbDragsAndAHeldArrowRepeats) {
+  show("<TEXT NAME=\"t\" Y=\"0\"><TEXT NAME=\"far\" Y=\"1000\">", "");
+  OnPenDown(*c, kW - 3, 20); // the thumb, at the top of the track
+  OnPenMove(*c, kW - 3, 60);
+  const int dragged = c->draw.scrollY;
+  EXPECT_GT(dragged, 40) << "the page moves faster than the thumb";
+  OnPenMove(*c, kW - 3, 100000);
+  EXPECT_EQ(c->draw.scrollY, c->page.extentH - kH) << "kept within the page";
+  OnPenUp(*c, kW - 3, 100000);
+  OnPenMove(*c, kW - 3, 20);
+  EXPECT_EQ(c->draw.scrollY, c->page.extentH - kH) << "no drag after the pen is up";
+  c->draw.scrollY = 0;
+  c->pen.down = true;
+  OnPenDown(*c, kW - 3, kH - 3);
+  const int one = c->draw.scrollY;
+  EXPECT_TRUE(PenRepeating(*c));
+  RepeatPenDown(*c);
+  EXPECT_EQ(c->draw.scrollY, 2 * one);
+  c->pen.down = false;
+  OnPenUp(*c, kW - 3, kH - 3);
+  EXPECT_FALSE(PenRepeating(*c));
+}
+
+TEST_F(Events, NotificationsMenusAndNamedEvents) {
+  show(kTwoControls, "sub Form_Notify\n print \"notify\"\nendsub\nsub Form_MenuClick\n print \"menu\"\nendsub\n"
+                     "sub b_Expanded(n)\n print \"expanded \", n\nendsub\nsub b_Collapsed\n print \"collapsed\"\nendsub\n");
+  EXPECT_TRUE(RaiseSystemEvent(*c, 98, 5) & kHandled);
+  EXPECT_EQ(c->events.notifyCode, 98);
+  EXPECT_TRUE(RaiseMenuEvent(*c) & kHandled);
+  EXPECT_EQ(take(), "notify\nmenu\n");
+  const int b = number("b");
+  EXPECT_TRUE(RunNamedEvent(*c, b, "Expanded(3)") & kHandled);
+  EXPECT_TRUE(RunNamedEvent(*c, b, "Collapsed") & kHandled);
+  EXPECT_EQ(RunNamedEvent(*c, b, "DeleteNode(1)"), 0) << "only when the sub exists";
+  EXPECT_EQ(take(), "expanded 3\ncollapsed\n");
+  EXPECT_EQ(c->interp.error.number, 0);
+}
+
 TEST_F(Events, ThePageTimerRunsItsSubByIndex) {
   show(kTwoControls, "sub Form_Timer\n print \"default\"\nendsub\n");
   EXPECT_EQ(RaiseTimerEvent(*c), 0) << "no timer set";

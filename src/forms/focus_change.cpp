@@ -15,8 +15,17 @@ namespace yorv::forms {
 
 namespace {
 
-// name is one of the comma-separated names of list (blanks around a name do not count).
-bool listed(std::string_view list, std::string_view name) {
+// Editable text: the caret goes to the end of the value.
+void placeCaret(FormObject& o) {
+  if (o.type != kTypeText && o.type != kTypeCombo) return;
+  int32_t end = (int32_t)o.value.size();
+  if (o.scroll > end) o.scroll = 0;
+  o.caret = end - o.scroll;
+}
+
+} // namespace
+
+bool ListsName(std::string_view list, std::string_view name) {
   while (!list.empty()) {
     size_t comma = list.find(',');
     std::string_view item = list.substr(0, comma);
@@ -28,16 +37,6 @@ bool listed(std::string_view list, std::string_view name) {
   }
   return false;
 }
-
-// Editable text: the caret goes to the end of the value.
-void placeCaret(FormObject& o) {
-  if (o.type != kTypeText && o.type != kTypeCombo) return;
-  int32_t end = (int32_t)o.value.size();
-  if (o.scroll > end) o.scroll = 0;
-  o.caret = end - o.scroll;
-}
-
-} // namespace
 
 int TopModalFrame(AppContext& c) {
   std::vector<int32_t>& stack = c.events.modalFrames;
@@ -58,7 +57,7 @@ bool CanTakeFocus(AppContext& c, int n) {
   int frame = TopModalFrame(c);
   if (frame < 0) return true;
   const std::string* members = TextProperty(*pg.objects[(size_t)frame], "Objects");
-  return members && listed(*members, pg.objects[(size_t)n]->Name);
+  return members && ListsName(*members, pg.objects[(size_t)n]->Name);
 }
 
 int ChangeFocus(AppContext& c, int n) {

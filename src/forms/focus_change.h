@@ -2,12 +2,17 @@
 // the open modal frame, the caret placed for the new object, then the previous object's Blur and
 // the new one's Focus. Moving with the keys (next wraps, previous does not).
 #pragma once
+#include <string_view>
 
 namespace yorv {
 struct AppContext;
 }
 
 namespace yorv::forms {
+
+// name is one of the comma-separated names of list (a frame's Objects), any case, blanks around
+// the names not counted.
+bool ListsName(std::string_view list, std::string_view name);
 
 // Object number of the open modal frame on top, or -1 (frames that went or show no more are
 // dropped from the stack).

@@ -149,14 +149,7 @@ int cancelModal(AppContext& c, int frame) {
   f.Hidden = 1;
   if (members)
     for (auto& o : c.page.objects)
-      for (size_t at = 0; at <= members->size();) {
-        size_t comma = std::min(members->find(',', at), members->size());
-        std::string_view name = std::string_view(*members).substr(at, comma - at);
-        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-        if (!name.empty() && SameName(name, o->Name)) o->Hidden = 1;
-        at = comma + 1;
-      }
+      if (ListsName(*members, o->Name)) o->Hidden = 1;
   c.page.repaint = true;
   TopModalFrame(c); // pops the hidden frame
   int result = kHandled;
@@ -166,6 +159,7 @@ int cancelModal(AppContext& c, int frame) {
 
 } // namespace
 
+// The journal's keys (Part 10.1), the message box's (Part 5.8) and the pop-ups' come with them.
 int OnKey(AppContext& c, int code, int flag) {
   EventState& ev = c.events;
   ev.key = code;

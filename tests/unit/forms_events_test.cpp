@@ -499,6 +499,66 @@ TEST_F(Events, AFocusHandlerRunsFromFormLoad) {
   EXPECT_EQ(c->nav.loading, 0);
 }
 
+// A long walk of random input over pages whose handlers load pages, hide objects, move the focus
+// and draw: nothing may be read after the page it belonged to went (the sanitizer build checks),
+// and the page state stays whole.
+TEST_F(Events, RandomInputOverPagesThatReplaceThemselves) {
+  const std::string controls =
+      "<TEXT NAME=\"t\" X=\"0\" Y=\"0\"><CHECK NAME=\"k\" X=\"110\" Y=\"0\"><RADIO NAME=\"r\" X=\"0\" Y=\"30\" VALUE=\"a\">"
+      "<RADIO NAME=\"r\" X=\"60\" Y=\"30\" VALUE=\"b\"><LINK NAME=\"l\" X=\"120\" Y=\"30\" URL=\"!q.frm\">"
+      "<BUTTON NAME=\"b\" X=\"0\" Y=\"60\" H=\"20\"><SUBMIT NAME=\"s\" X=\"110\" Y=\"60\" URL=\"!p.frm\">"
+      "<CANCEL NAME=\"x\" X=\"0\" Y=\"90\"><LIST NAME=\"li\" X=\"110\" Y=\"90\" ITEMS=\"1,a,2,b\">"
+      "<LABEL NAME=\"lb\" X=\"0\" Y=\"120\"><IMAGE NAME=\"i\" X=\"110\" Y=\"120\" HANDLER=\"onclick call Img(2)\">"
+      "<MULTILINE NAME=\"m\" X=\"0\" Y=\"150\" H=\"40\"><TEXT NAME=\"far\" Y=\"900\">"
+      "<TEXT NAME=\"h\" HANDLER=\"onchange call Img(3)\" X=\"110\" Y=\"200\">";
+  const std::string script =
+      "n = 1\nsettimer(10, \"Tick\")\n"
+      "sub Form_MouseClick(x, y)\n n = n + 1\n iff (n % 37) = 0 then loadurl \"!q.frm\"\n"
+      " iff (n % 11) = 0 then mousehandled(1)\nendsub\n"
+      "sub Form_KeyPress(k, f)\n n = n + 1\n iff k = 5 then keyhandled(3, 13)\n iff k = 6 then keyhandled(1)\n"
+      " iff (n % 41) = 0 then loadurl \"!p.frm\"\nendsub\n"
+      "sub t_Blur\n iff (n % 5) = 0 then #b.hide\nendsub\nsub b_Click\n setfocus(\"t\")\n #b.show\nendsub\n"
+      "sub k_Change\n iff (n % 3) = 0 then loadurl \"!p.frm\"\nendsub\n"
+      "sub Img(v)\n iff v = 3 then loadurl \"!q.frm\"\nendsub\n"
+      "sub Form_Paint\n drawline(0, 0, 10, 10, 1, 0)\n iff (n % 53) = 0 then loadurl \"!q.frm\"\nendsub\n"
+      "sub Tick\n n = n + 1\n iff (n % 7) = 0 then loadurl \"!q.frm\"\nendsub\n"
+      "sub lb_Click\n #m.setfocus\nendsub\nsub m_Focus\n iff (n % 2) = 0 then setfocus(\"far\")\nendsub\n";
+  page("q", "<LINK NAME=\"back\" X=\"0\" Y=\"0\" URL=\"!p.frm\"><BUTTON NAME=\"qb\" X=\"0\" Y=\"40\">",
+       "sub qb_Click\n loadurl \"!p.frm\"\nendsub\nsub Form_PrePaint\n cls\nendsub\n");
+  show(controls, script);
+  uint32_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return (int)((seed >> 16) % (uint32_t)n);
+  };
+  int pages = 0, errors = 0;
+  std::string lastError;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string before = c->nav.history.current;
+    const int x = next(280) - 20, y = next(300) - 20;
+    switch (next(10)) {
+      case 0: case 1: case 2: OnPenDown(*c, x, y); break;
+      case 3: case 4: OnPenUp(*c, x, y); break;
+      case 5: OnPenMove(*c, x, y); break;
+      case 6: OnKey(*c, next(3) ? next(34) : 'a' + next(26), next(2)); break;
+      case 7: next(2) ? OnDoubleTap(*c, x, y) : next(2) ? OnRightDown(*c, x, y) : OnRightUp(*c, x, y); break;
+      case 8: RaiseTimerEvent(*c); break;
+      case 9: PaintPage(*c); break;
+    }
+    if (c->nav.history.current != before) ++pages;
+    if (c->interp.error.number) ++errors, lastError = std::to_string(c->interp.error.number) + " " + c->interp.error.message + " at " + std::to_string(i);
+    script::ClearError(c->interp);
+    ASSERT_EQ(c->nav.loading, 0);
+    ASSERT_EQ(c->events.paintDepth, 0);
+    ASSERT_EQ(c->interp.runDepth, 0);
+    ASSERT_GE(c->page.focus, -1);
+    ASSERT_LT(c->page.focus, (int)c->page.objects.size());
+    ASSERT_LT(c->page.pressed, (int)c->page.objects.size());
+  }
+  EXPECT_GT(pages, 20) << "the handlers moved between the pages";
+  EXPECT_EQ(errors, 0) << lastError;
+}
+
 // --- The interpreter's event run with argument values -----------------------------------------
 
 class EventRoutine : public test::ScriptTest {

@@ -118,7 +118,7 @@ int resultOf(const AppContext& c, int rc) {
 // Runs "Name(args)" text (a Handler clause's call, a named event with arguments).
 int runText(AppContext& c, std::string_view text) {
   script::InterpState& st = c.interp;
-  if (st.runDepth == 0 && st.error.number && !c.run.pendingError) script::ClearError(st);
+  StartInput(c);
   if (quitting(c) || st.error.number) return 0;
   std::string call(text);
   return resultOf(c, script::RunScript(st, call.c_str(), script::RunMode::kCallText, -1, true));
@@ -196,6 +196,13 @@ FormObject* Live(AppContext& c, const ObjRef& r) {
   return o == r.ptr ? o : nullptr;
 }
 
+void StartInput(AppContext& c) {
+  script::InterpState& st = c.interp;
+  if (st.runDepth > 0 || !st.error.number || c.run.pendingError) return;
+  if (!st.error.message.empty()) st.error.lastText = st.error.message.substr(0, script::kErrorTextMax);
+  script::ClearError(st);
+}
+
 bool InputBlocked(const AppContext& c) { return c.page.parsing || c.nav.loading > 0; }
 
 bool Ends(const AppContext& c, int result) { return (result & (kMovedPage | kScriptError)) || quitting(c); }
@@ -216,7 +223,7 @@ int FormHandler(AppContext& c, FormEvent e) {
 int RunHandlerRoutine(AppContext& c, int index, int count, int a, int b) {
   script::InterpState& st = c.interp;
   if (index < 0 || !hasScript(c)) return 0;
-  if (st.runDepth == 0 && st.error.number && !c.run.pendingError) script::ClearError(st);
+  StartInput(c);
   if (quitting(c) || st.error.number) return 0;
   const script::CallerArg args[2] = {{a}, {b}};
   return resultOf(c, script::RunRoutineWith(st, index, args, count));

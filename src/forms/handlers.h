@@ -36,6 +36,12 @@ FormObject* Live(AppContext& c, const ObjRef& r);
 // progress) is dropped: the page it was meant for is not there.
 bool InputBlocked(const AppContext& c);
 
+// At the start of an input: the error an earlier event's handler stopped with (reported by the
+// interpreter then) is let go, its message kept as the last-error text, so that this input's
+// handlers run and a page it loads starts clean. Not while a script runs, nor when the error is
+// the one the program closes with.
+void StartInput(AppContext& c);
+
 // The handling of the input ends after a run with this result: the page changed (4), the script
 // stopped with an error (8), or the runtime is quitting.
 bool Ends(const AppContext& c, int result);

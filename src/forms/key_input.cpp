@@ -165,6 +165,7 @@ int OnKey(AppContext& c, int code, int flag) {
   ev.key = code;
   ev.keyFlag = flag;
   if (ev.messageBox || InputBlocked(c)) return 0; // the message box takes its keys (Part 5.8)
+  StartInput(c);
   int result = 0;
   if (ev.mode == kModeNormal) {
     ev.keyHandled = 0;

@@ -144,6 +144,7 @@ int OnPenDown(AppContext& c, int x, int y) {
   ev.mouseX = x, ev.mouseY = y;
   ScrollBarUp(c);
   if (!onScreen(c, x, y) || ev.messageBox || InputBlocked(c)) return 0;
+  StartInput(c);
   int result = 0;
   if (ev.mode == kModeNormal) {
     bool stop = false;
@@ -193,6 +194,7 @@ int OnPenUp(AppContext& c, int x, int y) {
   ScrollBarUp(c);
   if (InputBlocked(c)) return 0;
   if (ev.messageBox) return kHandled; // the message box takes the tap; the page repaints
+  StartInput(c);
   if (ev.mode != kModeNormal) return 0;
   int result = 0;
   const int pressed = pg.pressed;

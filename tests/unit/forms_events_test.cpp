@@ -276,6 +276,16 @@ TEST_F(Events, AScriptErrorStopsTheInput) {
   EXPECT_EQ(focused(), "t");
   EXPECT_NE(c->interp.error.number, 0);
   EXPECT_EQ(c->run.pendingError, 0) << "an event's error does not close the program";
+  // The next input starts clean: a link it activates loads a page whose script runs.
+  page("q", "<TEXT NAME=\"q\">", "print \"q runs\"\n");
+  show(kTwoControls + std::string("<LINK NAME=\"l\" X=\"120\" Y=\"0\" W=\"50\" URL=\"!q.frm\">"),
+       "sub b_Click\n y = 1 / 0\nendsub\n");
+  EXPECT_TRUE(tap(10, 45) & kScriptError);
+  EXPECT_NE(c->interp.error.number, 0);
+  EXPECT_TRUE(tap(130, 5) & kMovedPage);
+  EXPECT_EQ(take(), "q runs\n");
+  EXPECT_EQ(c->run.pendingError, 0);
+  EXPECT_EQ(c->interp.error.number, 0);
 }
 
 TEST_F(Events, BadPositionsAreIgnored) {

@@ -1,21 +1,23 @@
-// Page event entry points. Nothing takes an event yet; painting the page: paint_page.cpp.
+// Page event entry points not covered by the input files: system notifications and menu events.
+// The control upkeep, scroll views, relayout and the clipboard come with their control families.
+// Keys: key_input.cpp; the pen: pen_input.cpp; the timer: page_timer.cpp; painting:
+// paint_order.cpp.
 #include "forms/events.h"
+
+#include "forms/handlers.h"
+#include "host/context.h"
 
 namespace yorv::forms {
 
-int OnKey(AppContext&, int) { return 0; }
-int OnPenDown(AppContext&, int, int) { return 0; }
-int OnPenUp(AppContext&, int, int) { return 0; }
-int OnPenMove(AppContext&, int, int) { return 0; }
-int OnDoubleTap(AppContext&, int, int) { return 0; }
-int OnRightDown(AppContext&, int, int) { return 0; }
-int OnRightUp(AppContext&, int, int) { return 0; }
-int RaiseSystemEvent(AppContext&, int, long) { return 0; }
-int RaiseMenuEvent(AppContext&) { return 0; }
-int RaiseTimerEvent(AppContext&) { return 0; }
+int RaiseSystemEvent(AppContext& c, int code, long param) {
+  c.events.notifyCode = code;
+  c.events.notifyData = param;
+  return RaiseFormEvent(c, kEvNotify);
+}
+
+int RaiseMenuEvent(AppContext& c) { return RaiseFormEvent(c, kEvMenuClick); }
+
 void Housekeeping(AppContext&) {}
-bool PenRepeating(AppContext&) { return false; }
-void RepeatPenDown(AppContext&) {}
 void AdvanceScrollView(AppContext&) {}
 void Relayout(AppContext&) {}
 void CopySelection(AppContext&) {}

@@ -1,6 +1,7 @@
 // Input and event entry points of the current page: the host's window procedure, the periodic tick
 // and the journal hand events to the page through these. Each returns the handler result bits.
-// Until pages are built there is no page to take an event, so every entry reports "not handled".
+// Keys: key_input.cpp; the pen: pen_input.cpp; the timer: page_timer.cpp; the page paint with its
+// events: paint_order.cpp; handler look-up and calls: handlers.h; the state: event_state.h.
 #pragma once
 #include <string_view>
 
@@ -22,7 +23,9 @@ enum HandlerResult : int {
   kImage = 512,
 };
 
-int OnKey(AppContext& c, int keyCode);       // runtime key codes and typed characters
+// A key: runtime key codes and typed characters; flag is the dispatch flag Form_KeyPress gets (1
+// for the Enter a tap generates, 0 for the soft keyboard, else what the host passes).
+int OnKey(AppContext& c, int keyCode, int flag = 0);
 int OnPenDown(AppContext& c, int x, int y);  // logical coordinates
 int OnPenUp(AppContext& c, int x, int y);
 int OnPenMove(AppContext& c, int x, int y);
@@ -37,7 +40,7 @@ bool PenRepeating(AppContext& c);            // the pen is held on a repeating c
 void RepeatPenDown(AppContext& c);
 void AdvanceScrollView(AppContext& c);
 void Relayout(AppContext& c);                // after a change of the client size
-void PaintPage(AppContext& c);               // draws the page into the frame buffer (paint_page.cpp)
+void PaintPage(AppContext& c);               // draws the page into the frame buffer, with its paint events
 void CopySelection(AppContext& c);           // focused control's selection to the clipboard
 void PasteClipboard(AppContext& c);          // clipboard text as typed characters
 

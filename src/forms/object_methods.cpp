@@ -8,6 +8,7 @@
 
 #include "forms/attr_values.h"
 #include "forms/focus.h"
+#include "forms/focus_change.h"
 #include "forms/name_index.h"
 #include "forms/object_value.h"
 #include "forms/script_access.h"
@@ -163,7 +164,7 @@ int setItemText(AppContext& c, FormObject& o) {
 
 int setFocus(AppContext& c, FormObject& o) {
   if (!methodArguments(c, "", {})) return 0;
-  FocusObject(c.page, o);
+  ChangeFocus(c, ObjectNumber(c.page, o)); // Blur and Focus run; the object may be gone after them
   c.page.repaint = true;
   return 1;
 }

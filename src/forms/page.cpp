@@ -1,6 +1,7 @@
 // Clearing the page record.
 #include "forms/page.h"
 
+#include "forms/handlers.h"
 #include "gfx/fonts.h"
 #include "host/context.h"
 
@@ -9,6 +10,7 @@ namespace yorv::forms {
 void ClearPage(AppContext& c) {
   PageState& pg = c.page;
   pg = PageState{};
+  ForgetPageEvents(c);
   pg.format.font = c.fonts.selected;
   pg.lineHeight = gfx::LineHeight(c, pg.format.font) + pg.lineGap;
 }

@@ -64,6 +64,15 @@ int AlignedX(int32_t style, int lo, int hi, int width);
 void PaintBoxText(const Canvas& cv, const FormObject& o, const Place& p, std::string_view text, int32_t colour,
                   int32_t style);
 
+// --- The page painter's steps (paint_page.cpp), in the order PaintPage (paint_order.cpp) runs them ---
+void PaintBackground(const Canvas& cv);
+// Object number `index` is painted: not hidden, of a class that draws, and inside the client area.
+bool ObjectShows(const Canvas& cv, int index);
+void PaintObjectAt(const Canvas& cv, int index); // when it shows
+void PaintRuns(const Canvas& cv);        // the free text
+void PaintScrollBar(const Canvas& cv);   // when the page is taller than the client area
+void PaintErrorScreen(const Canvas& cv); // a page that failed to parse, instead of all of these
+
 // --- The families (one function per class) ---
 void PaintTextField(const Canvas& cv, const FormObject& o, const Place& p); // TEXT PASSWORD DATE CALC READONLY POPUP
 void PaintMultiline(const Canvas& cv, const FormObject& o, const Place& p);

@@ -1,15 +1,15 @@
-// The text browser painter: the page background, the visible controls in page order (each by the
-// paint function of its class, table below), the free text runs over them in their format, then
-// the vertical scroll bar when the page is taller than the client area. A page that failed to
-// parse shows the tag-error screen instead. An open message box is drawn again over it. The
-// control families: paint.h.
+// The text browser painter's steps: the page background, one control by the paint function of
+// its class (table below), the free text runs over the controls in their format, the vertical
+// scroll bar when the page is taller than the client area, and the tag-error screen of a page that
+// failed to parse. The order they run in, with the paint events around them: paint_order.cpp.
+// The control families: paint.h.
 #include <algorithm>
 #include <vector>
 
 #include "forms/events.h"
-#include "forms/message_box.h"
 #include "forms/paint.h"
 #include "forms/page.h"
+#include "forms/scroll_bars.h"
 #include "forms/style_table.h"
 #include "forms/tag_error.h"
 #include "gfx/fonts.h"
@@ -58,7 +58,6 @@ static_assert(std::size(kPainters) == kKinds - 1 && inKindOrder(), "one row per 
 
 constexpr int kPlaceLimit = 1 << 28; // places are kept within +-this so sums inside a painter cannot overflow
 constexpr int kArrowRows = 4;        // scroll-bar arrows: a triangle this many rows high
-constexpr int kMinThumb = 8;
 
 // Greys (0..255) of the page background and the scroll bar.
 constexpr int kBackgroundGrey = 255;
@@ -87,19 +86,6 @@ Place placeOf(const AppContext& c, const gfx::Surface& s, const FormObject& o, P
 
 bool inClient(const gfx::Surface& s, const Place& p) {
   return p.x < s.clipW && p.y < s.clipH && p.x + p.w > 0 && p.y + p.h > 0;
-}
-
-void paintObjects(const Canvas& cv) {
-  const PageState& pg = cv.c.page;
-  for (size_t i = 0; i < pg.objects.size(); ++i) {
-    const FormObject& o = *pg.objects[i];
-    if (o.Hidden || o.kind < 1 || o.kind >= kKinds) continue;
-    const PaintRow& row = kPainters[(size_t)o.kind - 1];
-    if (!row.paint) continue;
-    Place p = placeOf(cv.c, cv.s, o, row.rule, (int)i);
-    if (row.rule != kUnbounded && !inClient(cv.s, p)) continue;
-    row.paint(cv, o, p);
-  }
 }
 
 // Free text: each run in its font and style, over its background and inside its border when
@@ -157,38 +143,38 @@ void paintArrow(const gfx::Surface& s, int x, int y, bool up) {
 // part of the page is in view.
 void paintScrollBar(const Canvas& cv) {
   const gfx::Surface& s = cv.s;
-  const int64_t extent = cv.c.page.extentH, client = s.clipH;
-  if (extent <= client || s.clipW < kScrollBarWidth) return;
-  const int x = s.clipW - kScrollBarWidth, trackTop = kScrollBarWidth, trackH = s.clipH - 2 * kScrollBarWidth;
-  gfx::Fill(s, x, 0, kScrollBarWidth, s.clipH, grey(s, kTrackGrey), 0);
-  paintArrow(s, x, 0, true);
-  paintArrow(s, x, s.clipH - kScrollBarWidth, false);
-  if (trackH <= kMinThumb) return;
-  const int thumbH = (int)std::clamp<int64_t>(trackH * client / extent, kMinThumb, trackH);
-  const int64_t range = extent - client, pos = std::clamp<int64_t>(cv.c.draw.scrollY, 0, range);
-  const int thumbY = trackTop + (int)((trackH - thumbH) * pos / range);
-  gfx::Rect(s, x, thumbY, kScrollBarWidth - 1, thumbH - 1, 1, 1, grey(s, kEdgeGrey), grey(s, kThumbGrey));
+  const ScrollBar b = VerticalBar(cv.c, s.clipW, s.clipH);
+  if (!b.shown) return;
+  gfx::Fill(s, b.x, 0, kScrollBarWidth, s.clipH, grey(s, kTrackGrey), 0);
+  paintArrow(s, b.x, 0, true);
+  paintArrow(s, b.x, s.clipH - kScrollBarWidth, false);
+  if (b.thumbLen <= 0) return;
+  gfx::Rect(s, b.x, b.thumbTop, kScrollBarWidth - 1, b.thumbLen - 1, 1, 1, grey(s, kEdgeGrey), grey(s, kThumbGrey));
 }
 
 } // namespace
 
-void PaintPage(AppContext& c) {
-  gfx::Surface s = gfx::PageSurface(c);
-  if (!s.pixels) return;
-  EnsureStyles(c);
-  const Canvas cv{c, s};
-  gfx::Fill(s, 0, 0, s.clipW, s.clipH, grey(s, kBackgroundGrey), 0);
-  if (c.page.failed) {
-    paintErrorScreen(cv);
-  } else {
-    paintObjects(cv);
-    paintRuns(cv);
-    paintScrollBar(cv);
-  }
-  if (c.box.shown) {
-    c.box.pageRepainted = true;
-    PaintMessageBox(c);
-  }
+void PaintBackground(const Canvas& cv) { gfx::Fill(cv.s, 0, 0, cv.s.clipW, cv.s.clipH, grey(cv.s, kBackgroundGrey), 0); }
+
+bool ObjectShows(const Canvas& cv, int index) {
+  const PageState& pg = cv.c.page;
+  if (index < 0 || index >= (int)pg.objects.size()) return false;
+  const FormObject& o = *pg.objects[(size_t)index];
+  if (o.Hidden || o.kind < 1 || o.kind >= kKinds) return false;
+  const PaintRow& row = kPainters[(size_t)o.kind - 1];
+  if (!row.paint) return false;
+  return row.rule == kUnbounded || inClient(cv.s, placeOf(cv.c, cv.s, o, row.rule, index));
 }
+
+void PaintObjectAt(const Canvas& cv, int index) {
+  if (!ObjectShows(cv, index)) return;
+  const FormObject& o = *cv.c.page.objects[(size_t)index];
+  const PaintRow& row = kPainters[(size_t)o.kind - 1];
+  row.paint(cv, o, placeOf(cv.c, cv.s, o, row.rule, index));
+}
+
+void PaintRuns(const Canvas& cv) { paintRuns(cv); }
+void PaintScrollBar(const Canvas& cv) { paintScrollBar(cv); }
+void PaintErrorScreen(const Canvas& cv) { paintErrorScreen(cv); }
 
 } // namespace yorv::forms

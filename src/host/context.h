@@ -10,6 +10,7 @@
 #include "builtins/state.h"
 #include "bundle/container.h"
 #include "forms/message_box.h"
+#include "forms/event_state.h"
 #include "forms/page.h"
 #include "forms/page_load.h"
 #include "forms/style_table.h"
@@ -143,6 +144,7 @@ struct AppContext {
   forms::PageState page;              // form objects, text runs, layout of the current page
   forms::NavState nav;                // history, current address, request data, built-in page
   forms::MessageBoxState box;         // the runtime's modal message box
+  forms::EventState events;           // handler caches, focus history, input and timer state
   LoadedLibraries libs;
   uint32_t randomSeed = 0;            // pseudo-random generator state
   int pushRecvTimeout = 0;            // "*PushRecvTimeout"

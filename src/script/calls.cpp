@@ -411,6 +411,26 @@ int callExternal(InterpState& st, int index, BoundList& args) {
   return 1;
 }
 
+// Argument values an event gives (RunRoutineWith has checked that they fit the parameters: one
+// per parameter, a text for a String, a number for an Int or Double, none by reference).
+int bindCallerArgs(InterpState& st, const LabelEntry& e, const CallerArgs& given, BoundList& args) {
+  for (int i = 0; i < e.params && i < given.count; ++i) {
+    const CallerArg& a = given.at[i];
+    Bound& b = args[(size_t)i];
+    if (a.text) {
+      Value& text = b.text.emplace();
+      MakeString(text, kDefaultStringCapacity);
+      if (!AssignText(st, text.text, std::string_view(a.text, (size_t)a.len))) return 0;
+    } else if (paramOf(e.descriptors[i]).type == kTypeInt) {
+      b.number.i = a.number;
+    } else {
+      b.number.real = true;
+      b.number.d = a.number;
+    }
+  }
+  return 1;
+}
+
 // The routine named (index >= 0: that one) that a call or an event enters; error 7 with the name
 // when there is none, or when the name is a plain label.
 const LabelEntry* calledRoutine(InterpState& st, std::string_view name, int& index) {
@@ -431,10 +451,15 @@ int CallRoutine(InterpState& st, int index, CallMode mode, bool noArgs) {
     return kCallFailed;
   }
   LabelEntry& entry = st.script.labels[(size_t)index];
+  const CallerArgs* given = std::exchange(st.callerArgs, nullptr);
+  if (given) noArgs = false;
   BoundList args(noArgs ? 0 : e->params);
   const Node* call = std::exchange(st.compiledCall, nullptr);
-  if (!noArgs && !(call ? readCompiledArguments(st, *e, args, *call, st.compiledCallBase) : readArguments(st, *e, args)))
+  if (given) {
+    if (!bindCallerArgs(st, *e, *given, args)) return kCallFailed;
+  } else if (!noArgs && !(call ? readCompiledArguments(st, *e, args, *call, st.compiledCallBase) : readArguments(st, *e, args))) {
     return kCallFailed;
+  }
   if (e->binding) {
     if (!callExternal(st, index, args)) return kCallFailed;
     return IsFunctionKind(e->kind) ? kCallExternalFunction : kCallExternalSub;

@@ -51,4 +51,21 @@ int RunScript(InterpState& st, const char* entry, RunMode mode, int routineIndex
 // RunScript from the loaded script's text base.
 int RunLoadedScript(AppContext& c);
 
+// One argument value an event hands to a routine: a number, or a text when `text` is set.
+struct CallerArg {
+  int32_t number = 0;
+  const char* text = nullptr; // null: the argument is `number`
+  int32_t len = 0;            // bytes of text
+};
+struct CallerArgs {
+  const CallerArg* at = nullptr;
+  int count = 0;
+};
+// Runs routine `index` for an event (as RunScript kRoutine) with argument values from the caller,
+// bound as the text "Name(args)" of kCallText would bind them but without making or reading that
+// text. A routine without parameters runs without them. Arguments that such text would bind
+// otherwise (by reference, a number for a String, a function, a count that differs) go through
+// the text, so that the same error is raised. Returns a RunResult (run_with.cpp).
+int RunRoutineWith(InterpState& st, int index, const CallerArg* args, int count);
+
 } // namespace yorv::script

@@ -41,6 +41,7 @@ struct Cursor {
 
 struct TokenCacheEntry;
 struct FormAccess;
+struct CallerArgs; // interp.h
 
 // What describes one token. The token cache keeps the same record per position, so a cache hit
 // is one copy.
@@ -230,6 +231,7 @@ struct InterpState {
   bool compileFailed = false;         // ... as not compilable
   const Node* compiledCall = nullptr; // a compiled call's arguments for the next CallRoutine
   int compiledCallBase = 0;
+  const CallerArgs* callerArgs = nullptr; // argument values an event hands the next CallRoutine (run_with.cpp)
 
   TokenCache tokens;
 

@@ -1,7 +1,6 @@
 // Writing and reading the journal's text (layout in journal_file.h).
 #include "journal/journal_file.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -9,30 +8,32 @@ namespace yorv::journal {
 
 namespace {
 
-constexpr int kKeyFields = 4; // type | first | second | delay
+constexpr int kFields = 4; // type | first | second | delay
+constexpr const char* kCutOff = "cut off: fewer than four fields";
 
 bool blank(char ch) { return ch == ' ' || ch == '\t'; }
 
-// A field: blanks, an optional sign, at least one digit, then only blanks. False with why when it
-// is not a number or does not fit an int.
-bool readNumber(std::string_view field, int& out, std::string& why) {
-  size_t i = 0;
-  while (i < field.size() && blank(field[i])) ++i;
-  bool negative = i < field.size() && field[i] == '-';
-  if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
-  size_t digits = i;
+// One field of an event line at p, read in one pass: blanks, an optional sign, at least one digit,
+// blanks, then the field's end: a '|' (passed) for all but the last field, the line's end for the
+// last. Returns null with out set, else why not (kCutOff when the line ended early).
+const char* readField(const char*& p, const char* end, bool last, int& out) {
+  while (p < end && blank(*p)) ++p;
+  bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  const char* digits = p;
   int64_t v = 0;
-  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
-    v = v * 10 + (field[i] - '0');
-    if (v > int64_t{INT32_MAX} + 1) return why = "number out of range", false;
+  for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+    v = v * 10 + (*p - '0');
+    if (v > int64_t{INT32_MAX} + 1) return "number out of range";
   }
-  if (i == digits) return why = "not a number", false;
-  while (i < field.size() && blank(field[i])) ++i;
-  if (i != field.size()) return why = "not a number", false;
-  if (negative) v = -v;
-  if (v > INT32_MAX) return why = "number out of range", false;
+  if (p == digits) return p == end && !last ? kCutOff : "not a number";
+  while (p < end && blank(*p)) ++p;
+  if (last ? p != end : (p == end || *p != '|')) return p == end ? kCutOff : "not a number";
+  p += !last;
+  v = negative ? -v : v;
+  if (v > INT32_MAX) return "number out of range";
   out = (int)v;
-  return true;
+  return nullptr;
 }
 
 bool isPen(EventType t) { return t >= EventType::kPenDown; }
@@ -40,12 +41,11 @@ bool isPen(EventType t) { return t >= EventType::kPenDown; }
 // One event line (without its line end) into ev; false with why.
 bool readEvent(std::string_view line, JournalEvent& ev, std::string& why) {
   if (line.size() > kLineMax) return why = "line longer than " + std::to_string(kLineMax) + " characters", false;
-  int v[kKeyFields];
-  for (int k = 0; k < kKeyFields; ++k) {
-    size_t bar = k + 1 < kKeyFields ? line.find('|') : line.size();
-    if (bar == std::string_view::npos) return why = "cut off: fewer than four fields", false;
-    if (!readNumber(line.substr(0, bar), v[k], why)) return why = "field " + std::to_string(k + 1) + ": " + why, false;
-    line.remove_prefix(std::min(bar + 1, line.size()));
+  int v[kFields];
+  const char *p = line.data(), *end = p + line.size();
+  for (int k = 0; k < kFields; ++k) {
+    if (const char* fault = readField(p, end, k + 1 == kFields, v[k]))
+      return why = fault == kCutOff ? fault : "field " + std::to_string(k + 1) + ": " + fault, false;
   }
   if (v[0] < 1 || v[0] > kEventTypeMax) return why = "unknown event type " + std::to_string(v[0]), false;
   ev.type = (EventType)v[0];

@@ -64,11 +64,13 @@ void showFirstPage(AppContext& c) {
   SetTimer(kTickTimerId, kTickPeriodMs);
 }
 
-// A --play journal has ended: the screenshot is due, now or --after milliseconds later. A journal
-// that ends inside a modal loop of the page is handled here too, not by the outer loop.
+// A --play journal has ended: the screenshot is due, now or --after milliseconds later (now when
+// the application is closing). A journal that ends inside a modal loop of the page is handled
+// here too, not by the outer loop.
 void playbackEnded(AppContext& c) {
   if (gRun->screenshot.empty()) return;
-  if (gRun->screenshotAfterMs > 0) return SetTimer(kScreenshotTimerId, (uint32_t)gRun->screenshotAfterMs);
+  if (gRun->screenshotAfterMs > 0 && !c.run.quit)
+    return SetTimer(kScreenshotTimerId, (uint32_t)gRun->screenshotAfterMs);
   if (!writeScreenshot(c, gRun->screenshot)) c.run.exitCode = 1;
   if (!c.run.quit) CloseRoutine(c);
 }

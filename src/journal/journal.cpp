@@ -34,8 +34,8 @@ void toIdle(AppContext& c) {
   setTitle(AppTitle(c));
 }
 
-// A playback ends: logged, idle, the host told. Repainting is the caller's: a script that stops
-// the journal is still running.
+// A playback ends: logged, idle, the page repainted when asked (not while the script that
+// stopped the journal still runs), the title back, the host told.
 void finishPlayback(AppContext& c, bool repaint) {
   JournalState& j = c.journal;
   LogPrintf("Journal Ended (J-LNo:%d)\r\n", j.replayedLine);

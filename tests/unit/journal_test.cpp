@@ -143,6 +143,10 @@ TEST_F(Journal, RecordingRules) {
   EXPECT_FALSE(FileExists(DevicePath("\\none.jrn")));
 
   ASSERT_EQ(journal::StartRecording(*c), 1);
+  journal::BlinkTitle(*c);
+  EXPECT_TRUE(c->journal.blink) << "the 400 ms tick shows the recording mark";
+  journal::BlinkTitle(*c);
+  EXPECT_FALSE(c->journal.blink) << "and the application's title again";
   journal::RecordEvent(c->journal, EventType::kKey, 'q', 0, true);     // the runtime's own key
   journal::RecordEvent(c->journal, EventType::kPopupChar, 'q', 0, true);
   journal::RecordEvent(c->journal, EventType::kPopupChar, 'q', 0, false);

@@ -20,6 +20,8 @@ Bindings OsBuiltins();          // host/os_builtins.cpp: setosvar, getosvar$, os
 Bindings DrawBuiltins();        // gfx/gfx_builtins.cpp: drawing, text, fonts, icons
 Bindings StyleBuiltins();       // forms/style_builtins.cpp: loadcss, setstyle
 Bindings PageBuiltins();        // forms/page_builtins.cpp: request$, loadedpage$, authsuccess, ...
+Bindings FormDataBuiltins();    // forms/form_data_builtins.cpp: getformdata, setformdata, getfld...
+Bindings MessageBoxBuiltins();  // forms/message_box_builtins.cpp: msgbox, confirm
 Bindings JournalBuiltins();     // journal/journal_builtins.cpp: jrec, jstop, jstate, jsave, jload
 
 // Every family, in one list.

@@ -1,9 +1,11 @@
-// Validation and the building of form data.
+// Validation, and the building and reading of form data.
 #include "forms/form_data.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "builtins/urlcode.h"
+#include "forms/item_list.h"
 #include "forms/object_value.h"
 
 namespace yorv::forms {
@@ -39,6 +41,28 @@ bool carriesValue(const FormObject& o) {
 
 void trimRight(std::string& s) {
   while (!s.empty() && (unsigned char)s.back() <= ' ') s.pop_back();
+}
+
+constexpr size_t kEscapeBytes = 3; // "%" and two digits decode to one byte
+
+// The value of one pair: decoded within kUrlValueMax bytes, ending at a NUL byte as the
+// runtime's texts do.
+std::string decodeValue(std::string_view raw) {
+  std::string v = builtins::UrlDecode(raw.substr(0, builtins::kUrlValueMax * kEscapeBytes));
+  v.resize(std::min({v.size(), builtins::kUrlValueMax, v.find('\0')}));
+  return v;
+}
+
+void applyPair(PageState& pg, FormObject& o, std::string_view value) {
+  switch (o.type) {
+  case kTypeCheck: o.Checked = !value.empty(); return;
+  case kTypeCombo:
+    SetValueText(pg, o, value);
+    SelectItemByValue(o, value);
+    break;
+  default: SetValueText(pg, o, value); break;
+  }
+  o.scroll = o.caret = 0;
 }
 
 } // namespace
@@ -83,6 +107,40 @@ int BuildFormData(PageState& pg, std::string_view url, size_t capacity, std::str
     if (out.size() > room) return 0;
   }
   return out.size() <= room;
+}
+
+FormPairReader::FormPairReader(std::string_view text) {
+  size_t start = text.find_first_of("?&");
+  rest = start == std::string_view::npos ? std::string_view() : text.substr(start + 1);
+}
+
+bool FormPairReader::Next(std::string_view& name, std::string& value) {
+  while (!rest.empty()) {
+    const size_t amp = rest.find('&');
+    const std::string_view pair = rest.substr(0, amp);
+    rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
+    const size_t eq = pair.find('=');
+    if (eq == std::string_view::npos || eq == 0) continue;
+    name = pair.substr(0, eq);
+    value = decodeValue(pair.substr(eq + 1));
+    return true;
+  }
+  return false;
+}
+
+int ApplyFormData(PageState& pg, std::string_view text) {
+  int applied = 0;
+  FormPairReader reader(text);
+  std::string_view name;
+  std::string value;
+  while (reader.Next(name, value)) {
+    FormObject* o = FindObject(pg.names, pg.objects, name, 0);
+    if (!o) continue;
+    applyPair(pg, *o, value);
+    ++applied;
+  }
+  if (applied) pg.repaint = true;
+  return applied;
 }
 
 } // namespace yorv::forms

@@ -49,7 +49,7 @@ bool SelectItemByValue(FormObject& o, std::string_view value) {
   ListState* list = std::get_if<ListState>(&o.state);
   if (!list) return false;
   for (size_t i = 0; i < list->items.size(); ++i)
-    if (SameName(list->items[i].value, value)) {
+    if (SameName(o.type == kTypeCombo ? list->items[i].label : list->items[i].value, value)) {
       *IntProperty(o, "SelIDX") = (int32_t)i;
       return true;
     }

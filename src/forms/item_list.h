@@ -12,8 +12,8 @@ namespace yorv::forms {
 // value (COMBO: label) equals the object's value becomes the selection. Sets ItemCount.
 void ParseItems(FormObject& o, std::string_view text);
 
-// The first item whose value equals `value` (any case) becomes the selection; false, selection
-// unchanged, when none does.
+// The first item whose value (COMBO: label) equals `value` (any case) becomes the selection;
+// false, selection unchanged, when none does.
 bool SelectItemByValue(FormObject& o, std::string_view value);
 
 } // namespace yorv::forms

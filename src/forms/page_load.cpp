@@ -160,6 +160,7 @@ void ResetPage(AppContext& c) {
   yFreeAll(c);
   c.nav.builtInPage = false;
   c.nav.completed = false;
+  c.box.pageRepainted = true; // an open box must not put the old page's pixels back
   script::InterpState& st = c.interp;
   if (!st.error.message.empty()) st.error.lastText = st.error.message.substr(0, script::kErrorTextMax);
   st.error.message.clear();

@@ -1,5 +1,6 @@
 // Submitting pages: the activation of the focused control, the logon check and the configuration
-// save. Messages go to the message box titled "Message"; the page stays after any of them.
+// save. Messages go to the runtime's message box titled "Message"; the page stays after any of
+// them.
 #include "forms/page_submit.h"
 
 #include <string>
@@ -9,19 +10,18 @@
 #include "bundle/bundle_file.h"
 #include "forms/builtin_pages.h"
 #include "forms/form_data.h"
+#include "forms/message_box.h"
 #include "forms/name_index.h"
 #include "forms/page_load.h"
 #include "forms/properties.h"
 #include "host/config.h"
 #include "host/context.h"
 #include "host/log.h"
-#include "platform/display.h"
 
 namespace yorv::forms {
 
 namespace {
 
-constexpr const char* kMessageTitle = "Message";
 constexpr size_t kPasswordRoom = 256; // room the stored password is unscrambled into
 
 enum Slot : int { kSlotUid = 1, kSlotPwd = 2 };
@@ -29,8 +29,6 @@ enum Slot : int { kSlotUid = 1, kSlotPwd = 2 };
 // Saved with their values as they stand, then "A".."J" only when the page has them.
 constexpr const char* kSavedKeys[] = {"USRID", "IP", "Port", "BP", "UP", "PI", "HN", "LOG"};
 constexpr const char* kAppKeys[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
-
-void tell(const char* text) { platform::MessageBox(text, kMessageTitle); }
 
 builtins::PasswordMode passwordMode(const AppContext& c) {
   return static_cast<builtins::PasswordMode>(c.osvars.md5Password);
@@ -58,7 +56,7 @@ int checkLogon(AppContext& c, std::string_view pairs) {
   std::string user = pair(pairs, "UID");
   std::string scrambled = builtins::ScramblePassword(passwordMode(c), pair(pairs, "PWD"), &c.builtins.plainPassword);
   if (!SameName(user, c.config.slots[kSlotUid]) || scrambled != c.config.slots[kSlotPwd]) {
-    tell("Invalid Uid/Pwd.");
+    ErrorBox(c, "Invalid Uid/Pwd.");
     return 0;
   }
   c.interp.authenticated = true;
@@ -81,9 +79,9 @@ int saveConfig(AppContext& c, std::string_view pairs) {
   ReadConfig(c, {}, false, true);
   builtins::PasswordMode mode = passwordMode(c);
   std::string old = builtins::UnscramblePassword(mode, c.config.slots[kSlotPwd], c.builtins.plainPassword, kPasswordRoom);
-  if (old != pair(pairs, "OLD")) return tell("Old Password Invalid."), 0;
+  if (old != pair(pairs, "OLD")) return ErrorBox(c, "Old Password Invalid."), 0;
   std::string pwd = pair(pairs, "PWD");
-  if (pwd != pair(pairs, "CON")) return tell("Password and Confirm Mismatch."), 0;
+  if (pwd != pair(pairs, "CON")) return ErrorBox(c, "Password and Confirm Mismatch."), 0;
 
   std::string text = "?A?";
   append(text, "UID", builtins::UrlEncode(pair(pairs, "UID")));
@@ -93,7 +91,7 @@ int saveConfig(AppContext& c, std::string_view pairs) {
     if (const FormObject* o = control(c, key)) append(text, key, savedValue(o));
   if (bundle::BundleWriteWhole(c.bundle, "config.ini", text, 0) != 1) {
     LogPrintf("Yorv: config.ini could not be written\n");
-    return tell("Unable to save config.ini."), 0;
+    return ErrorBox(c, "Unable to save config.ini."), 0;
   }
   ReadConfig(c, {}, false, true);
   return LoadPage(c, kHomeAddress);
@@ -112,8 +110,8 @@ int ActivateFocused(AppContext& c) {
   std::string message;
   int failed = ValidatePage(pg, message);
   if (failed >= 0) {
-    tell(message.c_str());
-    pg.focus = failed;
+    pg.focus = failed; // before the box: whatever runs while it waits sees the focus moved
+    ErrorBox(c, message);
     return 0;
   }
   std::string data;

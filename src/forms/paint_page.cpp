@@ -1,11 +1,13 @@
 // The text browser painter: the page background, the visible controls in page order (each by the
 // paint function of its class, table below), the free text runs over them in their format, then
 // the vertical scroll bar when the page is taller than the client area. A page that failed to
-// parse shows the tag-error screen instead. The control families: paint.h.
+// parse shows the tag-error screen instead. An open message box is drawn again over it. The
+// control families: paint.h.
 #include <algorithm>
 #include <vector>
 
 #include "forms/events.h"
+#include "forms/message_box.h"
 #include "forms/paint.h"
 #include "forms/page.h"
 #include "forms/style_table.h"
@@ -178,11 +180,15 @@ void PaintPage(AppContext& c) {
   gfx::Fill(s, 0, 0, s.clipW, s.clipH, grey(s, kBackgroundGrey), 0);
   if (c.page.failed) {
     paintErrorScreen(cv);
-    return;
+  } else {
+    paintObjects(cv);
+    paintRuns(cv);
+    paintScrollBar(cv);
   }
-  paintObjects(cv);
-  paintRuns(cv);
-  paintScrollBar(cv);
+  if (c.box.shown) {
+    c.box.pageRepainted = true;
+    PaintMessageBox(c);
+  }
 }
 
 } // namespace yorv::forms

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "forms/message_box.h"
 #include "gfx/surface.h"
 #include "host/context.h"
 
@@ -66,6 +67,17 @@ constexpr ClassRow kClasses[] = {
     {{"YBASIC"}, {N, N, N, N, N, N, N, N, N, N, N, N, N, N}, kNoColours},
 };
 
+// Colours of entries outside the class table that the drawing needs other than black.
+struct EntryColour {
+  int entry;
+  uint8_t r, g, b;
+};
+constexpr EntryColour kEntryColours[] = {
+    {kStyleBoxBackground, 255, 255, 255}, {kStyleBoxBorder, 64, 64, 64},
+    {kStyleBoxTitleBackground, 0, 0, 128}, {kStyleBoxTitleForeground, 255, 255, 255},
+    {kStyleBoxButtonBackground, 221, 221, 221},
+};
+
 const ClassRow* findClass(std::string_view name) {
   for (const ClassRow& row : kClasses)
     for (const char* n : row.names)
@@ -120,6 +132,7 @@ void ResetStyles(AppContext& c) {
       set(kFieldSelFG, white);
     }
   }
+  for (const EntryColour& e : kEntryColours) st.table[(size_t)e.entry] = (int16_t)gfx::PackRgb(p, e.r, e.g, e.b);
   st.ready = true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "builtins/cipher.h"
 #include "bundle/container.h"
+#include "forms/message_box.h"
 #include "forms/page_load.h"
 #include "db/workspace.h"
 #include "forms/styles.h"
@@ -14,7 +15,6 @@
 #include "host/debugger.h"
 #include "host/log.h"
 #include "journal/journal.h"
-#include "platform/display.h"
 #include "platform/file.h"
 #include "platform/system.h"
 #include "script/errors.h"
@@ -82,7 +82,7 @@ void CloseRoutine(AppContext& c) {
   c.run.exitCode = 1; // the application ends on an error
   std::string text = c.run.errorText.empty() ? std::string(script::ErrorText(c.run.pendingError)) : c.run.errorText;
   if (text.size() > kErrorBoxMax) text.resize(kErrorBoxMax);
-  platform::MessageBox(text.c_str(), "Error");
+  forms::ShowMessage(c, text, "Error", 0, 0, 0, forms::BoxButtons::kOk, forms::BoxWait::kFinal);
 }
 
 void Shutdown(AppContext& c) {

@@ -5,6 +5,7 @@
 #include "forms/script_access.h"
 #include "gfx/surface.h"
 #include "host/log.h"
+#include "host/modal_loop.h"
 
 namespace yorv {
 
@@ -18,6 +19,7 @@ AppContext* CreateContext() {
   c->interp.host = c;
   c->interp.loadPage = forms::LoadPendingPage; // loadurl, submit and error-handler pages
   c->interp.forms = &forms::ScriptAccess();
+  c->box.loop = RunMessageBoxLoop;
   c->bundle.hooks.fatal = FatalError;
   c->bundle.hooks.log = [](std::string_view line) { LogPrintf("%.*s", (int)line.size(), line.data()); };
   gApp = c;

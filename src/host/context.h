@@ -9,6 +9,7 @@
 
 #include "builtins/state.h"
 #include "bundle/container.h"
+#include "forms/message_box.h"
 #include "forms/page.h"
 #include "forms/page_load.h"
 #include "forms/style_table.h"
@@ -142,6 +143,7 @@ struct AppContext {
   forms::StyleState styles;           // style table, reload flag
   forms::PageState page;              // form objects, text runs, layout of the current page
   forms::NavState nav;                // history, current address, request data, built-in page
+  forms::MessageBoxState box;         // the runtime's modal message box
   LoadedLibraries libs;
   uint32_t randomSeed = 0;            // pseudo-random generator state
   int pushRecvTimeout = 0;            // "*PushRecvTimeout"

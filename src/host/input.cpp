@@ -2,6 +2,7 @@
 #include "host/input.h"
 
 #include "forms/events.h"
+#include "forms/message_box.h"
 #include "host/app.h"
 #include "host/context.h"
 #include "host/window.h"
@@ -31,6 +32,7 @@ void ResetPageInput() { gPageInput = kPageEntries; }
 
 int DeliverKey(AppContext& c, int code) {
   journal::RecordEvent(c.journal, journal::EventType::kKey, code, 0, false);
+  if (c.box.shown) return forms::MessageBoxKey(c, code) ? forms::kHandled : 0;
   int result = gPageInput.key(c, code);
   if (result & forms::kCloseRequest) CloseRoutine(c);
   else if (result) Repaint(c);
@@ -40,6 +42,7 @@ int DeliverKey(AppContext& c, int code) {
 int DeliverPen(AppContext& c, PenKind kind, int x, int y) {
   int k = (int)kind;
   if (kPenEvents[k] != journal::EventType::kNone) journal::RecordEvent(c.journal, kPenEvents[k], x, y, false);
+  if (c.box.shown) return kind == PenKind::kUp && forms::MessageBoxPenUp(c, x, y) ? forms::kHandled : 0;
   int result = gPageInput.pen[k](c, x, y);
   if (result) Repaint(c);
   return result;

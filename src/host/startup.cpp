@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "forms/message_box.h"
 #include "forms/page_load.h"
 #include "gfx/fonts.h"
 #include "gfx/surface.h"
@@ -45,7 +46,7 @@ void connectDebugger(AppContext& c) {
   if (!ReadFile(DevicePath("\\temp\\debug.txt"), text)) return;
   std::string host = text.substr(0, std::min(text.find('\n'), kDebugHostMax));
   if (!host.empty() && host.back() == '\r') host.pop_back();
-  if (!DebuggerConnect(c, host)) MessageBox("Dbgr Connect Failed.", "Error");
+  if (!DebuggerConnect(c, host)) forms::ShowMessage(c, "Dbgr Connect Failed.", "Error", 0, 0, 0);
 }
 
 bool writeScreenshot(AppContext& c, const std::string& path) {
@@ -146,7 +147,7 @@ int RunYorv(const RunOptions& opt) {
   }
   int status = 0;
   if (!opened) {
-    MessageBox("Database Not Found.", "Error");
+    forms::ShowMessage(c, "Database Not Found.", "Error", 0, 0, 0, forms::BoxButtons::kOk, forms::BoxWait::kFinal);
     CloseRoutine(c);
     status = 1;
   } else if (!opt.play.empty() && !loadPlayJournal(c, opt.play)) {

@@ -17,6 +17,7 @@
 // text. It goes when the text goes (ForgetTokens), and lives on until the outermost run ends when
 // that happens in the middle of one.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -204,9 +205,10 @@ struct Stmt {
   // kIf, kElse, kElseIf, kFor, kWhile, kReturn: the forward jump the statement takes (to its
   // if's next branch or endif, its loop's end, its routine's end), kept with it: a direct target.
   mutable Jump jump;
-  // The statement that ran after this one last time, and where it started.
-  const Stmt* next = nullptr;
-  const char* nextAt = nullptr;
+  // The statements that ran after this one, and where they started: the one after it in the
+  // text and, for a statement that may jump, the one it jumps to (the last one met).
+  std::array<Stmt*, 2> next{};
+  std::array<const char*, 2> nextAt{};
 };
 
 
@@ -278,9 +280,16 @@ const Expr* ExprAt(InterpState& st);
 // The statement starting at the program pointer, compiled now if it was never met; null when the
 // text must be read (as for ExprAt).
 Stmt* StmtAt(InterpState& st);
-// Runs a statement that is not kText: kRunGoesOn, a result that ends the run, or kReadText when
-// the text must read it after all (the program pointer is then on its first token).
-int RunStmt(InterpState& st, const Stmt& s);
+// Where the statement loop is: the statement that ran last and the unit it belongs to. The one
+// after it is usually the one that followed it last time.
+struct StmtChain {
+  Stmt* last = nullptr;
+  const CodeUnit* unit = nullptr;
+};
+// Runs the statements from the program pointer on while they are compiled: kReadText when the text
+// must read the one at the program pointer (its first token, a line end or the text's end), else
+// a result that ends the run. `watched`: the run checks MayGoOn before each statement.
+int RunCompiled(InterpState& st, StmtChain& chain, bool watched);
 constexpr int kReadText = -3;
 
 // The node of a compiled argument read as EvalInt, EvalReal and EvalString read an expression
@@ -300,11 +309,17 @@ bool RunOperand(InterpState& st, const Expr& e, const Node& n, Value& acc);
 // the caller reads the text then, which raises error 92.
 bool RunExpr(InterpState& st, const Expr& e, Value& acc);
 
-// The value of e read as numbers only (literals, numeric variables and elements, operators), when
-// that is what it holds: 1, or 0 with an error pending or reading stopped (as EvalInt gives 0
-// then); the program pointer is then after e. -1, with nothing done, for what the general
-// evaluation must read (a String, a call).
-int RunNumber(InterpState& st, const Expr& e, Number& out);
+// The numeric reading of a tree, without an accumulator Value: for what only reads numbers
+// (literals, numeric variables and elements, operators, parentheses, functions of a numeric value
+// whose arguments bind from their nodes). It stops, before anything with an effect, at what it
+// does not cover: as it has only read until then, the general evaluation can start over.
+enum class NumberRead : uint8_t {
+  kDone,   // out holds the value
+  kBail,   // a String, a keyword row, an array: the general evaluation reads it
+  kCall,   // as kBail, at a function call
+  kFailed, // an error is pending
+};
+NumberRead NumberNode(InterpState& st, const Node& n, Number& out, int base);
 
 // Drops what was compiled for the loaded script (its text goes). During a run the unit is kept
 // until the outermost run ends, as evaluations in progress may still hold its nodes.

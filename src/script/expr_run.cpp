@@ -154,36 +154,32 @@ void evalNode(InterpState& st, const Node& n, Value& acc, int base) {
   }
 }
 
-enum class Fast { kDone, kBail, kCall, kFailed }; // kCall: bailed out at a function call
-
-Fast number(InterpState& st, const Node& n, Number& out, int base);
-
 // The rarer kinds, out of line: number() stays small for the common ones.
-[[gnu::noinline]] Fast numberCall(InterpState& st, const Node& n, Number& out, int base);
+[[gnu::noinline]] NumberRead numberCall(InterpState& st, const Node& n, Number& out, int base);
 
-[[gnu::noinline]] Fast numberElement(InterpState& st, const Node& n, Number& out, int base) {
+[[gnu::noinline]] NumberRead numberElement(InterpState& st, const Node& n, Number& out, int base) {
   Variable* v = ResolveName(st, *n.name);
-  if (!v) return st.error.number ? Fast::kFailed : numberCall(st, n, out, base);
+  if (!v) return st.error.number ? NumberRead::kFailed : numberCall(st, n, out, base);
   Value& val = Val(v);
   if ((val.type != kTypeIntArray && val.type != kTypeDoubleArray) || n.args.size() > kMaxDims || n.args.empty())
-    return Fast::kBail;
+    return NumberRead::kBail;
   int32_t idx[kMaxDims];
   int count = 0;
   for (const Node* arg : n.args) {
     Number i;
-    if (Fast f = number(st, *arg, i, base); f != Fast::kDone) return f;
+    if (NumberRead f = NumberNode(st, *arg, i, base); f != NumberRead::kDone) return f;
     idx[count++] = i.real ? TruncToInt(i.d) : i.i;
   }
   ElementRef ref;
-  if (!ResolveElement(st, val, ref, idx, count)) return Fast::kFailed;
+  if (!ResolveElement(st, val, ref, idx, count)) return NumberRead::kFailed;
   if (ref.type == kTypeInt) out = Number{false, val.elems->ints[(size_t)ref.index], 0};
   else out = Number{true, 0, val.elems->reals[(size_t)ref.index]};
-  return Fast::kDone;
+  return NumberRead::kDone;
 }
 
-[[gnu::noinline]] Fast numberPrefix(InterpState& st, const Node& n, Number& out, int base) {
-  Fast f = number(st, *n.left, out, base);
-  if (f != Fast::kDone) return f;
+[[gnu::noinline]] NumberRead numberPrefix(InterpState& st, const Node& n, Number& out, int base) {
+  NumberRead f = NumberNode(st, *n.left, out, base);
+  if (f != NumberRead::kDone) return f;
   if (n.prefix == '-') {
     if (out.real) out.d = -out.d;
     else out.i = WrapSub(0, out.i);
@@ -191,7 +187,7 @@ Fast number(InterpState& st, const Node& n, Number& out, int base);
     if (out.real) out.d = out.d == 0 ? 1.0 : 0.0;
     else out.i = out.i == 0;
   }
-  return Fast::kDone;
+  return NumberRead::kDone;
 }
 
 // A scalar's number: false for what is no number (a String, an array).
@@ -203,83 +199,79 @@ inline bool numberOf(const Value& v, Number& out) {
 }
 
 // A variable or a literal read in place, anything else through number(): most operands are one.
-inline Fast operand(InterpState& st, const Node& n, Number& out, int base) {
+inline NumberRead operand(InterpState& st, const Node& n, Number& out, int base) {
   if (n.kind == NodeKind::kNumber) {
     out = n.num;
-    return Fast::kDone;
+    return NumberRead::kDone;
   }
   if (n.kind == NodeKind::kName)
-    if (Variable* v = ResolveName(st, *n.name); v && numberOf(Val(v), out)) return Fast::kDone;
-  return number(st, n, out, base);
+    if (Variable* v = ResolveName(st, *n.name); v && numberOf(Val(v), out)) return NumberRead::kDone;
+  return NumberNode(st, n, out, base);
 }
 
 // The numeric reading of a tree, without an accumulator Value: for what only reads numbers (literals,
 // numeric variables and elements, operators, parentheses). It bails out, before anything with an
 // effect, at what it does not cover (a function call, a keyword row, a String); as it has only
 // read until then, the general evaluation can start over.
-Fast number(InterpState& st, const Node& n, Number& out, int base) {
+} // namespace
+
+NumberRead NumberNode(InterpState& st, const Node& n, Number& out, int base) {
   switch (n.kind) {
-    case NodeKind::kNumber: out = n.num; return Fast::kDone;
+    case NodeKind::kNumber: out = n.num; return NumberRead::kDone;
     case NodeKind::kName: {
       Variable* v = ResolveName(st, *n.name);
-      if (!v) return st.error.number ? Fast::kFailed : numberCall(st, n, out, base);
-      return numberOf(Val(v), out) ? Fast::kDone : Fast::kBail;
+      if (!v) return st.error.number ? NumberRead::kFailed : numberCall(st, n, out, base);
+      return numberOf(Val(v), out) ? NumberRead::kDone : NumberRead::kBail;
     }
     case NodeKind::kBinary: {
-      Fast f = operand(st, *n.left, out, base);
-      if (f != Fast::kDone) return f;
+      NumberRead f = operand(st, *n.left, out, base);
+      if (f != NumberRead::kDone) return f;
       Number r;
-      if ((f = operand(st, *n.right, r, base)) != Fast::kDone) return f;
-      if (NumberArith(out, r, n.op)) return Fast::kDone;
+      if ((f = operand(st, *n.right, r, base)) != NumberRead::kDone) return f;
+      if (NumberArith(out, r, n.op)) return NumberRead::kDone;
       RaiseError(st, kErrDivideByZero);
-      return Fast::kFailed;
+      return NumberRead::kFailed;
     }
-    case NodeKind::kParen: return number(st, *n.left, out, base);
+    case NodeKind::kParen: return NumberNode(st, *n.left, out, base);
     case NodeKind::kElement: return numberElement(st, n, out, base);
     case NodeKind::kPrefix: return numberPrefix(st, n, out, base);
     case NodeKind::kQuote:
-    case NodeKind::kCommand: return Fast::kBail;
+    case NodeKind::kCommand: return NumberRead::kBail;
   }
-  return Fast::kBail;
+  return NumberRead::kBail;
 }
+
+namespace {
 
 // A name that is no variable in a numeric reading: a function whose value is a number, called with
 // its arguments bound from their nodes, gives that number. Other calls bail out before the call.
-Fast numberCall(InterpState& st, const Node& n, Number& out, int base) {
-  if (n.kind != NodeKind::kElement) return Fast::kCall;
+NumberRead numberCall(InterpState& st, const Node& n, Number& out, int base) {
+  if (n.kind != NodeKind::kElement) return NumberRead::kCall;
   const LabelEntry* e = calledFunction(st, n); // its error is the general reading's too
-  if (!e) return Fast::kFailed;
-  if (e->kind == kRoutineFunctionString || !n.name->argsFromNodes) return Fast::kCall;
+  if (!e) return NumberRead::kFailed;
+  if (e->kind == kRoutineFunctionString || !n.name->argsFromNodes) return NumberRead::kCall;
   const Value* r = callFunction(st, n, base);
-  if (!r) return Fast::kFailed;
+  if (!r) return NumberRead::kFailed;
   assert(r->type != kTypeString); // a function's value keeps the type of its kind
-  if (numberOf(*r, out)) return Fast::kDone;
+  if (numberOf(*r, out)) return NumberRead::kDone;
   RaiseError(st, kErrNumericExpected);
-  return Fast::kFailed;
+  return NumberRead::kFailed;
 }
 
 template <typename T>
 int nodeNumber(InterpState& st, const Node& n, T& out, int base) {
   if (ReadingStopped(st)) return 0;
   Number num;
-  Fast f = n.kind == NodeKind::kQuote || n.kind == NodeKind::kCommand ? Fast::kBail : number(st, n, num, base);
-  if (f == Fast::kDone) {
+  NumberRead f = n.kind == NodeKind::kQuote || n.kind == NodeKind::kCommand ? NumberRead::kBail : NumberNode(st, n, num, base);
+  if (f == NumberRead::kDone) {
     out = num.real ? (std::is_same_v<T, double> ? num.d : TruncToInt(num.d)) : num.i;
     return 1;
   }
-  if (f == Fast::kFailed) return 0;
+  if (f == NumberRead::kFailed) return 0;
   Scratch acc(st, false);
   if constexpr (std::is_same_v<T, double>) acc->type = kTypeDouble;
   evalNode(st, n, *acc, base);
   return ExprFailed(st) ? 0 : NumberResult(st, *acc, out);
-}
-
-// The reader after e, as reading its text leaves it. After a failure it stays where the failing
-// part left it, as the text reader's does (a call cut short leaves it in the called routine).
-void passOver(TokenState& t, const Expr& e) {
-  t.at.prog = e.end;
-  t.valid = false;
-  t.lastText = &e.lastToken;
 }
 
 } // namespace
@@ -295,21 +287,10 @@ int NodeString(InterpState& st, const Node& n, Value& out, int base) {
   return ExprFailed(st) ? 0 : StringResult(st, *acc, out);
 }
 
-int RunNumber(InterpState& st, const Expr& e, Number& out) {
-  if (ReadingStopped(st)) return 0; // as EvalInt and EvalReal: nothing is read
-  if (!e.numeric || st.evalDepth + e.maxDepth > kMaxEvalDepth) return -1;
-  Fast f = number(st, *e.root, out, st.evalDepth);
-  if (f == Fast::kCall) e.numeric = false; // calls stay calls, as a rule: not worth trying again
-  if (f == Fast::kBail || f == Fast::kCall) return -1;
-  if (f == Fast::kFailed) return 0;
-  passOver(st.tok, e);
-  return 1;
-}
-
 bool RunOperand(InterpState& st, const Expr& e, const Node& n, Value& acc) {
   if (st.evalDepth + e.maxDepth > kMaxEvalDepth) return false;
   evalNode(st, n, acc, st.evalDepth);
-  if (!ExprFailed(st)) passOver(st.tok, e);
+  if (!ExprFailed(st)) PassOver(st.tok, e);
   return true;
 }
 
@@ -317,7 +298,7 @@ bool RunExpr(InterpState& st, const Expr& e, Value& acc) {
   assert(e.root && st.tok.at.base == st.script.text && e.end <= st.tok.at.base + st.tok.at.len + kBufferPadding);
   if (st.evalDepth + e.maxDepth > kMaxEvalDepth) return false;
   evalNode(st, *e.root, acc, st.evalDepth);
-  if (!ExprFailed(st)) passOver(st.tok, e);
+  if (!ExprFailed(st)) PassOver(st.tok, e);
   return true;
 }
 

@@ -1,9 +1,11 @@
-// Resolving the names of compiled code (NameRef, code.h): what the last resolution remembered is
-// checked inline, the lookup itself is in expr_run.cpp.
+// The inline parts of running compiled code (code.h): resolving names, where what the last
+// resolution remembered is checked in place (the lookup itself is in expr_run.cpp), and the
+// numeric reading of a whole expression.
 #pragma once
 #include <algorithm>
 
 #include "script/code.h"
+#include "script/operands.h"
 #include "script/state.h"
 
 namespace yorv::script {
@@ -33,6 +35,29 @@ inline Variable* ResolveName(InterpState& st, NameRef& ref) {
       (ref.missFrame == f.locals || (ref.missRoutine >= 0 && ref.missRoutine == BareRoutine(st, f))))
     return nullptr;
   return ResolveNameSlow(st, ref);
+}
+
+// The reader after e, as reading its text leaves it. After a failure it stays where the failing
+// part left it, as the text reader's does (a call cut short leaves it in the called routine).
+inline void PassOver(TokenState& t, const Expr& e) {
+  t.at.prog = e.end;
+  t.valid = false;
+  t.lastText = &e.lastToken;
+}
+
+// The value of e read as numbers only (NumberNode), when that is what it holds: 1, or 0 with an
+// error pending or reading stopped (as EvalInt gives 0 then); the program pointer is then after
+// e. -1, with nothing done, for what the general evaluation must read (a String, a call).
+inline int RunNumber(InterpState& st, const Expr& e, Number& out) {
+  if (ReadingStopped(st)) return 0; // as EvalInt and EvalReal: nothing is read
+  if (!e.numeric || st.evalDepth + e.maxDepth > kMaxEvalDepth) return -1;
+  switch (NumberNode(st, *e.root, out, st.evalDepth)) {
+    case NumberRead::kDone: PassOver(st.tok, e); return 1;
+    case NumberRead::kFailed: return 0;
+    case NumberRead::kCall: e.numeric = false; return -1; // calls stay calls, as a rule: not worth trying again
+    case NumberRead::kBail: return -1;
+  }
+  return -1;
 }
 
 } // namespace yorv::script

@@ -363,8 +363,9 @@ int commandStatement(InterpState& st, int id) {
   }
 }
 
-// The rarer reasons to stop: the parent of a script thread stopped, or the statement limit.
-bool mayGoOn(InterpState& st) {
+} // namespace
+
+bool MayGoOn(InterpState& st) {
   if (st.parent && (st.parent->interp.error.number || st.parent->run.quit)) return false;
   if (st.statementLimit && ++st.statements > st.statementLimit) {
     RaiseError(st, kErrInfiniteLoop);
@@ -373,34 +374,12 @@ bool mayGoOn(InterpState& st) {
   return true;
 }
 
-} // namespace
-
 int RunStatements(InterpState& st, RunMode mode) {
   TokenState& t = st.tok;
   const bool watched = st.parent || st.statementLimit; // neither changes while a script runs
-  // The statement that ran last, with the unit it belongs to: the one after it is usually the one
-  // that followed it last time.
-  Stmt* last = nullptr;
-  const CodeUnit* lastUnit = nullptr;
+  StmtChain chain;
   for (;;) {
-    if (st.stop) return st.stop & kStopAbort ? kRunPageChange : kRunStopped;
-    if (watched && !mayGoOn(st)) return kRunStopped;
-    // The ends of the last statements, passed over in place: nothing stops on them.
-    while (*t.at.prog == '\n' || *t.at.prog == ':') ++t.at.prog;
-    const Stmt* s;
-    if (last && lastUnit == st.code.get() && last->nextAt == t.at.prog) {
-      s = last->next;
-    } else if ((s = StmtAt(st)) && last && lastUnit == st.code.get()) {
-      last->next = s;
-      last->nextAt = t.at.prog;
-    }
-    last = const_cast<Stmt*>(s);
-    lastUnit = st.code.get();
-    if (s && s->kind != StmtKind::kText)
-      if (int rc = RunStmt(st, *s); rc != kReadText) {
-        if (rc != kRunGoesOn) return rc;
-        continue;
-      }
+    if (int rc = RunCompiled(st, chain, watched); rc != kReadText) return rc;
     switch (GetToken(st)) {
       case kTokEol:
       case kTokLabel: continue;

@@ -13,6 +13,10 @@ struct InterpState;
 enum class RunMode : uint8_t;
 int RunStatements(InterpState& st, RunMode mode);
 
+// The rarer reasons to stop before a statement: the parent of a script thread stopped, or the
+// statement limit was reached (error 44 raised).
+bool MayGoOn(InterpState& st);
+
 // What a statement returns when the run goes on (else a RunResult that ends the run).
 constexpr int kRunGoesOn = -1;
 

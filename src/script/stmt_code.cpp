@@ -11,6 +11,7 @@
 #include "script/code.h"
 #include "script/errors.h"
 #include "script/expr.h"
+#include "script/interp.h"
 #include "script/keywords.h"
 #include "script/params.h"
 #include "script/program.h"
@@ -401,7 +402,11 @@ int appendInPlace(InterpState& st, const Stmt& s, Value& out) {
 
 } // namespace
 
-int RunStmt(InterpState& st, const Stmt& s) {
+namespace {
+
+// Runs one compiled statement: kRunGoesOn, a result that ends the run, or kReadText when the text
+// must read it after all (the program pointer is then on its first token).
+inline int runStmt(InterpState& st, const Stmt& s) {
   TokenState& t = st.tok;
   assert(s.kind != StmtKind::kText);
   assert(t.at.base == st.script.text && s.token >= t.at.base && s.body <= t.at.base + t.at.len + kBufferPadding);
@@ -438,6 +443,35 @@ int RunStmt(InterpState& st, const Stmt& s) {
     case StmtKind::kText: break;
   }
   return readText(t, s);
+}
+
+} // namespace
+
+int RunCompiled(InterpState& st, StmtChain& chain, bool watched) {
+  TokenState& t = st.tok;
+  for (;;) {
+    if (st.stop) return st.stop & kStopAbort ? kRunPageChange : kRunStopped;
+    if (watched && !MayGoOn(st)) return kRunStopped;
+    // The ends of the last statements, passed over in place: nothing stops on them.
+    while (*t.at.prog == '\n' || *t.at.prog == ':') ++t.at.prog;
+    const CodeUnit* unit = st.code.get();
+    const char* at = t.at.prog;
+    Stmt* last = chain.unit == unit ? chain.last : nullptr;
+    Stmt* s;
+    if (last && last->nextAt[0] == at) {
+      s = last->next[0];
+    } else if (last && last->nextAt[1] == at) {
+      s = last->next[1];
+    } else if ((s = StmtAt(st)) && last) {
+      int k = last->next[0] ? 1 : 0;
+      last->next[k] = s;
+      last->nextAt[k] = at;
+    }
+    chain.last = s;
+    chain.unit = unit;
+    if (!s || s->kind == StmtKind::kText) return kReadText;
+    if (int rc = runStmt(st, *s); rc != kRunGoesOn) return rc;
+  }
 }
 
 } // namespace yorv::script

@@ -23,7 +23,6 @@
 #include "host/config.h"
 #include "host/osvars.h"
 #include "platform/system.h"
-#include "script/encode.h"
 #include "test_support.h"
 
 namespace yorv::forms {
@@ -80,12 +79,7 @@ class Pages : public test::ScriptTest {
     ASSERT_EQ(bundle::BundleWriteWhole(c->bundle, name, text, 0), 1) << name;
   }
   // Script files in a bundle are stored coded, as the build step writes them.
-  void putScript(const std::string& name, const std::string& source) {
-    std::string coded;
-    script::EncodeFailure why;
-    ASSERT_EQ(script::EncodeScript(c->interp, source, {}, coded, why), 1) << why.line;
-    put(name, coded);
-  }
+  void putScript(const std::string& name, const std::string& source) { test::PutCodedScript(*c, name, source); }
   FormObject* object(std::string_view name) { return FindObject(c->page.names, c->page.objects, name, 0); }
   void type(std::string_view name, std::string_view value) {
     FormObject* o = object(name);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/message_box.h"
+#include "gfx/surface.h"
 #include "host/input.h"
 #include "host/window.h"
 #include "journal/journal.h"
@@ -268,6 +270,31 @@ TEST_F(Journal, APopUpsOwnLoopGoesOnReplaying) {
       {(int)PenKind::kDown, 3, 4}, {99, 0, 0},
   };
   EXPECT_EQ(play(), want);
+}
+
+// A message box that a replayed key opens is answered by the replayed keys that follow, as it was
+// answered while recording; the box's keys never reach the page.
+TEST_F(Journal, AMessageBoxIsAnsweredAsWhenRecorded) {
+  ASSERT_TRUE(gfx::CreateSurface(*c, 240, 268));
+  static std::vector<int> answers;
+  answers.clear();
+  gPageInput.key = [](AppContext& ctx, int code) {
+    calls().push_back({kKeyCall, code, 0});
+    if (code == 'q') answers.push_back(forms::ShowMessage(ctx, "Sure?", "Q", 0, 0, 0, forms::BoxButtons::kYesFocused));
+    return 0;
+  };
+  ASSERT_EQ(journal::StartRecording(*c), 1);
+  PostMessage(kMsgChar, 'q');
+  PostMessage(kMsgKeyDown, kVkRight); // to No
+  PostMessage(kMsgChar, '\r');
+  Message m;
+  while (PeekMessage(m)) WindowProc(*c, m);
+  journal::StopJournal(*c);
+  EXPECT_EQ(eventText(c->journal.events), "1:113,0@0 1:21,0@0 1:13,0@0 ");
+  ASSERT_EQ(journal::PlayJournal(*c), 1);
+  EXPECT_EQ(play(), (std::vector<Call>{{kKeyCall, 'q', 0}}));
+  EXPECT_EQ(answers, (std::vector<int>{forms::kAnswerNo, forms::kAnswerNo}));
+  EXPECT_FALSE(c->box.shown);
 }
 
 TEST_F(Journal, PlaybackStopsOnAnErrorAndIgnoresStaleSteps) {

@@ -12,6 +12,7 @@
 #include "platform/file.h"
 #include "platform/registry.h"
 #include "platform/system.h"
+#include "script/encode.h"
 #include "script/interp.h"
 
 namespace yorv::test {
@@ -50,6 +51,13 @@ int RunCommand(const std::string& cmd, std::string* out) {
   int status = pclose(p);
   if (out) *out = text;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void PutCodedScript(AppContext& c, const std::string& name, const std::string& source) {
+  std::string coded;
+  script::EncodeFailure why;
+  ASSERT_EQ(script::EncodeScript(c.interp, source, {}, coded, why), 1) << why.line;
+  ASSERT_EQ(bundle::BundleWriteWhole(c.bundle, name, coded, 0), 1) << name;
 }
 
 void ContextTest::SetUp() {

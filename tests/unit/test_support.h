@@ -25,6 +25,9 @@ struct ExitCatcher {
   static int lastStatus;
 };
 
+// Stores a script file in the context's open bundle coded, as the build step writes script files.
+void PutCodedScript(AppContext& c, const std::string& name, const std::string& source);
+
 // A context with start values and a device root of its own; gApp points at it.
 class ContextTest : public ::testing::Test {
  protected:

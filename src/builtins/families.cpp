@@ -6,10 +6,10 @@
 namespace yorv::builtins {
 
 std::span<const Bindings> AllFamilies() {
-  static const std::array<Bindings, 14> kFamilies = {
-      InterpreterBuiltins(), LibraryBuiltins(), StringBuiltins(),    CodecBuiltins(),      XmlBuiltins(),
-      FileBuiltins(),        DateBuiltins(),    OsBuiltins(),        DrawBuiltins(),       StyleBuiltins(),
-      PageBuiltins(),        FormDataBuiltins(), MessageBoxBuiltins(), EventBuiltins(),
+  static const std::array<Bindings, 15> kFamilies = {
+      InterpreterBuiltins(), LibraryBuiltins(),  StringBuiltins(),     CodecBuiltins(),  XmlBuiltins(),
+      FileBuiltins(),        DateBuiltins(),     OsBuiltins(),         DrawBuiltins(),   StyleBuiltins(),
+      PageBuiltins(),        FormDataBuiltins(), MessageBoxBuiltins(), EventBuiltins(),  JournalBuiltins(),
   };
   return kFamilies;
 }

@@ -23,6 +23,7 @@ Bindings PageBuiltins();        // forms/page_builtins.cpp: request$, loadedpage
 Bindings FormDataBuiltins();    // forms/form_data_builtins.cpp: getformdata, setformdata, getfld...
 Bindings MessageBoxBuiltins();  // forms/message_box_builtins.cpp: msgbox, confirm
 Bindings EventBuiltins();       // forms/event_builtins.cpp: setfocus, settimer, keyhandled, getkey, ...
+Bindings JournalBuiltins();     // journal/journal_builtins.cpp: jrec, jstop, jstate, jsave, jload
 
 // Every family, in one list.
 std::span<const Bindings> AllFamilies();

@@ -159,7 +159,6 @@ int cancelModal(AppContext& c, int frame) {
 
 } // namespace
 
-// The journal's keys, the message box's and the pop-ups' come with them.
 int OnKey(AppContext& c, int code, int flag) {
   EventState& ev = c.events;
   ev.key = code;

@@ -18,6 +18,7 @@
 #include "host/alloc.h"
 #include "host/context.h"
 #include "host/log.h"
+#include "journal/journal.h"
 
 namespace yorv::forms {
 
@@ -131,6 +132,8 @@ int loadOne(AppContext& c, std::string_view address) {
 
 int LoadPage(AppContext& c, std::string_view address) {
   address = address.substr(0, address.find('\0'));
+  if (journal::Playing(c))
+    LogPrintf("%.*s - Loaded (J-LNo:%d)\r\n", (int)address.size(), address.data(), c.journal.replayedLine);
   if (address.empty() || address == "?" || address == "!" || address.size() > kAddressMax) return 0;
   if (c.nav.loading) return passOn(c, address), 1;
   std::string next(address);

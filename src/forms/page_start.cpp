@@ -9,6 +9,7 @@
 #include "forms/page.h"
 #include "forms/properties.h"
 #include "host/context.h"
+#include "host/window.h"
 #include "platform/display.h"
 #include "script/errors.h"
 #include "script/interp.h"
@@ -18,8 +19,6 @@
 namespace yorv::forms {
 
 namespace {
-
-constexpr const char* kAppTitle = "Yorv";
 
 // A script stopped with an error while the page started: the host closes with its text.
 void noteScriptError(AppContext& c) {
@@ -46,7 +45,7 @@ int loadPageScript(AppContext& c) {
 
 void setCaption(AppContext& c) {
   if (c.page.hasTitle || c.osvars.titleFixed) return;
-  c.nav.caption = std::string(kAppTitle) + " [" + c.page.url + "]";
+  c.nav.caption = std::string(kWindowTitle) + " [" + c.page.url + "]";
   platform::Display().setTitle(c.nav.caption.c_str());
 }
 

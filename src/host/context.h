@@ -18,6 +18,7 @@
 #include "gfx/surface.h"
 #include "host/alloc.h"
 #include "host/osvars.h"
+#include "journal/journal.h"
 #include "platform/library.h"
 #include "script/state.h"
 
@@ -149,6 +150,7 @@ struct AppContext {
   uint32_t randomSeed = 0;            // pseudo-random generator state
   int pushRecvTimeout = 0;            // "*PushRecvTimeout"
   OsVarState osvars;                  // runtime options of setosvar / getosvar$
+  journal::JournalState journal;      // recording and playback of input
 };
 
 // The application closes (on) or is kept open after all (tests): the message loop ends, and

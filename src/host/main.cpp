@@ -1,5 +1,6 @@
 // yorvrun: runs an application bundle.
-//   yorvrun [--headless] [--screen WxH] [--root DIR] [--debug] [--screenshot FILE.png [--after MS]] [BUNDLE]
+//   yorvrun [--headless] [--screen WxH] [--root DIR] [--debug] [--play FILE.jrn]
+//           [--screenshot FILE.png [--after MS]] [BUNDLE]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +12,7 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: yorvrun [--headless] [--screen WxH] [--root DIR] [--debug]\n"
+               "usage: yorvrun [--headless] [--screen WxH] [--root DIR] [--debug] [--play FILE.jrn]\n"
                "               [--screenshot FILE.png [--after MS]] [BUNDLE]\n");
   return 2;
 }
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
       if (!parseSize(argv[++i], opt.screenWidth, opt.screenHeight)) return usage();
     } else if (!std::strcmp(a, "--root") && hasValue) opt.root = argv[++i];
     else if (!std::strcmp(a, "--screenshot") && hasValue) opt.screenshot = argv[++i];
+    else if (!std::strcmp(a, "--play") && hasValue) opt.play = argv[++i];
     else if (!std::strcmp(a, "--after") && hasValue) opt.screenshotAfterMs = std::atoi(argv[++i]);
     else if (a[0] == '-' && a[1] == '-') return usage();
     else if (opt.cmdLine.empty()) opt.cmdLine = a;

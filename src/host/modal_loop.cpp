@@ -3,6 +3,7 @@
 
 #include "forms/message_box.h"
 #include "host/context.h"
+#include "host/input.h"
 #include "host/window.h"
 #include "platform/display.h"
 #include "platform/message.h"
@@ -15,22 +16,23 @@ using namespace platform;
 
 constexpr int kCharEscape = 27;
 
-// Keys and pen go to the box, menu commands but Close are dropped; true when m was one of them.
+// Keys and pen go to the box (through the input entry points, so that a journal records them),
+// menu commands but Close are dropped; true when m was one of them.
 bool boxInput(AppContext& c, const Message& m) {
   switch (m.id) {
   case kMsgKeyDown:
-    if (int code = MapVirtualKey(m.wparam, m.lparam & kModShift)) forms::MessageBoxKey(c, code);
+    if (int code = MapVirtualKey(m.wparam, m.lparam & kModShift)) DeliverKey(c, code);
     return true;
   case kMsgChar: {
     int ch = (int)m.wparam;
-    forms::MessageBoxKey(c, ch == '\r' || ch == '\n' ? kKeyEnter : ch == kCharEscape ? kKeyEscape : ch);
+    DeliverKey(c, ch == '\r' || ch == '\n' ? kKeyEnter : ch == kCharEscape ? kKeyEscape : ch);
     return true;
   }
   case kMsgLeftUp: {
     c.pen.down = false;
     int x, y;
     ScaleToLogical(c, m.lparam, x, y);
-    forms::MessageBoxPenUp(c, x, y);
+    DeliverPen(c, PenKind::kUp, x, y);
     return true;
   }
   case kMsgLeftDown: case kMsgMouseMove: case kMsgLeftDoubleClick: case kMsgRightDown: case kMsgRightUp:

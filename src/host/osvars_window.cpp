@@ -15,7 +15,6 @@ namespace yorv {
 namespace {
 
 constexpr std::string_view kWindowClass = "YMICORBROW";
-constexpr std::string_view kDefaultTitle = "Yorv";
 
 bool sameNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -38,7 +37,7 @@ bool takeQuoted(std::string_view& s, std::string_view& part) {
 // The only window this system can find is its own: by its class, by the title it shows, or with
 // both parts left out. Returns its handle, 0 when it does not match.
 int findWindow(const AppContext& c, std::string_view cls, std::string_view title) {
-  std::string_view shown = c.osvars.titleFixed ? std::string_view(c.osvars.title) : kDefaultTitle;
+  std::string_view shown = c.osvars.titleFixed ? std::string_view(c.osvars.title) : std::string_view(kWindowTitle);
   bool clsOk = cls.empty() || sameNoCase(cls, kWindowClass);
   bool titleOk = title.empty() || title == shown;
   return clsOk && titleOk ? kMainWindowHandle : 0;

@@ -16,6 +16,7 @@
 #include "host/log.h"
 #include "host/scanner_hook.h"
 #include "host/window.h"
+#include "journal/journal.h"
 #include "platform/display.h"
 #include "platform/file.h"
 #include "platform/instance.h"
@@ -29,6 +30,8 @@ using namespace platform;
 
 constexpr uint32_t kScreenshotTimerId = 556;
 constexpr size_t kDebugHostMax = 250;
+
+const RunOptions* gRun = nullptr; // the options of the run in progress (one per process)
 
 // The first "*.bdb" of a folder, in the order the folder lists its files.
 std::string firstBundleIn(const std::string& dir) {
@@ -60,6 +63,25 @@ void showFirstPage(AppContext& c) {
   forms::LoadPage(c, "?0");
   Repaint(c);
   SetTimer(kTickTimerId, kTickPeriodMs);
+}
+
+// A --play journal has ended: the screenshot is due, now or --after milliseconds later (now when
+// the application is closing). A journal that ends inside a modal loop of the page is handled
+// here too, not by the outer loop.
+void playbackEnded(AppContext& c) {
+  if (gRun->screenshot.empty()) return;
+  if (gRun->screenshotAfterMs > 0 && !c.run.quit)
+    return SetTimer(kScreenshotTimerId, (uint32_t)gRun->screenshotAfterMs);
+  if (!writeScreenshot(c, gRun->screenshot)) c.run.exitCode = 1;
+  if (!c.run.quit) CloseRoutine(c);
+}
+
+// Loads the --play journal; false (the reason said) when it cannot be read.
+bool loadPlayJournal(AppContext& c, const std::string& path) {
+  std::string why;
+  if (journal::LoadJournalFile(c, path, why)) return true;
+  std::fprintf(stderr, "yorvrun: %s\n", why.c_str());
+  return false;
 }
 
 void messageLoop(AppContext& c, ScannerHook& hook, const RunOptions& opt) {
@@ -128,16 +150,28 @@ int RunYorv(const RunOptions& opt) {
     forms::ShowMessage(c, "Database Not Found.", "Error", 0, 0, 0, forms::BoxButtons::kOk, forms::BoxWait::kFinal);
     CloseRoutine(c);
     status = 1;
+  } else if (!opt.play.empty() && !loadPlayJournal(c, opt.play)) {
+    CloseRoutine(c);
+    status = 1;
   } else {
+    gRun = &opt;
     connectDebugger(c);
     showFirstPage(c);
-    if (!opt.screenshot.empty()) SetTimer(kScreenshotTimerId, (uint32_t)opt.screenshotAfterMs);
+    if (!opt.screenshot.empty() && opt.play.empty())
+      SetTimer(kScreenshotTimerId, (uint32_t)opt.screenshotAfterMs);
 
     ScannerHook hook;
     LoadScannerHook(c, hook);
+    if (!opt.play.empty()) {
+      journal::SetPlaybackEndHook(playbackEnded);
+      journal::PlayJournal(c);
+    }
     messageLoop(c, hook, opt);
+    if (journal::Playing(c)) journal::StopJournal(c); // closed before the journal's end
+    journal::SetPlaybackEndHook(nullptr);
     FreeScannerHook(c, hook);
     status = c.run.exitCode;
+    gRun = nullptr;
   }
 
   Shutdown(c);

@@ -20,6 +20,8 @@ struct RunOptions {
   bool debugOutput = false;     // log lines to stderr
   std::string screenshot;       // write the surface as PNG after the first page, then quit
   int screenshotAfterMs = 0;    // ... or after this long
+  std::string play;             // journal file played once the first page is shown; the
+                                // screenshot then waits for the journal's end
 };
 
 // Runs the program; returns the process exit status.

@@ -8,6 +8,8 @@
 #include "gfx/surface.h"
 #include "host/app.h"
 #include "host/context.h"
+#include "host/input.h"
+#include "journal/journal.h"
 #include "platform/display.h"
 #include "platform/system.h"
 #include "script/callbacks.h"
@@ -39,19 +41,24 @@ constexpr KeyRow kKeys[] = {
 };
 
 constexpr int kCtrlC = 3, kCtrlV = 22, kCtrlX = 24;
+constexpr int kCtrlL = 12, kCtrlP = 16, kCtrlR = 18, kCtrlS = 19; // Ctrl with the journal's letters
 
-void afterKey(AppContext& c, int result) {
-  if (result & forms::kCloseRequest) CloseRoutine(c);
-  else if (result) Repaint(c);
+// Shift and Ctrl held: the letters L, P, R and S are the journal's.
+bool journalKeys(intptr_t mods) { return (mods & (kModShift | kModCtrl)) == (kModShift | kModCtrl); }
+
+// The character that Ctrl with one of the journal's letters types; the key did the work.
+bool journalChar(int ch) {
+  return ch == kCtrlL || ch == kCtrlP || ch == kCtrlR || ch == kCtrlS;
 }
 
 // Cut: copy the selection, then the delete key removes it.
 void cutSelection(AppContext& c) {
   forms::CopySelection(c);
-  afterKey(c, forms::OnKey(c, kKeyDelete));
+  DeliverKey(c, kKeyDelete);
 }
 
-void onChar(AppContext& c, int ch) {
+void onChar(AppContext& c, int ch, intptr_t mods) {
+  if (journalKeys(mods) && journalChar(ch)) return;
   switch (ch) {
     case kCtrlC: forms::CopySelection(c); return;
     case kCtrlV: forms::PasteClipboard(c); return;
@@ -61,12 +68,17 @@ void onChar(AppContext& c, int ch) {
     case 27: ch = kKeyEscape; break;
     case '\n': ch = kKeyEnter; break;
   }
-  afterKey(c, forms::OnKey(c, ch));
+  DeliverKey(c, ch);
+}
+
+void onKeyDown(AppContext& c, uintptr_t vk, intptr_t mods) {
+  if (journalKeys(mods) && vk >= 'A' && vk <= 'Z' && journal::JournalKey(c, (int)vk)) return;
+  if (int code = MapVirtualKey(vk, mods & kModShift)) DeliverKey(c, code);
 }
 
 void onCommand(AppContext& c, int id) {
   switch (id) {
-    case kMenuKey1: afterKey(c, forms::OnKey(c, 1)); return;
+    case kMenuKey1: DeliverKey(c, 1); return;
     case kMenuCopy: forms::CopySelection(c); return;
     case kMenuPaste: forms::PasteClipboard(c); return;
     case kMenuCut: cutSelection(c); return;
@@ -79,25 +91,22 @@ void onCommand(AppContext& c, int id) {
 void onPen(AppContext& c, const Message& m) {
   int x, y;
   ScaleToLogical(c, m.lparam, x, y);
-  int result = 0;
   switch (m.id) {
     case kMsgLeftDown:
       c.pen = {PointX(m.lparam), PointY(m.lparam), true};
-      result = forms::OnPenDown(c, x, y);
-      break;
+      DeliverPen(c, PenKind::kDown, x, y);
+      return;
     case kMsgLeftUp:
       c.pen.down = false;
-      result = forms::OnPenUp(c, x, y);
-      break;
+      DeliverPen(c, PenKind::kUp, x, y);
+      return;
     case kMsgMouseMove:
-      if (!PenMoveCounts(c, m.lparam)) return;
-      result = forms::OnPenMove(c, x, y);
-      break;
-    case kMsgLeftDoubleClick: result = forms::OnDoubleTap(c, x, y); break;
-    case kMsgRightDown: result = forms::OnRightDown(c, x, y); break;
-    case kMsgRightUp: result = forms::OnRightUp(c, x, y); break;
+      if (PenMoveCounts(c, m.lparam)) DeliverPen(c, PenKind::kMove, x, y);
+      return;
+    case kMsgLeftDoubleClick: DeliverPen(c, PenKind::kDoubleTap, x, y); return;
+    case kMsgRightDown: DeliverPen(c, PenKind::kRightDown, x, y); return;
+    case kMsgRightUp: DeliverPen(c, PenKind::kRightUp, x, y); return;
   }
-  if (result) Repaint(c);
 }
 
 void onSize(AppContext& c, intptr_t lparam) {
@@ -132,6 +141,11 @@ int MapVirtualKey(uintptr_t vk, bool shift) {
   return 0;
 }
 
+std::string_view AppTitle(const AppContext& c) {
+  if (c.osvars.titleFixed) return c.osvars.title;
+  return c.nav.caption.empty() ? std::string_view(kWindowTitle) : std::string_view(c.nav.caption);
+}
+
 void Repaint(AppContext& c) {
   c.page.repaint = false;
   forms::PaintPage(c);
@@ -147,6 +161,7 @@ void PeriodicTick(AppContext& c) {
     if (now - c.timers.last400 > kHousekeepingMs) {
       c.timers.last400 = now;
       forms::Housekeeping(c);
+      journal::BlinkTitle(c);
     }
     forms::AdvanceScrollView(c);
     if (c.timers.scriptInterval > 0 && now - c.timers.lastScriptTimer >= c.timers.scriptInterval) {
@@ -181,10 +196,8 @@ bool WindowProc(AppContext& c, const Message& m) {
     case kMsgClose: CloseRoutine(c); return true;
     case kMsgEraseBackground: return true;
     case kMsgBringToFront: Display().raise(); return true;
-    case kMsgKeyDown:
-      if (int code = MapVirtualKey(m.wparam, m.lparam & kModShift)) afterKey(c, forms::OnKey(c, code));
-      return true;
-    case kMsgChar: onChar(c, (int)m.wparam); return true;
+    case kMsgKeyDown: onKeyDown(c, m.wparam, m.lparam); return true;
+    case kMsgChar: onChar(c, (int)m.wparam, m.lparam); return true;
     case kMsgTimer:
       if (m.wparam == kTickTimerId) PeriodicTick(c);
       return true;
@@ -202,6 +215,7 @@ bool WindowProc(AppContext& c, const Message& m) {
     case kMsgSystemEvent:
       if (forms::RaiseSystemEvent(c, (int)m.wparam, (long)m.lparam)) Repaint(c);
       return true;
+    case kMsgJournalStep: journal::PlayStep(c, m.wparam); return true;
     case kMsgRoutineCall: {
       std::unique_ptr<char[]> call(reinterpret_cast<char*>(m.lparam));
       if (call) script::RunRoutineCall(c, call.get());

@@ -2,6 +2,7 @@
 // the periodic tick that the 1 ms timer drives.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "platform/message.h"
 
@@ -13,6 +14,8 @@ constexpr uint32_t kTickTimerId = 555;   // window timer of the periodic tick
 constexpr uint32_t kTickPeriodMs = 1;
 constexpr uint32_t kMsgSystemEvent = 2024; // wparam: event code, lparam: parameter
 constexpr uint32_t kMsgRoutineCall = 2025; // lparam: heap text "Name(args)" (new char[]), freed here
+constexpr uint32_t kMsgJournalStep = 2026; // wparam: the journal's playback number (journal.h)
+constexpr const char* kWindowTitle = "Yorv"; // until a page or "*TITLE" sets one
 constexpr int kPenMoveSlop = 2;          // pen moves within this many pixels of the down point are dropped
 
 // Key codes of the runtime (the page's key handler receives these or plain characters).
@@ -36,6 +39,10 @@ void ScaleToLogical(const AppContext& c, intptr_t lparam, int& x, int& y);
 // A pen move is a move only while the pen is down and once it leaves the slop square around the
 // down point (a pen does not hover; a shaking hand is not a drag).
 bool PenMoveCounts(const AppContext& c, intptr_t lparam);
+
+// The title the application shows: the "*TITLE" text once set, else the page's caption, else
+// kWindowTitle. The journal shows its own texts for a while and comes back to this one.
+std::string_view AppTitle(const AppContext& c);
 
 // Handles one message of the main window. Returns true when handled, false for default handling.
 bool WindowProc(AppContext& c, const platform::Message& m);

@@ -12,6 +12,7 @@
 #include "builtins/script_files.h"
 #include "host/context.h"
 #include "host/log.h"
+#include "journal/journal.h"
 #include "script/assign.h"
 #include "script/blocks.h"
 #include "script/calls.h"
@@ -80,6 +81,12 @@ int exitStatement(InterpState& st) {
   if (paren) {
     type = GetToken(st);
     if (!IsDelimiter(t, type, ')')) return RaiseError(st, kErrCloseParenExpected), kRunStopped;
+  }
+  if (journal::Playing(Host(st))) {
+    constexpr const char* kStars = "******************************************\n";
+    LogPrintf("%s", kStars);
+    LogPrintf("YBasic Exit from Journal Playback\n");
+    LogPrintf("%s", kStars);
   }
   Host(st).run.exitCode = code;
   SetQuit(Host(st), true);
@@ -292,7 +299,7 @@ int pageRequest(InterpState& st, int id) {
     st.submitRequested = true;
     SetStop(st, kStopPage, true);
   } else {
-    LogPrintf("Yorv: journal playback is not available\n");
+    journal::PlayJournal(Host(st)); // the events follow once this run has unwound
   }
   return kRunPageChange;
 }

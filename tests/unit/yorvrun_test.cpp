@@ -166,5 +166,47 @@ TEST_F(YorvrunTest, TheDemoControlsPageStartsCleanly) {
   EXPECT_TRUE(pic.marked(0, 0, pic.w, pic.h, pic.at(pic.w - 1, pic.h - 1))) << "the page shows its controls";
 }
 
+// An author's check after a change: a journal played on the first page, the surface written
+// once it has ended, status 0.
+TEST_F(YorvrunTest, PlaysAJournalThenWritesTheScreen) {
+  std::string bdb = makeBundle("app.bdb");
+  putFile(bdb, "config.ini", "?UID=a");
+  putFile(bdb, "logon.frm", "<TEXT NAME=\"t\" X=\"10\" W=\"100\">");
+  std::string jrn = root + "/check.jrn", png = root + "/end.png", out;
+  ASSERT_TRUE(platform::WriteFileAtomic(jrn, ":Journal Record Start 1\n03|0020|0010|000100\n05|0020|0010|000050\n"
+                                             "01|0065|0000|000200\n"));
+  EXPECT_EQ(test::RunCommand(headless() + "--debug --play " + jrn + " --screenshot " + png + " " + bdb + " 2>&1", &out),
+            0) << out;
+  EXPECT_NE(out.find("Journal Ended (J-LNo:4)"), std::string::npos) << out;
+  unsigned w = 0, h = 0;
+  EXPECT_TRUE(pngSize(png, w, h));
+}
+
+// A journal that cannot be played, or an application that fails while it plays, ends the run
+// with status 1 and says why.
+TEST_F(YorvrunTest, PlayFailuresEndWithStatusOne) {
+  std::string bdb = makeBundle("app.bdb");
+  putFile(bdb, "config.ini", "?UID=a");
+  std::string good = root + "/good.jrn", bad = root + "/bad.jrn";
+  ASSERT_TRUE(platform::WriteFileAtomic(good, "01|0065|0000|0\n"));
+  ASSERT_TRUE(platform::WriteFileAtomic(bad, "01|0065|0000|0\n09|0000|0000|0\n"));
+  struct Case {
+    std::string journal, page, said;
+  } cases[] = {
+      {root + "/none.jrn", "", "Unable to Load Journal " + root + "/none.jrn: No such file or directory"},
+      {bad, "", "Unable to Load Journal " + bad + ": line 2: unknown event type 9"},
+      {good, "<YBASIC script='x = 1 / 0'>", "Error: Divide By Zero."},
+  };
+  for (const Case& k : cases) {
+    putFile(bdb, "logon.frm", k.page);
+    std::string png = root + "/end.png", out;
+    EXPECT_EQ(test::RunCommand(headless() + "--play " + k.journal + " --screenshot " + png + " " + bdb + " 2>&1", &out),
+              1) << out;
+    EXPECT_NE(out.find(k.said), std::string::npos) << out;
+  }
+  EXPECT_EQ(run(headless() + "--play " + good + " --screenshot " + root + "/x.png " + root + "/none.bdb"), 1)
+      << "no bundle";
+}
+
 } // namespace
 } // namespace yorv

@@ -6,10 +6,10 @@
 namespace yorv::builtins {
 
 std::span<const Bindings> AllFamilies() {
-  static const std::array<Bindings, 11> kFamilies = {
+  static const std::array<Bindings, 12> kFamilies = {
       InterpreterBuiltins(), LibraryBuiltins(), StringBuiltins(), CodecBuiltins(), XmlBuiltins(),
-      FileBuiltins(),        DateBuiltins(),    OsBuiltins(),     DrawBuiltins(),  StyleBuiltins(),
-      PageBuiltins(),
+      FileBuiltins(),        DeviceBuiltins(),  DateBuiltins(),   OsBuiltins(),    DrawBuiltins(),
+      StyleBuiltins(),       PageBuiltins(),
   };
   return kFamilies;
 }

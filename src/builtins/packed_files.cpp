@@ -1,8 +1,14 @@
 // EncodeNV and DecodeNV: whole files read, coded in memory and written back as one new version.
 #include "builtins/packed_files.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <span>
 #include <string>
 
+#include "builtins/lzari.h"
+#include "builtins/script_events.h"
 #include "builtins/whole_file.h"
 #include "builtins/yz_format.h"
 #include "bundle/bundle_file.h"
@@ -27,6 +33,29 @@ bool writeWhole(AppContext& c, const Place& p, std::string_view data) {
   if (p.inBundle) return bundle::BundleWriteWhole(c.bundle, p.name, data, 0) == 1;
   std::string error;
   return platform::WriteOutputFile(platform::DevicePath(p.name), data, error);
+}
+
+constexpr int kSyncStepDownload = 4; // the parameter of event 30 while a download is unpacked
+
+// The LZARI stream of a packed file, size bytes, in pieces that the progress display follows.
+bool unpack(std::string_view stream, uint32_t size, const DecodeProgress* progress, std::string& out) {
+  if (progress && progress->show) {
+    char text[48];
+    std::snprintf(text, sizeof text, "\nDecoding %u K", (unsigned)((size + 1023ull) / 1024));
+    progress->show(progress->owner, text);
+  }
+  auto d = std::make_unique<LzariDecoder>();
+  LzariDecodeStart(*d, stream, size);
+  out.clear(); // grown as decoded, never to a stated size no data backs
+  while (out.size() < size) {
+    size_t done = out.size();
+    out.resize(done + std::min<size_t>(kDecodePiece, size - done));
+    ptrdiff_t n = LzariDecodeSome(*d, std::span(out.data() + done, out.size() - done));
+    if (n <= 0) return false;
+    out.resize(done + (size_t)n);
+    if (progress && progress->step) progress->step(progress->owner, out.size(), size);
+  }
+  return true;
 }
 
 void httpLog(std::string_view a, std::string_view b, std::string_view c = {}) {
@@ -56,7 +85,7 @@ int EncodeNV(AppContext& c, std::string_view source, bool sourceInBundle, std::s
 }
 
 int DecodeNV(AppContext& c, std::string_view source, bool sourceInBundle, std::string_view destination,
-             bool destinationInBundle) {
+             bool destinationInBundle, const DecodeProgress* progress) {
   Place from{source, sourceInBundle}, to{destination, destinationInBundle};
   if (samePlace(from, to)) return 1;
   std::string data, plain;
@@ -64,9 +93,12 @@ int DecodeNV(AppContext& c, std::string_view source, bool sourceInBundle, std::s
     httpLog("DecodeNV: unable to open source file", source, "\n");
     return 0;
   }
+  bool notify = !data.empty() && c.osvars.needSyncNotifications;
   if (data.empty()) httpLog("DecodeNV: File", source, " is empty\n");
-  int packed = YzUnpack(data, plain);
-  if (packed < 0) {
+  if (notify) PostScriptEvent({kEventSyncStep, kSyncStepDownload, "Download-Copy", ""});
+  YzHeader h;
+  int packed = YzReadHeader(data, h);
+  if (packed < 0 || (packed && !unpack(std::string_view(data).substr(kYzHeaderSize), h.size, progress, plain))) {
     httpLog("DecodeNV: damaged packed file ", source, "\n");
     return 0;
   }
@@ -74,6 +106,7 @@ int DecodeNV(AppContext& c, std::string_view source, bool sourceInBundle, std::s
     httpLog("DecodeNV: unable to open dest file", destination, "\n");
     return 0;
   }
+  if (notify) PostScriptEvent({kEventSyncStep, kSyncStepDownload, "", "Done"});
   return 1;
 }
 

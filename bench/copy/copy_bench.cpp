@@ -2,7 +2,9 @@
 // file and its copy in a scratch folder.
 //   copy_bench            milliseconds and MB/s for a 1 MB file (best of five)
 //   copy_bench --count K  one copy of a K KB file without timing, for instruction counts: run it
-//                         under callgrind with two sizes and divide the difference by the bytes
+//                         under callgrind --separate-threads=yes with two sizes; the worker's
+//                         file (-02) holds the copy, its difference divided by the bytes the
+//                         cost per byte (the bytes themselves move inside the kernel)
 #include <algorithm>
 #include <atomic>
 #include <chrono>

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "builtins/strings.h"
 #include "platform/system.h"
 
 namespace yorv::builtins {
@@ -108,12 +107,8 @@ int tcpRead(DeviceState& d, const DeviceCall& call) {
 
 int portOpen(DeviceState& d, const DeviceCall& call) {
   d.port.Close();
-  std::string lower = LCase(call.name);
-  platform::PortSetup setup = lower.find("com") != std::string::npos   ? platform::PortSetup::kSerial
-                              : lower.find("lpt") != std::string::npos ? platform::PortSetup::kParallel
-                                                                       : platform::PortSetup::kNone;
   std::string error;
-  d.port = platform::PortOpen(platform::PortPath(call.name), setup, number(call.params, 0),
+  d.port = platform::PortOpen(platform::PortPath(call.name), platform::PortSetupFor(call.name), number(call.params, 0),
                               (unsigned)afterComma(call.params, 0), error);
   return d.port.IsOpen() ? 1 : fail(d, error);
 }

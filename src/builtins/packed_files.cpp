@@ -1,13 +1,9 @@
 // EncodeNV and DecodeNV: whole files read, coded in memory and written back as one new version.
 #include "builtins/packed_files.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <memory>
-#include <span>
 #include <string>
 
-#include "builtins/lzari.h"
 #include "builtins/script_events.h"
 #include "builtins/whole_file.h"
 #include "builtins/yz_format.h"
@@ -37,25 +33,12 @@ bool writeWhole(AppContext& c, const Place& p, std::string_view data) {
 
 constexpr int kSyncStepDownload = 4; // the parameter of event 30 while a download is unpacked
 
-// The LZARI stream of a packed file, size bytes, in pieces that the progress display follows.
-bool unpack(std::string_view stream, uint32_t size, const DecodeProgress* progress, std::string& out) {
-  if (progress && progress->show) {
-    char text[48];
-    std::snprintf(text, sizeof text, "\nDecoding %u K", (unsigned)((size + 1023ull) / 1024));
-    progress->show(progress->owner, text);
-  }
-  auto d = std::make_unique<LzariDecoder>();
-  LzariDecodeStart(*d, stream, size);
-  out.clear(); // grown as decoded, never to a stated size no data backs
-  while (out.size() < size) {
-    size_t done = out.size();
-    out.resize(done + std::min<size_t>(kDecodePiece, size - done));
-    ptrdiff_t n = LzariDecodeSome(*d, std::span(out.data() + done, out.size() - done));
-    if (n <= 0) return false;
-    out.resize(done + (size_t)n);
-    if (progress && progress->step) progress->step(progress->owner, out.size(), size);
-  }
-  return true;
+// "\nDecoding %d K" on the sync's display, for a packed file of size bytes.
+void showDecoding(const DecodeProgress* progress, uint32_t size) {
+  if (!progress || !progress->show) return;
+  char text[48];
+  std::snprintf(text, sizeof text, "\nDecoding %u K", (unsigned)((size + 1023ull) / 1024));
+  progress->show(progress->owner, text);
 }
 
 void httpLog(std::string_view a, std::string_view b, std::string_view c = {}) {
@@ -97,8 +80,10 @@ int DecodeNV(AppContext& c, std::string_view source, bool sourceInBundle, std::s
   if (data.empty()) httpLog("DecodeNV: File", source, " is empty\n");
   if (notify) PostScriptEvent({kEventSyncStep, kSyncStepDownload, "Download-Copy", ""});
   YzHeader h;
-  int packed = YzReadHeader(data, h);
-  if (packed < 0 || (packed && !unpack(std::string_view(data).substr(kYzHeaderSize), h.size, progress, plain))) {
+  if (YzReadHeader(data, h) > 0) showDecoding(progress, h.size);
+  LzariPieces pieces{kDecodePiece, progress ? progress->owner : nullptr, progress ? progress->step : nullptr};
+  int packed = YzUnpack(data, plain, pieces);
+  if (packed < 0) {
     httpLog("DecodeNV: damaged packed file ", source, "\n");
     return 0;
   }

@@ -50,6 +50,10 @@ struct Port {
 // colon optional); any other name is a path as it is.
 std::string PortPath(std::string_view name);
 
+// The set-up a port name asks for: kSerial when it contains "com", kParallel when it contains
+// "lpt" (any case), else kNone.
+PortSetup PortSetupFor(std::string_view name);
+
 // Opens path for reading and writing and applies the setup; both queues are emptied. Check
 // IsOpen(); error says why otherwise.
 Port PortOpen(const std::string& path, PortSetup setup, int baud, unsigned flags, std::string& error);

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -116,6 +117,14 @@ std::string PortPath(std::string_view name) {
   if (lettersThenDigit(name, "com", n)) return "/dev/ttyS" + std::to_string(n - 1);
   if (lettersThenDigit(name, "lpt", n)) return "/dev/lp" + std::to_string(n - 1);
   return std::string(name);
+}
+
+PortSetup PortSetupFor(std::string_view name) {
+  std::string lower(name);
+  for (char& ch : lower) ch = (char)std::tolower((unsigned char)ch);
+  if (lower.find("com") != std::string::npos) return PortSetup::kSerial;
+  if (lower.find("lpt") != std::string::npos) return PortSetup::kParallel;
+  return PortSetup::kNone;
 }
 
 Port PortOpen(const std::string& path, PortSetup setup, int baud, unsigned flags, std::string& error) {

@@ -44,11 +44,11 @@ struct CopyJob {
 
 struct CopySlot {
   std::shared_ptr<CopyJob> job; // null until first used
-  platform::Thread worker;
+  platform::Thread worker;       // "FCopyThread" of the last job; joined before the next starts
 };
 
 struct BackgroundCopies {
-  std::array<CopySlot, kBackgroundCopies> slots;
+  std::array<CopySlot, kBackgroundCopies> slots; // by slot number
   ~BackgroundCopies(); // as StopBackgroundCopies
 };
 

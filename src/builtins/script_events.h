@@ -18,7 +18,7 @@ enum ScriptEventCode : int {
 
 struct ScriptEvent {
   ScriptEventCode code;
-  int param;
+  int param;               // as the code says
   std::string_view source; // "" when the event names none
   std::string_view text;
 };

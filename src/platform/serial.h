@@ -42,8 +42,8 @@ struct Port {
   bool IsOpen() const { return fd >= 0; }
   void Close();
 
-  int fd = -1;
-  PortTimeouts timeouts;
+  int fd = -1;           // non-blocking; -1 when closed
+  PortTimeouts timeouts; // the handheld's port time-outs unless changed
 };
 
 // The host path of a port name: "COMn:" is /dev/ttyS(n-1), "LPTn:" /dev/lp(n-1) (any case, the

@@ -4,7 +4,9 @@
 // the optional yorvcrypt library.
 #include <algorithm>
 #include <cstring>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "builtins/base64.h"
 #include "builtins/cipher.h"
@@ -13,8 +15,10 @@
 #include "builtins/hex.h"
 #include "builtins/quoted_printable.h"
 #include "builtins/strings.h"
+#include "builtins/unicode.h"
 #include "builtins/urlcode.h"
 #include "bundle/bundle_file.h"
+#include "gfx/fonts.h"
 #include "host/context.h"
 #include "platform/file.h"
 #include "script/errors.h"
@@ -27,13 +31,24 @@ using script::ParamBlock;
 using script::SetResult;
 using script::Text;
 
-enum class Coding : int32_t { kBase64 = 1, kQuotedPrintable = 2, kUrl = 3 };
+enum class Coding : int32_t { kBase64 = 1, kQuotedPrintable = 2, kUrl = 3, kShape = 4 };
 enum class DigestOf : int32_t { kBundleFile = 0, kHostFile = 1, kText = 2 };
 enum class Cipher : int32_t { kXor = 0, kAes = 1, kLibrary = 2 };
 
 // The first `length` bytes of a binary String (zeros included), or its text for a length of 0.
 std::string_view bytesOf(AppContext& c, Text& t, int32_t length) {
   return length <= 0 ? t.view() : BinaryBytes(c.interp, t).substr(0, (size_t)length);
+}
+
+// Mode 4: the text as 16-bit units (at most the shaper's 2048), shaped (gfx/fonts.h), back as
+// UTF-8 into the destination; the shaper's result.
+int32_t shape(AppContext& c, std::string_view in, Text& destination) {
+  std::vector<uint16_t> units = DecodeText(in, c.fonts.decodeUtf8, c.osvars.asciiMap, gfx::kShapeUnits);
+  int shaped = gfx::ShapeText(c, units);
+  std::string out;
+  for (uint16_t u : units) AppendUtf8(out, u, SIZE_MAX);
+  FillBuffer(c, destination, out); // error 20 without a buffer
+  return shaped;
 }
 
 // encode source, destination, mode [, length]: the source's bytes coded into the destination.
@@ -44,7 +59,8 @@ int32_t encode(AppContext& c, ParamBlock& p) {
     case Coding::kBase64: out = Base64Encode(in); break;
     case Coding::kQuotedPrintable: out = QpEncode(in); break;
     case Coding::kUrl: out = UrlEncode(in); break;
-    default: return 0; // complex-script shaping is not built
+    case Coding::kShape: return shape(c, in, p.Val(1).text);
+    default: return 0;
   }
   return FillBuffer(c, p.Val(1).text, out);
 }

@@ -6,10 +6,11 @@
 namespace yorv::builtins {
 
 std::span<const Bindings> AllFamilies() {
-  static const std::array<Bindings, 15> kFamilies = {
-      InterpreterBuiltins(), LibraryBuiltins(),  StringBuiltins(),     CodecBuiltins(),  XmlBuiltins(),
-      FileBuiltins(),        DateBuiltins(),     OsBuiltins(),         DrawBuiltins(),   StyleBuiltins(),
-      PageBuiltins(),        FormDataBuiltins(), MessageBoxBuiltins(), EventBuiltins(),  JournalBuiltins(),
+  static const std::array<Bindings, 16> kFamilies = {
+      InterpreterBuiltins(), LibraryBuiltins(),  StringBuiltins(),     CodecBuiltins(), XmlBuiltins(),
+      FileBuiltins(),        DeviceBuiltins(),   DateBuiltins(),       OsBuiltins(),    DrawBuiltins(),
+      StyleBuiltins(),       PageBuiltins(),     FormDataBuiltins(),   MessageBoxBuiltins(), EventBuiltins(),
+      JournalBuiltins(),
   };
   return kFamilies;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "builtins/background_copy.h"
 #include "builtins/families.h"
 #include "builtins/file_copy.h"
 #include "builtins/file_list.h"
@@ -289,12 +290,18 @@ int32_t flist(AppContext& c, ParamBlock& p) {
   return count;
 }
 
-// fcopy source, location, destination, location [, operation, background]: at once, also when a
-// background copy is asked for.
+// fcopy source, location, destination, location [, operation, background]: a plain copy between
+// host files runs in the background when asked (the slot number); anything else at once. A host
+// destination that a running copy or an open number is writing is refused (-2): replacing it
+// under them would lose what they write next.
 int32_t fcopy(AppContext& c, ParamBlock& p) {
   FilePlace from{p.Str(0), inHost(p.Int(1))}, to{p.Str(2), inHost(p.Int(3))};
   std::string_view operation = p.Str(4);
-  return operation.empty() ? CopyFile(c, from, to) : CodeFile(c, operation, from, to);
+  if (!operation.empty()) return CodeFile(c, operation, from, to);
+  std::string toPath = to.inHost ? platform::DevicePath(to.name) : std::string();
+  if (to.inHost && HostFileBusy(c, platform::FilePathKey(toPath))) return kCopyNoDestination;
+  if (p.Int(5) && from.inHost && to.inHost) return StartBackgroundCopy(c.builtins.copies, platform::DevicePath(from.name), toPath);
+  return CopyFile(c, from, to);
 }
 
 // --- Whole files ---------------------------------------------------------------------------------

@@ -397,20 +397,21 @@ ptrdiff_t LzariDecodeSome(LzariDecoder& d, std::span<char> out) {
   return d.failed ? -1 : (ptrdiff_t)n;
 }
 
-int LzariDecode(std::string_view in, uint64_t size, std::string& out) {
+int LzariDecode(std::string_view in, uint64_t size, std::string& out, const LzariPieces& pieces) {
+  assert(pieces.bytes > 0);
   LzariDecoder d;
   LzariDecodeStart(d, in, size);
   out.clear();
-  constexpr size_t kPiece = 1 << 16; // grown as decoded, never to a stated size not yet backed by data
   while (d.left > 0) {
     size_t at = out.size();
-    out.resize(at + (size_t)std::min<uint64_t>(d.left, kPiece));
+    out.resize(at + (size_t)std::min<uint64_t>(d.left, pieces.bytes));
     ptrdiff_t n = LzariDecodeSome(d, std::span(out.data() + at, out.size() - at));
     if (n < 0) {
       out.clear();
       return 0;
     }
     out.resize(at + (size_t)n);
+    if (pieces.done) pieces.done(pieces.owner, out.size(), size);
   }
   return 1;
 }

@@ -54,7 +54,15 @@ void LzariDecodeStart(LzariDecoder& d, std::string_view in, uint64_t size);
 // The end of the size is checked against the stream's length, so the last call can fail too.
 ptrdiff_t LzariDecodeSome(LzariDecoder& d, std::span<char> out);
 
+// The steps of a whole decoding: out grows by at most `bytes` at a time (never to a stated size
+// no data backs yet), and done() hears of each step with the bytes decoded and the size.
+struct LzariPieces {
+  size_t bytes = size_t{1} << 16;
+  void* owner = nullptr;
+  void (*done)(void* owner, uint64_t decoded, uint64_t size) = nullptr;
+};
+
 // Decodes size bytes from in whole: 1 with them in out, 0 with out empty for a damaged stream.
-int LzariDecode(std::string_view in, uint64_t size, std::string& out);
+int LzariDecode(std::string_view in, uint64_t size, std::string& out, const LzariPieces& pieces = {});
 
 } // namespace yorv::builtins

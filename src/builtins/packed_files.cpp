@@ -1,8 +1,10 @@
 // EncodeNV and DecodeNV: whole files read, coded in memory and written back as one new version.
 #include "builtins/packed_files.h"
 
+#include <cstdio>
 #include <string>
 
+#include "builtins/script_events.h"
 #include "builtins/whole_file.h"
 #include "builtins/yz_format.h"
 #include "bundle/bundle_file.h"
@@ -27,6 +29,16 @@ bool writeWhole(AppContext& c, const Place& p, std::string_view data) {
   if (p.inBundle) return bundle::BundleWriteWhole(c.bundle, p.name, data, 0) == 1;
   std::string error;
   return platform::WriteOutputFile(platform::DevicePath(p.name), data, error);
+}
+
+constexpr int kSyncStepDownload = 4; // the parameter of event 30 while a download is unpacked
+
+// "\nDecoding %d K" on the sync's display, for a packed file of size bytes.
+void showDecoding(const DecodeProgress* progress, uint32_t size) {
+  if (!progress || !progress->show) return;
+  char text[48];
+  std::snprintf(text, sizeof text, "\nDecoding %u K", (unsigned)((size + 1023ull) / 1024));
+  progress->show(progress->owner, text);
 }
 
 void httpLog(std::string_view a, std::string_view b, std::string_view c = {}) {
@@ -56,7 +68,7 @@ int EncodeNV(AppContext& c, std::string_view source, bool sourceInBundle, std::s
 }
 
 int DecodeNV(AppContext& c, std::string_view source, bool sourceInBundle, std::string_view destination,
-             bool destinationInBundle) {
+             bool destinationInBundle, const DecodeProgress* progress) {
   Place from{source, sourceInBundle}, to{destination, destinationInBundle};
   if (samePlace(from, to)) return 1;
   std::string data, plain;
@@ -64,8 +76,13 @@ int DecodeNV(AppContext& c, std::string_view source, bool sourceInBundle, std::s
     httpLog("DecodeNV: unable to open source file", source, "\n");
     return 0;
   }
+  bool notify = !data.empty() && c.osvars.needSyncNotifications;
   if (data.empty()) httpLog("DecodeNV: File", source, " is empty\n");
-  int packed = YzUnpack(data, plain);
+  if (notify) PostScriptEvent({kEventSyncStep, kSyncStepDownload, "Download-Copy", ""});
+  YzHeader h;
+  if (YzReadHeader(data, h) > 0) showDecoding(progress, h.size);
+  LzariPieces pieces{kDecodePiece, progress ? progress->owner : nullptr, progress ? progress->step : nullptr};
+  int packed = YzUnpack(data, plain, pieces);
   if (packed < 0) {
     httpLog("DecodeNV: damaged packed file ", source, "\n");
     return 0;
@@ -74,6 +91,7 @@ int DecodeNV(AppContext& c, std::string_view source, bool sourceInBundle, std::s
     httpLog("DecodeNV: unable to open dest file", destination, "\n");
     return 0;
   }
+  if (notify) PostScriptEvent({kEventSyncStep, kSyncStepDownload, "", "Done"});
   return 1;
 }
 

@@ -2,6 +2,8 @@
 // "DECOMPRESS", the sync's downloads): the "yZ" format of yz_format.h. Host names map as device
 // paths do. Messages go to the HTTP log.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace yorv {
@@ -17,11 +19,22 @@ namespace yorv::builtins {
 int EncodeNV(AppContext& c, std::string_view source, bool sourceInBundle, std::string_view destination,
              bool destinationInBundle);
 
+constexpr size_t kDecodePiece = 500; // DecodeNV unpacks and reports in pieces of this many bytes
+
+// The sync's progress display, handed to DecodeNV while it is showing. Both are called on the
+// caller's thread.
+struct DecodeProgress {
+  void* owner = nullptr;
+  void (*show)(void* owner, std::string_view text) = nullptr;         // "\nDecoding %d K" (rounded up)
+  void (*step)(void* owner, uint64_t done, uint64_t total) = nullptr; // after every piece
+};
+
 // Unpacks a "yZ" source into destination, or copies any other source as it is: 1 (an empty
 // source gives an empty destination); 0 when the source does not open, a packed source is cut
 // short or damaged, or the destination cannot be written. As for EncodeNV, the destination is
-// written last and whole.
+// written last and whole. With sync notifications on ("*NeedSyncNotifications") a non-empty
+// source is framed by script events 30 with parameter 4: "Download-Copy" before, "Done" after.
 int DecodeNV(AppContext& c, std::string_view source, bool sourceInBundle, std::string_view destination,
-             bool destinationInBundle);
+             bool destinationInBundle, const DecodeProgress* progress = nullptr);
 
 } // namespace yorv::builtins

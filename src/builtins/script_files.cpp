@@ -9,6 +9,7 @@
 #include "bundle/bundle_file.h"
 #include "bundle/draft.h"
 #include "host/context.h"
+#include "platform/paths.h"
 #include "script/errors.h"
 
 namespace yorv::builtins {
@@ -56,12 +57,13 @@ bool openBundle(AppContext& c, ScriptFile& f, std::string_view name, OpenMode mo
   return true;
 }
 
-bool openHost(ScriptFile& f, std::string_view name, OpenMode mode) {
+bool openHost(AppContext& c, ScriptFile& f, std::string_view name, OpenMode mode) {
   using namespace platform;
   std::string path = DevicePath(name);
+  bool writing = mode == OpenMode::kCreate || mode == OpenMode::kAppend;
+  if (writing && CopyWritesTo(c.builtins.copies, FilePathKey(path))) return false; // its copy would replace our writes
   if (mode == OpenMode::kCreate && FileExists(path)) { // stored: the new version grows beside it
     f.host = FileCreateBeside(path, f.draftPath);
-    f.target = path;
   } else if (mode == OpenMode::kCreate) {
     f.host = FileOpen(path, kFileWrite | kFileCreate | kFileTruncate);
   } else if (mode == OpenMode::kAppend) {
@@ -76,7 +78,8 @@ bool openHost(ScriptFile& f, std::string_view name, OpenMode mode) {
     return false;
   }
   f.backend = FileBackend::kHost;
-  f.writable = mode == OpenMode::kCreate || mode == OpenMode::kAppend;
+  f.writable = writing;
+  if (writing) f.target = path;
   return true;
 }
 
@@ -100,7 +103,7 @@ int32_t ScriptFileOpen(AppContext& c, std::string_view name, FileLocation where,
   bool ok = false;
   switch (where) {
     case FileLocation::kBundle: ok = openBundle(c, *f, name, mode); break;
-    case FileLocation::kHost: ok = !c.interp.sandboxed && openHost(*f, name, mode); break;
+    case FileLocation::kHost: ok = !c.interp.sandboxed && openHost(c, *f, name, mode); break;
     case FileLocation::kMemory: ok = openMemory(c, *f, mode, memoryData); break;
   }
   if (!ok) {
@@ -219,6 +222,14 @@ int64_t ScriptFileSize(AppContext& c, ScriptFile& f) {
 bool ScriptFileEnded(AppContext& c, ScriptFile& f, size_t asked, size_t got) {
   if (f.backend == FileBackend::kHost) return got < asked;
   return ScriptFileTell(c, f) >= ScriptFileSize(c, f);
+}
+
+bool HostFileBusy(AppContext& c, const std::string& key) {
+  if (key.empty()) return false;
+  if (CopyWritesTo(c.builtins.copies, key)) return true;
+  for (const ScriptFile& f : c.builtins.files)
+    if (f.backend == FileBackend::kHost && f.writable && platform::FilePathKey(f.target) == key) return true;
+  return false;
 }
 
 bool ScriptFilePrint(AppContext& c, int32_t n, std::string_view text) {

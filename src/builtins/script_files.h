@@ -41,13 +41,14 @@ struct ScriptFile {
   platform::File host;      // kHost
   bool writable = false;    // writes are refused otherwise
   bool atEnd = true;        // a read reached the end, or the number is closed
-  std::string target;       // kBundleDraft: the bundle name; kHost with a draft: the host path
+  std::string target;       // kBundleDraft: the bundle name; kHost opened for writing: the host path
   std::string draftPath;    // kHost: the new version's path, renamed over target at close; or ""
   std::string draft;        // kBundleDraft: the new content
   int64_t draftPos = 0;     // kBundleDraft: 0..draft.size()
 };
 
-// fopen: the number taken, or -1 (error 76 when all ten are taken).
+// fopen: the number taken, or -1 (error 76 when all ten are taken). A host file that a
+// background copy will replace does not open for writing.
 int32_t ScriptFileOpen(AppContext& c, std::string_view name, FileLocation where, OpenMode mode,
                        std::string_view memoryData);
 // The open file of number n; null with error 80 (n outside 0..9) or 52 (n is free).
@@ -69,6 +70,10 @@ int64_t ScriptFileSize(AppContext& c, ScriptFile& f);
 // After a read of `asked` bytes that gave `got`: the end is reached (position at the size; host
 // files: fewer bytes than asked).
 bool ScriptFileEnded(AppContext& c, ScriptFile& f, size_t asked, size_t got);
+
+// True while a background copy will replace the host file of platform::FilePathKey `key`, or an
+// open number writes it (the key of a file that cannot be named is "": never busy).
+bool HostFileBusy(AppContext& c, const std::string& key);
 
 // fprint's write: the text through number n. False with error 80, 52 or 32 (a short write).
 bool ScriptFilePrint(AppContext& c, int32_t n, std::string_view text);

@@ -1,6 +1,6 @@
 // The built-in library's part of the application context (AppContext::builtins): the running
 // position of setintstr, the last date box value, the encryption key, the XML reader slots, the
-// script file numbers and the profile store.
+// script file numbers, the device channels, the background copies and the profile store.
 // The switches these built-ins obey live with the runtime options (host/osvars.h:
 // *UseNativeSprintf, *SETASCIIUNICODEMAP) and the fonts (gfx/fonts.h: *DONTDECUTF8), so each has
 // one owner.
@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "builtins/background_copy.h"
 #include "builtins/cipher.h"
+#include "builtins/device_channels.h"
 #include "builtins/profile_store.h"
 #include "builtins/script_files.h"
 #include "builtins/xml_reader.h"
@@ -35,6 +37,9 @@ struct BuiltinState {
   // Script files 0..9; kept across pages, closed when the interpreter is released.
   std::array<ScriptFile, kScriptFiles> files;
   ProfileStore profile; // loaded on first use, kept for the life of the process
+  DeviceState devices;  // device channels; belong to the thread that runs scripts
+  // fcopy's background slots; stopped at shutdown (and with the context, at the latest).
+  BackgroundCopies copies;
 };
 
 } // namespace yorv::builtins

@@ -40,12 +40,12 @@ int YzReadHeader(std::string_view file, YzHeader& h) {
   return 1;
 }
 
-int YzUnpack(std::string_view file, std::string& out) {
+int YzUnpack(std::string_view file, std::string& out, const LzariPieces& pieces) {
   out.clear();
   YzHeader h;
   int rc = YzReadHeader(file, h);
   if (rc <= 0) return rc;
-  return LzariDecode(file.substr(kYzHeaderSize), h.size, out) ? 1 : -1;
+  return LzariDecode(file.substr(kYzHeaderSize), h.size, out, pieces) ? 1 : -1;
 }
 
 } // namespace yorv::builtins

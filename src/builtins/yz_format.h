@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "builtins/lzari.h"
+
 namespace yorv::builtins {
 
 constexpr size_t kYzNameAt = 2;
@@ -38,8 +40,8 @@ int YzPack(std::string_view path, std::string_view data, std::string& out);
 // as it is); -1 when it does but is shorter than a header.
 int YzReadHeader(std::string_view file, YzHeader& h);
 
-// Unpacks a whole packed file: 1 with the data in out; 0 when it is not packed; -1 when the
-// header or the stream is damaged or cut short (out is then empty).
-int YzUnpack(std::string_view file, std::string& out);
+// Unpacks a whole packed file (in the steps of pieces): 1 with the data in out; 0 when it is not
+// packed; -1 when the header or the stream is damaged or cut short (out is then empty).
+int YzUnpack(std::string_view file, std::string& out, const LzariPieces& pieces = {});
 
 } // namespace yorv::builtins

@@ -2,6 +2,8 @@
 // per-slot settings, glyph lookup and advances, the font built-ins, and the shaping library.
 #include "gfx/fonts.h"
 
+#include <algorithm>
+
 #include "bundle/bundle_file.h"
 #include "gfx/font_builtin.h"
 #include "gfx/font_file.h"
@@ -172,6 +174,7 @@ namespace {
 constexpr int kIndicFirst = 0x0900;
 constexpr int kIndicLast = 0x0DFF;
 using LoadFontFn = int (*)(int, const char*);
+using ShapeTextFn = int (*)(const uint16_t*, int, uint16_t*, int);
 
 } // namespace
 
@@ -193,6 +196,18 @@ int ShapingLoadFont(AppContext& c, int number, std::string_view name) {
   if (!fn) return 0;
   std::string z(name);
   return fn(number, z.c_str());
+}
+
+int ShapeText(AppContext& c, std::vector<uint16_t>& units) {
+  if (units.size() > kShapeUnits) units.resize(kShapeUnits);
+  auto fn = EnsureShaping(c) ? reinterpret_cast<ShapeTextFn>(c.fonts.shaping.lib.Symbol("ShapeText")) : nullptr;
+  if (!fn) return (int)units.size();
+  std::vector<uint16_t> shaped(kShapeUnits);
+  int n = fn(units.data(), (int)units.size(), shaped.data(), (int)shaped.size());
+  if (n < 0) return n; // the library refused: the text stays unshaped
+  shaped.resize(std::min((size_t)n, kShapeUnits));
+  units = std::move(shaped);
+  return n;
 }
 
 bool NeedsShaping(int code) { return code >= kIndicFirst && code <= kIndicLast; }

@@ -152,8 +152,8 @@ int UnloadFontBuiltin(AppContext& c, int slot);
 
 // --- The optional complex-script shaping library ---
 // Loaded on first use ("yorvshape", else "yorvshape2"); when neither loads, complex scripts are
-// drawn without shaping and one line is logged. Only its font loader is called: text is always
-// drawn unshaped by our glyph code.
+// drawn without shaping and one line is logged. Drawing calls only its font loader: text is
+// always drawn unshaped by our glyph code; encode mode 4 calls its shaper.
 
 constexpr int kMaxShapingFont = 10; // the library's font numbers are 0..10
 constexpr const char* kShapingMissingLog = "Unalble to load IndicProcessor DLL. Indic Scripts will not be supported.\n";
@@ -164,6 +164,13 @@ bool EnsureShaping(AppContext& c);
 // Hands a font to the library's font loader ("LoadFont": int (int number, const char* name)).
 // Returns its result, 0 when the library, the entry point or a number in 0..10 is missing.
 int ShapingLoadFont(AppContext& c, int number, std::string_view name);
+constexpr size_t kShapeUnits = 2048; // the shaper's output buffer, in 16-bit units
+
+// Shapes units in place through the library's "ShapeText" (int (const uint16_t* in, int count,
+// uint16_t* out, int capacity): the units written, negative on failure), the output cut at
+// kShapeUnits. Returns its result; without the library, or with shaping switched off, the units
+// stay as they are and their count is returned.
+int ShapeText(AppContext& c, std::vector<uint16_t>& units);
 // Codes of the scripts the library shapes (the Indic blocks U+0900..U+0DFF).
 bool NeedsShaping(int code);
 

@@ -86,8 +86,9 @@ void CloseRoutine(AppContext& c) {
 }
 
 void Shutdown(AppContext& c) {
-  // Worker threads (transfers, the file copy, script threads) are stopped and waited for first,
-  // once they exist.
+  // Worker threads are stopped and waited for first (transfers and script threads once they
+  // exist): a copy left running would still be writing while the files close.
+  builtins::StopBackgroundCopies(c.builtins.copies);
   forms::ReleasePage(c);
   forms::ReleaseStyles(c);
   script::ReleaseInterpreter(c);

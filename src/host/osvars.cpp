@@ -142,7 +142,6 @@ bool getCfgVar(AppContext& c, const OsVarRow&, std::string_view rest, std::strin
 }
 
 enum AbortKind : int { kAbortFileCopy, kAbortHttpThread, kAbortHttpNotify, kAbortHttp };
-constexpr int kFileCopies = 4;   // background copies 0..3
 constexpr int kHttpThreads = 32; // transfer numbers a request mask can name
 
 int setAbort(AppContext& c, const OsVarRow& row, std::string_view, std::string_view value) {
@@ -152,11 +151,12 @@ int setAbort(AppContext& c, const OsVarRow& row, std::string_view, std::string_v
     o.abortHttp = true;
     return 1;
   }
-  int limit = row.arg == kAbortFileCopy ? kFileCopies : kHttpThreads;
-  if (n < 0 || n >= limit) return 1;
-  std::atomic<uint32_t>& mask = row.arg == kAbortFileCopy    ? o.abortFileCopy
-                                : row.arg == kAbortHttpThread ? o.abortHttpThread
-                                                              : o.abortHttpNotify;
+  if (row.arg == kAbortFileCopy) {
+    builtins::CancelBackgroundCopy(c.builtins.copies, n);
+    return 1;
+  }
+  if (n < 0 || n >= kHttpThreads) return 1;
+  std::atomic<uint32_t>& mask = row.arg == kAbortHttpThread ? o.abortHttpThread : o.abortHttpNotify;
   mask |= 1u << n;
   return 1;
 }

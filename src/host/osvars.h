@@ -65,7 +65,6 @@ struct OsVarState {
   int windowStyleEx = 0;
   bool netConnected = false;       // "*CONNECTNET" opened a connection (released by HANGUP)
   // Requests read by worker threads between steps (no user yet).
-  std::atomic<uint32_t> abortFileCopy{0};     // bit n: cancel background copy n (0..3)
   std::atomic<uint32_t> abortHttpThread{0};   // bit n: stop transfer n without notification
   std::atomic<uint32_t> abortHttpNotify{0};   // bit n: stop transfer n with its notification
   std::atomic<bool> abortHttp{false};         // stop the running synchronous request

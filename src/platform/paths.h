@@ -23,6 +23,10 @@ PathKind TargetKindOf(const std::string& path);
 bool ResolveLinks(const std::string& path, std::string& target);
 // The absolute path with every link and "." / ".." resolved; "" when some part is missing.
 std::string RealPath(const std::string& path);
+// The one name of a file however a path reaches it (links, "..", a relative folder): RealPath,
+// or for a file not there yet its folder's real path and its own name; "" when the folder is
+// missing. Two paths of one file give the same name (hard links aside).
+std::string FilePathKey(const std::string& path);
 // True when `path`, resolved, lies inside the folder `dir`, resolved.
 bool LeadsInside(const std::string& path, const std::string& dir);
 // A path for a scratch file of this process in the temporary folder ($TMPDIR, else /tmp):

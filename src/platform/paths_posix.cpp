@@ -65,6 +65,15 @@ std::string RealPath(const std::string& path) {
   return out;
 }
 
+std::string FilePathKey(const std::string& path) {
+  std::string real = RealPath(path);
+  if (!real.empty()) return real;
+  size_t slash = path.rfind('/');
+  std::string dir = RealPath(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+  if (dir.empty()) return {};
+  return (dir == "/" ? dir : dir + "/") + path.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
 bool LeadsInside(const std::string& path, const std::string& dir) {
   std::string p = RealPath(path);
   std::string d = RealPath(dir);

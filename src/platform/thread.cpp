@@ -1,6 +1,8 @@
 // Events and joinable-with-time-out threads.
 #include "platform/thread.h"
 
+#include <pthread.h>
+
 #include <chrono>
 
 namespace yorv::platform {
@@ -35,11 +37,12 @@ Thread::~Thread() {
   }
 }
 
-bool Thread::Start(std::function<void()> body) {
+bool Thread::Start(std::function<void()> body, const char* name) {
   if (Running()) return false;
   if (t_.joinable()) t_.join();
   done_ = std::make_shared<Event>(true);
-  t_ = std::thread([body = std::move(body), done = done_] {
+  t_ = std::thread([body = std::move(body), done = done_, name] {
+    if (name) pthread_setname_np(pthread_self(), name);
     body();
     done->Set();
   });

@@ -40,7 +40,8 @@ class Thread {
   ~Thread();
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;
-  bool Start(std::function<void()> body); // false when already running
+  // false when already running. A name (a literal of at most 15 characters) shows in debuggers and `ps`.
+  bool Start(std::function<void()> body, const char* name = nullptr);
   bool Running() const;
   bool Join(uint32_t timeoutMs = kWaitForever); // true when the thread has ended
  private:

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "builtins/packed_files.h"
+#include "builtins/script_events.h"
 #include "bundle/bundle_file.h"
 #include "bundle/container.h"
 #include "platform/file.h"
@@ -72,6 +74,46 @@ TEST_F(PackedFilesTest, FailuresLeaveTheStoredDestinationAsItWas) {
   std::string log = readHost("\\temp\\http.log");
   EXPECT_NE(log.find("EncodeNV: source file \\temp\\empty size is zero \n"), std::string::npos) << log;
   EXPECT_NE(log.find("DecodeNV: unable to open source file\\temp\\missing\n"), std::string::npos) << log;
+}
+
+struct Watched {
+  std::vector<std::string> shown, events;
+  std::vector<uint64_t> steps;
+};
+Watched gWatched;
+
+TEST_F(PackedFilesTest, UnpackingShowsItsProgressAndNotifiesTheSync) {
+  std::string text;
+  for (int i = 0; text.size() < 1300; ++i) text += std::to_string(i * 7919 % 1000) + ",";
+  text.resize(1300);
+  writeHost("\\temp\\p.txt", text);
+  writeHost("\\temp\\empty", "");
+  ASSERT_EQ(EncodeNV(*c, "\\temp\\p.txt", false, "p.yz", true), 1);
+  gWatched = {};
+  DecodeProgress progress{nullptr, [](void*, std::string_view t) { gWatched.shown.emplace_back(t); },
+                          [](void*, uint64_t done, uint64_t total) { gWatched.steps.push_back(done * 10000 + total); }};
+  gPostScriptEvent = [](const ScriptEvent& e) {
+    gWatched.events.push_back(std::to_string(e.code) + "/" + std::to_string(e.param) + " " + std::string(e.source) + "|" +
+                              std::string(e.text));
+  };
+  c->osvars.needSyncNotifications = 1;
+  ASSERT_EQ(DecodeNV(*c, "p.yz", true, "\\temp\\q.txt", false, &progress), 1);
+  EXPECT_EQ(readHost("\\temp\\q.txt"), text);
+  EXPECT_EQ(gWatched.shown, std::vector<std::string>{"\nDecoding 2 K"});
+  EXPECT_EQ(gWatched.steps, (std::vector<uint64_t>{5001300, 10001300, 13001300}));
+  EXPECT_EQ(gWatched.events, (std::vector<std::string>{"30/4 Download-Copy|", "30/4 |Done"}));
+
+  // A file that is not packed is copied without the display; an empty one raises nothing; without
+  // notifications nothing is raised.
+  gWatched = {};
+  ASSERT_EQ(DecodeNV(*c, "\\temp\\p.txt", false, "plain", true, &progress), 1);
+  ASSERT_EQ(DecodeNV(*c, "\\temp\\empty", false, "none", true, &progress), 1);
+  EXPECT_TRUE(gWatched.shown.empty() && gWatched.steps.empty());
+  EXPECT_EQ(gWatched.events.size(), 2u);
+  c->osvars.needSyncNotifications = 0;
+  ASSERT_EQ(DecodeNV(*c, "p.yz", true, "\\temp\\q.txt", false), 1);
+  EXPECT_EQ(gWatched.events.size(), 2u);
+  gPostScriptEvent = PostToMainThread;
 }
 
 } // namespace

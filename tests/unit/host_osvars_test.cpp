@@ -102,7 +102,6 @@ TEST_F(OsVarsTest, UnknownReadOnlyAndWriteOnlyNames) {
   EXPECT_EQ(SetOsVar(*c, "*RELOADGLOBALCSS", "3"), 1);
   EXPECT_FALSE(c->styles.reloadGlobal);
   EXPECT_EQ(SetOsVar(*c, "*AbortFCopy", "2"), 1);
-  EXPECT_EQ(c->osvars.abortFileCopy.load(), 1u << 2);
 }
 
 TEST_F(OsVarsTest, ConfigSlotsReapplyNetworkAndLog) {

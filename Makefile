@@ -10,7 +10,8 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
 DEPS := cmake ninja-build g++ clang pkg-config libsqlite3-dev libcurl4-openssl-dev libsdl2-dev \
-        libjpeg62-turbo-dev libpng-dev libgtest-dev libssl-dev strace
+        libjpeg62-turbo-dev libpng-dev libgtest-dev libssl-dev strace \
+        xvfb xdotool python3
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: all deps build demo test asan fuzz clean
@@ -35,7 +36,7 @@ build: deps $(BUILD)/build.ninja
 # $(BUILD)/demo.png and ends.
 demo: build
 	mkdir -p $(BUILD)/demo
-	$(BUILD)/tools/yorvpack create $(BUILD)/demo/demo.bdb examples/demo
+	$(BUILD)/tools/yorvpack create --compile $(BUILD)/demo/demo.bdb examples/demo
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  $(BUILD)/yorvrun --root $(BUILD)/device $(BUILD)/demo/demo.bdb; \
 	else \

@@ -8,6 +8,10 @@ set -u
 build=$1 src=$2
 here=$src/tests/e2e
 command -v Xvfb > /dev/null && command -v xdotool > /dev/null || { echo "no Xvfb or xdotool"; exit 77; }
+# In a sanitizer build, leaks are not checked here: SDL's start-up in a real display goes through
+# D-Bus and the dynamic loader, which keep buffers for the life of the process. The headless runs
+# of the same code are checked.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 xvfb=""
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null; rm -rf "$work"' EXIT

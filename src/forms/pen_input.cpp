@@ -32,7 +32,7 @@ enum TapRule {
   kTapActivates, // not consumed: activated as by Enter
   kTapPresses,   // BUTTON, SUBMIT, CANCEL: shown pressed, activated at pen up
   kTapCaret,     // text fields: the caret goes to the tap, then activated as by Enter
-  kTapOwn,       // the control handles the tap itself (its family, Parts 5.5 to 5.11)
+  kTapOwn,       // the control handles the tap itself (grids, lists, trees, frames, sliders, ...)
 };
 
 TapRule tapRule(const FormObject& o) {

@@ -6,8 +6,8 @@
 #include "builtins/cipher.h"
 #include "bundle/container.h"
 #include "forms/message_box.h"
-#include "forms/page_load.h"
 #include "db/workspace.h"
+#include "forms/page_load.h"
 #include "forms/styles.h"
 #include "gfx/fonts.h"
 #include "host/config.h"
@@ -66,7 +66,7 @@ int OpenApplication(AppContext& c, std::string_view path, int mode) {
   if (rc != 1) return rc;
   c.id.bundlePath = bundlePath;
 
-  if (!c.db.open) c.db.open = db::OpenWorkspace(c, db::WorkspaceNameFor(std::string_view(path))) == 1;
+  db::CreateWorkspace(c, path); // the connection is made at the first database use
   forms::LoadStyleSheet(c, "global.css");
   ReadConfig(c, {}, false, true);
   loadFonts(c);
@@ -94,7 +94,7 @@ void Shutdown(AppContext& c) {
   script::ReleaseInterpreter(c);
   journal::ResetJournal(c);
   yFreeAll(c);
-  db::CloseWorkspace(c);
+  db::FreeWorkspace(c);
   bundle::BundleClose(c.bundle);
   gfx::ReleaseFonts(c);
   for (std::string& slot : c.config.slots) slot.clear();

@@ -1,6 +1,8 @@
 // Creation and release of the application context with its start values.
 #include "host/context.h"
 
+#include "db/field_access.h"
+#include "db/workspace.h"
 #include "forms/page_load.h"
 #include "forms/script_access.h"
 #include "gfx/surface.h"
@@ -19,6 +21,7 @@ AppContext* CreateContext() {
   c->interp.host = c;
   c->interp.loadPage = forms::LoadPendingPage; // loadurl, submit and error-handler pages
   c->interp.forms = &forms::ScriptAccess();
+  c->interp.fields = db::ReadField;
   c->box.loop = RunMessageBoxLoop;
   c->bundle.hooks.fatal = FatalError;
   c->bundle.hooks.log = [](std::string_view line) { LogPrintf("%.*s", (int)line.size(), line.data()); };
@@ -28,6 +31,7 @@ AppContext* CreateContext() {
 
 void DestroyContext(AppContext* c) {
   if (!c) return;
+  db::FreeWorkspace(*c);
   yFreeAll(*c);
   if (gApp == c) gApp = nullptr;
   delete c;

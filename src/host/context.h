@@ -9,6 +9,7 @@
 
 #include "builtins/state.h"
 #include "bundle/container.h"
+#include "db/db_state.h"
 #include "forms/message_box.h"
 #include "forms/event_state.h"
 #include "forms/page.h"
@@ -27,7 +28,6 @@ namespace yorv {
 // Sizes of the fixed buffers, kept as limits on the strings that replaced them.
 constexpr size_t kCmdLineMax = 1024;     // command line as given
 constexpr size_t kPlatformNameMax = 256; // platform name
-constexpr size_t kDbNameMax = 264;       // default database workspace name
 constexpr size_t kConfigUsable = 0x8000; // usable size of the configuration text
 constexpr int kConfigSlots = 22;         // configuration slots 0..21
 
@@ -91,11 +91,6 @@ struct NetConfig {
   bool configured = false;
 };
 
-struct DbState {
-  std::string workspaceName; // default workspace (at most kDbNameMax - 1 bytes)
-  bool open = false;         // a workspace is open
-};
-
 struct SyncNames {
   std::string syncScript = "ysync.asp";
   std::string uploadScript = "yupld.asp";
@@ -133,7 +128,7 @@ struct AppContext {
   bundle::BundleState bundle;
   script::InterpState interp;
   builtins::BuiltinState builtins; // setintstr running position, last date box value
-  DbState db;
+  db::DbState db;                  // workspace, connection handle, record-set map, last message
   SyncNames sync;
   std::string numberFormat = "%10.2"; // default number format
   int scrollMaxRows = 1024;           // scroll views

@@ -6,8 +6,8 @@
 // whether a name is a variable, an array or a function, and the type of the accumulator an
 // operand goes into.
 //
-// What does not read cleanly (a syntax error, a computed name, a form object or a record-set
-// field, a position marker inside an expression) is not compiled: its text is read each time, so
+// What does not read cleanly (a syntax error, a computed name, a form object, a position marker
+// inside an expression) is not compiled: its text is read each time, so
 // its error comes where and when the text puts it. Built-ins read their arguments from the
 // arguments' compiled forms when they can (CallArgs), other keyword rows run from their text at
 // the position the node keeps; function calls bind their arguments from their nodes when they can.
@@ -47,6 +47,7 @@ enum class NodeKind : uint8_t {
   kPrefix,  // '-', '+' or '!' and its operand
   kParen,   // ( expression )
   kBinary,  // left op right
+  kField,   // a record-set field: @a.name (text), or @a(selector) (left)
 };
 
 // A name in compiled code, with what its last resolution allows to skip next time. A variable
@@ -99,8 +100,10 @@ struct Node {
   int8_t tokenType = 0;          // kName: its TokenType
   bool bareArg = false;          // an argument that is one name, number or keyword before ',' / ')'
   bool withArgs = false;         // kCommand: a parenthesised argument list follows
+  int8_t fieldSet = -1;          // kField: the record set 0..9, -1 for a letter that names none
+  bool selectorText = false;     // kField: the selector is a String (a name), else a number
   int32_t depth = 0;             // sub-expressions the text reader has open at this node
-  Node* left = nullptr;          // kPrefix, kParen: the operand; kBinary: the left one
+  Node* left = nullptr;          // kPrefix, kParen: the operand; kBinary: the left one; kField: the selector
   Node* right = nullptr;         // kBinary
   const char* start = nullptr;   // an operand: where its text starts
   const char* end = nullptr;     // program pointer after the node's text

@@ -18,6 +18,7 @@
 #include "script/calls.h"
 #include "script/code.h"
 #include "script/errors.h"
+#include "script/field_refs.h"
 #include "script/form_refs.h"
 #include "script/keywords.h"
 #include "script/operands.h"
@@ -106,7 +107,7 @@ void climb(InterpState& st, Value& acc, int minPrec);
 void nameOperand(InterpState& st, Value& acc) {
   TokenState& t = st.tok;
   if (t.text[0] == '#') return FormObjectOperand(st, acc);
-  if (t.text[0] == '@') return FieldOperand(st, std::string_view(t.text, (size_t)t.len));
+  if (t.text[0] == '@') return FieldOperand(st, acc);
   Variable* v = TokenVariable(st);
   if (!v) {
     if (st.error.number) return;

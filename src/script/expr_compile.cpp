@@ -2,7 +2,7 @@
 // reader reads it, function for function (evalExpr, climb, evalUnary, evalPrimary, the operands),
 // and each step leaves a node instead of a value. Errors are only noted while compiling: an
 // expression that raises one, that holds what is decided only by running it (computed names,
-// form objects, record-set fields) or that passes a position marker keeps no tree, and its text
+// form objects) or that passes a position marker keeps no tree, and its text
 // is read each time.
 #include <cassert>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "script/operands.h"
 #include "script/params.h"
 #include "script/state.h"
+#include "script/statements.h"
 #include "script/tokens.h"
 
 namespace yorv::script {
@@ -50,6 +51,7 @@ struct Compiler {
   Node* primary(int type, int depth);
   Node* operand(int type, int depth);
   Node* name(int type, int depth);
+  Node* field(int depth);
   Node* command(int depth);
 };
 
@@ -137,7 +139,8 @@ Node* Compiler::operand(int type, int depth) {
 Node* Compiler::name(int type, int depth) {
   TokenState& t = tok();
   bool computed = t.len > 0 && t.text[t.len - 1] == '{' && (t.text[0] == '{' || (t.text[0] == '#' && t.text[1] == '{'));
-  if (t.text[0] == '#' || t.text[0] == '@' || computed) return fail();
+  if (t.text[0] == '@') return field(depth);
+  if (t.text[0] == '#' || computed) return fail();
   NameRef& ref = NewName(unit, t);
   Node* n = node(*t.at.prog == '(' ? NodeKind::kElement : NodeKind::kName, depth);
   n->name = &ref;
@@ -163,6 +166,34 @@ Node* Compiler::name(int type, int depth) {
       if (*p == ')') break;
     }
   }
+  n->end = t.at.prog;
+  return n;
+}
+
+// A record-set field as FieldOperand reads it: the set and the name from the token, or the
+// parenthesised selector, a String when its first token starts one.
+Node* Compiler::field(int depth) {
+  TokenState& t = tok();
+  numeric = false;
+  std::string_view token(t.text, (size_t)t.len);
+  Node* n = node(NodeKind::kField, depth);
+  n->start = t.start;
+  n->fieldSet = (int8_t)FieldSet(token);
+  n->text = keep(FieldMember(token));
+  if (n->fieldSet < 0 || !n->text.empty() || *t.at.prog != '(') {
+    n->end = t.at.prog;
+    return n;
+  }
+  ++t.at.prog;
+  int type = GetToken(st);
+  if (failed()) return nullptr;
+  n->selectorText = StringItemStart(t, type);
+  PutBack(st);
+  n->left = expr(1, -1, depth);
+  if (failed()) return nullptr;
+  const char* p = SkipBlanks(t.at.prog);
+  if (*p != ')') return fail();
+  t.at.prog = p + 1;
   n->end = t.at.prog;
   return n;
 }

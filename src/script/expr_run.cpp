@@ -8,6 +8,7 @@
 #include "script/calls.h"
 #include "script/code.h"
 #include "script/errors.h"
+#include "script/field_refs.h"
 #include "script/operands.h"
 #include "script/program.h"
 #include "script/resolve.h"
@@ -113,6 +114,28 @@ void element(InterpState& st, const Node& n, Value& acc, int base) {
   if (ResolveElement(st, Val(v), ref, idx, count)) ContributeElement(st, acc, ref);
 }
 
+// A record-set field: its selector read as EvalString or EvalInt reads it, then the field.
+[[gnu::noinline]] void field(InterpState& st, const Node& n, Value& acc, int base) {
+  FieldRef ref;
+  ref.set = n.fieldSet;
+  if (ref.set < 0) return RaiseError(st, kErrWorkspaceRange);
+  ref.name = n.text;
+  ref.byName = !n.text.empty();
+  Value name;
+  if (!ref.byName) {
+    if (!n.left) return RaiseError(st, kErrFieldNotFound);
+    ref.byName = n.selectorText;
+    if (ref.byName) {
+      MakeString(name, kDefaultStringCapacity);
+      if (!NodeString(st, *n.left, name, base)) return;
+      ref.name = name.view();
+    } else if (!evalIndex(st, *n.left, ref.index, base)) {
+      return;
+    }
+  }
+  ContributeField(st, acc, ref);
+}
+
 void evalNode(InterpState& st, const Node& n, Value& acc, int base) {
   if (n.kind != NodeKind::kBinary && ReadingStopped(st)) return;
   switch (n.kind) {
@@ -129,6 +152,7 @@ void evalNode(InterpState& st, const Node& n, Value& acc, int base) {
       return ContributeScalar(st, acc, val);
     }
     case NodeKind::kElement: return element(st, n, acc, base);
+    case NodeKind::kField: return field(st, n, acc, base);
     case NodeKind::kCommand: return n.call ? callBuiltin(st, n, acc, base) : fromText(st, n, acc, base);
     case NodeKind::kPrefix:
       evalNode(st, *n.left, acc, base);
@@ -236,7 +260,8 @@ NumberRead NumberNode(InterpState& st, const Node& n, Number& out, int base) {
     case NodeKind::kElement: return numberElement(st, n, out, base);
     case NodeKind::kPrefix: return numberPrefix(st, n, out, base);
     case NodeKind::kQuote:
-    case NodeKind::kCommand: return NumberRead::kBail;
+    case NodeKind::kCommand:
+    case NodeKind::kField: return NumberRead::kBail;
   }
   return NumberRead::kBail;
 }

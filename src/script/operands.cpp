@@ -142,14 +142,6 @@ void ContributeElement(InterpState& st, Value& acc, const ElementRef& ref) {
   }
 }
 
-// '@' names are record-set fields; that layer arrives with the database, until then every such
-// reference finds nothing.
-void FieldOperand(InterpState& st, std::string_view name) {
-  char set = name.size() > 1 ? (char)(name[1] | 0x20) : 0;
-  if (set < 'a' || set > 'j') return RaiseError(st, kErrWorkspaceRange);
-  RaiseError(st, kErrRecordSetNotOpen);
-}
-
 void CommandOperand(InterpState& st, Value& acc, const KeywordRow& row, const CallArgs* bound) {
   bool stringAcc = acc.type == kTypeString;
   if (!(row.kind & (kKindString | kKindValue | kKindReal))) {

@@ -96,8 +96,6 @@ void ApplyPrefix(InterpState& st, Value& acc, char op);
 // are read from the program pointer, or from `bound`, see CallBuiltin) and contributes its value.
 struct CallArgs;
 void CommandOperand(InterpState& st, Value& acc, const KeywordRow& row, const CallArgs* bound = nullptr);
-// '@' names are record-set fields; the name is the whole token. ('#' names: form_refs.h.)
-void FieldOperand(InterpState& st, std::string_view name);
 
 // The result of an expression read with a numeric accumulator, as EvalInt / EvalReal give it.
 template <typename T>

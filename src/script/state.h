@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "script/code.h"
+#include "script/field_refs.h"
 #include "script/keywords.h"
 #include "script/libraries.h"
 #include "script/params.h"
@@ -241,6 +242,7 @@ struct InterpState {
   TextSink lineHook = nullptr;        // position markers met while executing (debugger)
   PageLoader loadPage = nullptr;      // the page load a finished outermost run asked for
   const FormAccess* forms = nullptr;  // the form-object layer: '#' names (form_refs.h)
+  FieldReader fields = nullptr;       // the record-set layer: '@' names (field_refs.h)
 
   // Limits that keep hostile scripts bounded (a device has far less memory than these).
   size_t maxStringBytes = 64u << 20;  // one text

@@ -5,10 +5,12 @@
 //   ybasic --builtins          lists the keyword table: per row its id, kind, signature and
 //                              whether its body exists ("built"), is still to come ("pending"),
 //                              or the row is a keyword or an intrinsic
-// Options: -b BUNDLE, --screen WxH, --screenshot FILE.png.
+// Options: -b BUNDLE, --db FILE, --screen WxH, --screenshot FILE.png.
 // print goes to standard output. A runtime error writes the framed report to standard error,
 // then "error N", and the status is 1; exit(n) ends with n, a normal end with 0. -b opens a
-// bundle read-only, so "!name" scripts and error-handler pages can be found. Drawing needs a
+// bundle read-only, so "!name" scripts and error-handler pages can be found, and gives the
+// database the bundle's workspace path as yorvrun does (BUNDLE.db); --db names the database file
+// instead; without either the database lives in memory for the run. Drawing needs a
 // surface: --screen or --screenshot makes one (240x320 unless --screen says otherwise), and
 // --screenshot writes it as PNG when the script has ended, whether it ended well or not.
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <string_view>
 
 #include "bundle/container.h"
+#include "db/workspace.h"
 #include "gfx/surface.h"
 #include "host/context.h"
 #include "platform/display.h"
@@ -42,8 +45,8 @@ int pageRequested(AppContext&, std::string_view page, bool) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: ybasic [-b BUNDLE] [--screen WxH] [--screenshot FILE.png] FILE\n"
-                       "       ybasic [-b BUNDLE] [--screen WxH] [--screenshot FILE.png] -e TEXT\n");
+  std::fprintf(stderr, "usage: ybasic [-b BUNDLE] [--db FILE] [--screen WxH] [--screenshot FILE.png] FILE\n"
+                       "       ybasic [-b BUNDLE] [--db FILE] [--screen WxH] [--screenshot FILE.png] -e TEXT\n");
   return 2;
 }
 
@@ -93,13 +96,14 @@ int listBuiltins() {
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string bundlePath, text, file, screenshot;
+  std::string bundlePath, dbPath, text, file, screenshot;
   bool inlineText = false, surface = false;
   int width = 240, height = 320;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     if (a == "--builtins") return listBuiltins();
     if (a == "-b" && i + 1 < argc) bundlePath = argv[++i];
+    else if (a == "--db" && i + 1 < argc) dbPath = argv[++i];
     else if (a == "-e" && i + 1 < argc) text = argv[++i], inlineText = true;
     else if (a == "--screen" && i + 1 < argc) {
       if (!parseSize(argv[++i], width, height)) return usage();
@@ -132,6 +136,8 @@ int main(int argc, char** argv) {
     DestroyContext(&c);
     return 2;
   }
+  db::CreateWorkspace(c, bundlePath);
+  if (!dbPath.empty() || bundlePath.empty()) c.db.path = dbPath.empty() ? ":memory:" : dbPath;
   script::InterpState& st = c.interp;
   script::ResetInterpreter(c);
   st.printSink = toStdout;
@@ -157,7 +163,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ybasic: %s\n", error.c_str());
     if (status == 0) status = 2;
   }
-  script::ReleaseInterpreter(c); // closes the script's files, then the bundle goes
+  script::ReleaseInterpreter(c); // closes the script's files, then the database and the bundle go
+  db::FreeWorkspace(c);
   if (!bundlePath.empty()) bundle::BundleClose(c.bundle);
   DestroyContext(&c);
   return status;

@@ -7,3 +7,5 @@
  <LINK NAME="controls" VALUE="Every control" W="120" URL="!controls.frm"/>
 
  <LINK NAME="config" VALUE="Configure" W="120" URL="?A"/>
+
+ <LINK NAME="stock" VALUE="Stock" W="120" URL="!stock.frm"/>

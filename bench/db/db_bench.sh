@@ -20,12 +20,12 @@ trap 'rm -rf "$work"' EXIT
 awk -v n=$rows 'BEGIN { for (i = 1; i <= n; ++i) printf "%d\titem number %d\t%d.%02d\n", i, i, i % 1000, i % 100 }' > "$work/data.tsv"
 schema="create table t (id integer, name text, qty real)"
 
-# best CMD...: the best wall time in seconds of $runs runs; each run starts from a fresh database
-# when $fresh is set.
+# best CMD...: the best wall time in seconds of $runs runs; each run starts from a new empty table
+# in the database $fresh names, when it is set.
 best() {
   local best="" t start end
   for ((r = 0; r < runs; ++r)); do
-    if [ -n "${fresh:-}" ]; then rm -f "$work/y.db" "$work/s.db"; sqlite3 "$work/y.db" "$schema"; sqlite3 "$work/s.db" "$schema"; fi
+    if [ -n "${fresh:-}" ]; then rm -f "$fresh"; sqlite3 "$fresh" "$schema"; fi
     start=$(date +%s.%N)
     "$@" > "$work/out" 2> "$work/err" < /dev/null || { cat "$work/err" >&2; echo fail; return; }
     end=$(date +%s.%N)
@@ -36,7 +36,8 @@ best() {
 }
 
 cat > "$work/import.bas" <<BAS
-if db_exec("copy t from '$work/data.tsv'") = 0 then print db_error\$()
+r = db_exec("copy t from '$work/data.tsv'", 0)
+print r; db_error\$()
 BAS
 cat > "$work/walk.bas" <<'BAS'
 r = db_rsfetch(a, "select id, name, qty from t", 0)
@@ -51,8 +52,9 @@ wend
 print n; " "; id$; " "; name$; " "; qty$
 BAS
 
-fresh=1
+fresh=$work/y.db
 ours=$(best "$ybasic" --db "$work/y.db" "$work/import.bas")
+fresh=$work/s.db
 theirs=$(best sqlite3 "$work/s.db" -cmd ".mode tabs" ".import $work/data.tsv t")
 fresh=
 [ "$(sqlite3 "$work/y.db" 'select count(*) from t')" = $rows ] || { echo "db_bench: the import lost rows" >&2; exit 1; }

@@ -14,7 +14,9 @@ call showRows()
 sub showRows()
   t$ = ""
   r = db_rsfetch(a, "select id, name, qty from items order by id", 0)
-  if sel = 0 and r then sel = @a.id
+  if sel = 0 and r then
+    sel = @a.id
+  end if
   while r
     n$ = @a.name
     q$ = @a.qty
@@ -42,7 +44,9 @@ function neighbour(dir$)
   end if
   if r then
     v$ = @b(0)
-    if v$ <> "" then neighbour = @b(0)
+    if v$ <> "" then
+      neighbour = @b(0)
+    end if
   end if
   r = db_rsclose(b)
 endfunction
@@ -71,7 +75,9 @@ sub next_Click()
 endsub
 
 sub add_Click()
-  if fieldsOk() = 0 then return
+  if fieldsOk() = 0 then
+    return
+  end if
   if db_exec("insert into items (name, qty) values ('" + n$ + "', " + atol(q$) + ")", 0) then
     r = db_rsfetch(b, "select max(id) from items", 0)
     sel = @b(0)
@@ -84,7 +90,9 @@ sub add_Click()
 endsub
 
 sub save_Click()
-  if fieldsOk() = 0 then return
+  if fieldsOk() = 0 then
+    return
+  end if
   if db_exec("update items set name = '" + n$ + "', qty = " + atol(q$) + " where id = " + sel, 0) then
     #status = "Saved " + db_rowsmod() + " row."
   else

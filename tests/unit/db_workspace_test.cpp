@@ -189,6 +189,20 @@ TEST_F(DbTest, EncryptDbIsRefusedWhileARecordSetIsOpen) {
 namespace yorv::db {
 namespace {
 
+TEST(DbLazyOpen, ybasicTakesTheBundlesDatabase) {
+  std::string dir = test::MakeTempDir(), bin = std::string(YORV_BIN_DIR) + "/tools/";
+  ASSERT_TRUE(platform::MakeDirs(dir + "/app"));
+  ASSERT_TRUE(platform::WriteFileAtomic(dir + "/app/home.frm", "<TITLE VALUE=\"x\">\n"));
+  ASSERT_EQ(test::RunCommand(bin + "yorvpack create " + dir + "/app.bdb " + dir + "/app >/dev/null"), 0);
+  std::string out;
+  EXPECT_EQ(test::RunCommand(bin + "ybasic -b " + dir + "/app.bdb -e 'print db_exec(\"create table t (x)\", 0)'", &out), 0);
+  EXPECT_EQ(out, "1\n");
+  EXPECT_TRUE(platform::FileExists(dir + "/app.bdb.db"));
+  EXPECT_EQ(test::RunCommand(bin + "ybasic -b " + dir + "/app.bdb -e 'print db_exec(\"create table t (x)\", 0); db_error$()'", &out), 0);
+  EXPECT_EQ(out, "0       table t already exists\n");
+  test::RemoveTree(dir);
+}
+
 TEST(DbLazyOpen, ybasicEndsWithAnErrorStatusWhenTheDatabaseCannotOpen) {
   std::string out;
   int status = test::RunCommand(std::string(YORV_BIN_DIR) + "/tools/ybasic --db /nonexistent/dir/x.db -e 'print db_exec(\"select 1\", 0)' 2>&1", &out);

@@ -2,8 +2,7 @@
 // reader reads it, function for function (evalExpr, climb, evalUnary, evalPrimary, the operands),
 // and each step leaves a node instead of a value. Errors are only noted while compiling: an
 // expression that raises one, that holds what is decided only by running it (computed names,
-// form objects) or that passes a position marker keeps no tree, and its text
-// is read each time.
+// form objects) or that passes a position marker keeps no tree, and its text is read each time.
 #include <cassert>
 #include <cstdlib>
 

@@ -41,7 +41,7 @@ void CreateWorkspace(AppContext& c, std::string_view bundlePath) {
   c.db.workspace->app = &c;
   c.db.handle = -1;
   c.db.path = WorkspaceNameFor(bundlePath);
-  c.db.rsMap.fill(0);
+  c.db.rsMap.fill(-1); // a number never fetched reads no set, not set 0
   gCurrentWorkspace = c.db.workspace.get();
 }
 

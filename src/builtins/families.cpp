@@ -6,11 +6,11 @@
 namespace yorv::builtins {
 
 std::span<const Bindings> AllFamilies() {
-  static const std::array<Bindings, 16> kFamilies = {
+  static const std::array<Bindings, 17> kFamilies = {
       InterpreterBuiltins(), LibraryBuiltins(),  StringBuiltins(),     CodecBuiltins(), XmlBuiltins(),
       FileBuiltins(),        DeviceBuiltins(),   DateBuiltins(),       OsBuiltins(),    DrawBuiltins(),
       StyleBuiltins(),       PageBuiltins(),     FormDataBuiltins(),   MessageBoxBuiltins(), EventBuiltins(),
-      JournalBuiltins(),
+      JournalBuiltins(),     PopupBuiltins(),
   };
   return kFamilies;
 }

@@ -25,6 +25,7 @@ Bindings FormDataBuiltins();    // forms/form_data_builtins.cpp: getformdata, se
 Bindings MessageBoxBuiltins();  // forms/message_box_builtins.cpp: msgbox, confirm
 Bindings EventBuiltins();       // forms/event_builtins.cpp: setfocus, settimer, keyhandled, getkey, ...
 Bindings JournalBuiltins();     // journal/journal_builtins.cpp: jrec, jstop, jstate, jsave, jload
+Bindings PopupBuiltins();       // forms/popup_builtins.cpp: showdate, showcalc, loadmenu, showmenu, ...
 
 // Every family, in one list.
 std::span<const Bindings> AllFamilies();

@@ -20,6 +20,7 @@ AppContext* CreateContext() {
   c->interp.loadPage = forms::LoadPendingPage; // loadurl, submit and error-handler pages
   c->interp.forms = &forms::ScriptAccess();
   c->box.loop = RunMessageBoxLoop;
+  c->popup.loop = RunPopupLoop;
   c->bundle.hooks.fatal = FatalError;
   c->bundle.hooks.log = [](std::string_view line) { LogPrintf("%.*s", (int)line.size(), line.data()); };
   gApp = c;

@@ -7,3 +7,5 @@
  <LINK NAME="controls" VALUE="Every control" W="120" URL="!controls.frm"/>
 
  <LINK NAME="config" VALUE="Configure" W="120" URL="?A"/>
+
+ <LINK NAME="popups" VALUE="Pop-ups" W="120" URL="!popups.frm"/>

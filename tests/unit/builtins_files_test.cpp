@@ -232,6 +232,27 @@ print fcopy("\\temp\\big", 1, "b64", 0, "encode base64"); fcopy("b64", 0, "\\tem
   EXPECT_EQ(readHost("\\temp\\dec"), big);
 }
 
+// A number writing in place while another writes a new version of the same file: the new version
+// replaces the old one whole when it is closed, the writer in place goes on in it, and no other
+// file's blocks are touched.
+TEST_F(FilesTest, AWriterInPlaceFollowsANewVersionWrittenBesideIt) {
+  ASSERT_EQ(bundle::BundleWriteWhole(c->bundle, "a.txt", "old content", 0), 1);
+  ASSERT_EQ(bundle::BundleWriteWhole(c->bundle, "b.txt", std::string(3000, 'b'), 0), 1);
+  EXPECT_EQ(run(R"(u = fopen("a.txt", 0, 4)
+w = fopen("a.txt", 0, 2)
+print fwrite(u, "OLD"); fwrite(w, "brand new version"); fclose(w)
+print fwrite(u, "XYZ"); fseek(u, 0, 0); fread$(u); fclose(u)
+s = fopen("c.txt", 0, 2)
+print fwrite(s, "another file"); fclose(s)
+)"),
+            "3       17      1\n"
+            "3       1       braXYZnew version       1\n"
+            "12      1\n");
+  EXPECT_EQ(readBundle("a.txt"), "braXYZnew version");
+  EXPECT_EQ(readBundle("b.txt"), std::string(3000, 'b'));
+  EXPECT_EQ(readBundle("c.txt"), "another file");
+}
+
 TEST_F(FilesTest, AReadOnlyBundleStillOpensForReading) {
   ASSERT_EQ(bundle::BundleWriteWhole(c->bundle, "r.txt", "kept", 0), 1);
   bundle::BundleClose(c->bundle);

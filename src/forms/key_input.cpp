@@ -167,6 +167,7 @@ int OnKey(AppContext& c, int code, int flag) {
   EventState& ev = c.events;
   ev.key = code;
   ev.keyFlag = flag;
+  if (PopupTakesInput(c)) return PopupKey(c, code);
   if (c.box.shown || InputBlocked(c)) return 0; // the message box takes its keys
   StartInput(c);
   int result = 0, handled = 0;

@@ -144,6 +144,7 @@ int OnPenDown(AppContext& c, int x, int y) {
   ev.downTime = platform::TickCount();
   ev.mouseX = x, ev.mouseY = y;
   ScrollBarUp(c);
+  if (PopupTakesInput(c)) return PopupPenDown(c, x, y);
   if (!onScreen(c, x, y) || c.box.shown || InputBlocked(c)) return 0;
   StartInput(c);
   int result = 0;
@@ -193,6 +194,7 @@ int OnPenUp(AppContext& c, int x, int y) {
   PageState& pg = c.page;
   ev.mouseX = x, ev.mouseY = y;
   ScrollBarUp(c);
+  if (PopupTakesInput(c)) return PopupPenUp(c, x, y);
   if (InputBlocked(c)) return 0;
   if (c.box.shown) return kHandled; // the message box takes the tap; the page repaints
   StartInput(c);
@@ -219,8 +221,9 @@ int OnPenUp(AppContext& c, int x, int y) {
 int OnPenMove(AppContext& c, int x, int y) {
   EventState& ev = c.events;
   ev.mouseX = x, ev.mouseY = y;
+  if (PopupTakesInput(c)) return PopupPenMove(c, x, y);
   if (c.box.shown || InputBlocked(c)) return 0;
-  if (ev.mode != kModeNormal) return PopupPenMove(c, x, y);
+  if (ev.mode != kModeNormal) return 0; // the menu does not follow the pen
   bool stop = false;
   int result = mouseEvent(c, kEvMouseMove, x, y, stop);
   if (stop) return result;
@@ -232,8 +235,8 @@ int OnDoubleTap(AppContext& c, int x, int y) {
   EventState& ev = c.events;
   PageState& pg = c.page;
   ev.mouseX = x, ev.mouseY = y;
-  if (c.box.shown || !onScreen(c, x, y) || InputBlocked(c)) return 0;
-  if (ev.mode != kModeNormal) return PopupDoubleTap(c, x, y);
+  if (PopupTakesInput(c)) return PopupDoubleTap(c, x, y);
+  if (c.box.shown || ev.mode != kModeNormal || !onScreen(c, x, y) || InputBlocked(c)) return 0;
   bool stop = false;
   int result = mouseEvent(c, kEvDblClick, x, y, stop);
   if (stop) return result;

@@ -175,6 +175,8 @@ bool PickNumber(AppContext& c, double start, int x, int y, double& out) {
   return true;
 }
 
+bool PopupTakesInput(const AppContext& c) { return c.popup.kind != PopupKind::kNone && !c.box.shown; }
+
 int PopupKey(AppContext& c, int code) {
   PopupState& p = c.popup;
   switch (p.kind) {

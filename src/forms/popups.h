@@ -27,6 +27,10 @@ int32_t PickDate(AppContext& c, int32_t date, int x, int y, int kind, int32_t mi
 // showcalc: the calculator starting from `start`; true and the result in out when chosen.
 bool PickNumber(AppContext& c, double start, int x, int y, double& out);
 
+// An open calendar, calculator or signature pad takes the input even while a page is being loaded
+// (a script of the loading page may wait for it); the message box over it comes first.
+bool PopupTakesInput(const AppContext& c);
+
 // Input while the page is in a pop-up mode (menu included). HandlerResult bits.
 int PopupKey(AppContext& c, int code);
 int PopupPenDown(AppContext& c, int x, int y);

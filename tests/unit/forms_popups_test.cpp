@@ -12,6 +12,7 @@
 #include "forms/calculator.h"
 #include "forms/calendar.h"
 #include "forms/events.h"
+#include "forms/handlers.h"
 #include "forms/menu_file.h"
 #include "forms/name_index.h"
 #include "forms/page_load.h"
@@ -410,6 +411,18 @@ TEST_F(Popups, ShowdateAndShowcalcWaitInTheHostsLoop) {
   OnKey(*c, kKeyEnter);
   EXPECT_EQ(run("print showdate(20241231)\n"), "0\n");
   EXPECT_EQ(c->events.mode, kModeDate);
+}
+
+TEST_F(Popups, AScriptOfALoadingPageGetsItsPopupsInput) {
+  c->popup.loop = [](AppContext& ctx) {
+    ASSERT_TRUE(InputBlocked(ctx)) << "the page is still loading";
+    OnPenDown(ctx, ctx.popup.box.x + ctx.popup.box.w - 3, ctx.popup.box.y + 3); // the next month
+    OnKey(ctx, kKeyRight);
+    OnKey(ctx, kKeyEnter);
+  };
+  show(kFields, "sub Form_Load\n print showdate(20240131)\nendsub\n");
+  EXPECT_EQ(c->builtins.dateBoxValue, 20240301);
+  EXPECT_TRUE(normal());
 }
 
 const char* const kMenuFile = "10 Open\n-\n20 Save\n30 Quit\n";

@@ -190,24 +190,6 @@ void evalNode(InterpState& st, const Node& n, Value& acc, int base) {
   return NumberRead::kDone;
 }
 
-// A scalar's number: false for what is no number (a String, an array).
-inline bool numberOf(const Value& v, Number& out) {
-  if (v.type == kTypeInt) out = Number{false, v.integer, 0};
-  else if (v.type == kTypeDouble) out = Number{true, 0, v.real};
-  else return false;
-  return true;
-}
-
-// A variable or a literal read in place, anything else through number(): most operands are one.
-inline NumberRead operand(InterpState& st, const Node& n, Number& out, int base) {
-  if (n.kind == NodeKind::kNumber) {
-    out = n.num;
-    return NumberRead::kDone;
-  }
-  if (n.kind == NodeKind::kName)
-    if (Variable* v = ResolveName(st, *n.name); v && numberOf(Val(v), out)) return NumberRead::kDone;
-  return NumberNode(st, n, out, base);
-}
 
 // The numeric reading of a tree, without an accumulator Value: for what only reads numbers (literals,
 // numeric variables and elements, operators, parentheses). It bails out, before anything with an
@@ -221,13 +203,13 @@ NumberRead NumberNode(InterpState& st, const Node& n, Number& out, int base) {
     case NodeKind::kName: {
       Variable* v = ResolveName(st, *n.name);
       if (!v) return st.error.number ? NumberRead::kFailed : numberCall(st, n, out, base);
-      return numberOf(Val(v), out) ? NumberRead::kDone : NumberRead::kBail;
+      return ValueNumber(Val(v), out) ? NumberRead::kDone : NumberRead::kBail;
     }
     case NodeKind::kBinary: {
-      NumberRead f = operand(st, *n.left, out, base);
+      NumberRead f = ReadNumberNode(st, *n.left, out, base);
       if (f != NumberRead::kDone) return f;
       Number r;
-      if ((f = operand(st, *n.right, r, base)) != NumberRead::kDone) return f;
+      if ((f = ReadNumberNode(st, *n.right, r, base)) != NumberRead::kDone) return f;
       if (NumberArith(out, r, n.op)) return NumberRead::kDone;
       RaiseError(st, kErrDivideByZero);
       return NumberRead::kFailed;
@@ -253,7 +235,7 @@ NumberRead numberCall(InterpState& st, const Node& n, Number& out, int base) {
   const Value* r = callFunction(st, n, base);
   if (!r) return NumberRead::kFailed;
   assert(r->type != kTypeString); // a function's value keeps the type of its kind
-  if (numberOf(*r, out)) return NumberRead::kDone;
+  if (ValueNumber(*r, out)) return NumberRead::kDone;
   RaiseError(st, kErrNumericExpected);
   return NumberRead::kFailed;
 }

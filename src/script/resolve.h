@@ -37,6 +37,25 @@ inline Variable* ResolveName(InterpState& st, NameRef& ref) {
   return ResolveNameSlow(st, ref);
 }
 
+// A scalar's number: false for what is no number (a String, an array).
+inline bool ValueNumber(const Value& v, Number& out) {
+  if (v.type == kTypeInt) out = Number{false, v.integer, 0};
+  else if (v.type == kTypeDouble) out = Number{true, 0, v.real};
+  else return false;
+  return true;
+}
+
+// NumberNode with a variable or a literal read in place: most operands are one.
+inline NumberRead ReadNumberNode(InterpState& st, const Node& n, Number& out, int base) {
+  if (n.kind == NodeKind::kNumber) {
+    out = n.num;
+    return NumberRead::kDone;
+  }
+  if (n.kind == NodeKind::kName)
+    if (Variable* v = ResolveName(st, *n.name); v && ValueNumber(Val(v), out)) return NumberRead::kDone;
+  return NumberNode(st, n, out, base);
+}
+
 // The reader after e, as reading its text leaves it. After a failure it stays where the failing
 // part left it, as the text reader's does (a call cut short leaves it in the called routine).
 inline void PassOver(TokenState& t, const Expr& e) {
@@ -51,7 +70,7 @@ inline void PassOver(TokenState& t, const Expr& e) {
 inline int RunNumber(InterpState& st, const Expr& e, Number& out) {
   if (ReadingStopped(st)) return 0; // as EvalInt and EvalReal: nothing is read
   if (!e.numeric || st.evalDepth + e.maxDepth > kMaxEvalDepth) return -1;
-  switch (NumberNode(st, *e.root, out, st.evalDepth)) {
+  switch (ReadNumberNode(st, *e.root, out, st.evalDepth)) {
     case NumberRead::kDone: PassOver(st.tok, e); return 1;
     case NumberRead::kFailed: return 0;
     case NumberRead::kCall: e.numeric = false; return -1; // calls stay calls, as a rule: not worth trying again

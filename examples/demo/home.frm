@@ -8,4 +8,6 @@
 
  <LINK NAME="config" VALUE="Configure" W="120" URL="?A"/>
 
+ <LINK NAME="popups" VALUE="Pop-ups" W="120" URL="!popups.frm"/>
+
  <LINK NAME="stock" VALUE="Stock" W="120" URL="!stock.frm"/>

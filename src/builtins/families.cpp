@@ -6,11 +6,11 @@
 namespace yorv::builtins {
 
 std::span<const Bindings> AllFamilies() {
-  static const std::array<Bindings, 17> kFamilies = {
+  static const std::array<Bindings, 18> kFamilies = {
       InterpreterBuiltins(), LibraryBuiltins(),  StringBuiltins(),     CodecBuiltins(), XmlBuiltins(),
       FileBuiltins(),        DeviceBuiltins(),   DateBuiltins(),       OsBuiltins(),    DrawBuiltins(),
       StyleBuiltins(),       PageBuiltins(),     FormDataBuiltins(),   MessageBoxBuiltins(), EventBuiltins(),
-      JournalBuiltins(),     DbBuiltins(),
+      JournalBuiltins(),     PopupBuiltins(),       DbBuiltins(),
   };
   return kFamilies;
 }

@@ -1,14 +1,18 @@
 // The input built-ins of event dispatch bound to their keyword rows: keyhandled, mousehandled,
-// setfocus, settimer, getkey, getmousex, getmousey, getscrlval and showscroll.
+// setfocus, settimer, getkey, getmousex, getmousey, getscrlval, showscroll and setscrlwidth.
 //   getkey [what]         the code of the last key handed to the page (0 none); what 1: its flag
 //   getmousex/y [where]   the last pen position in client pixels; where 1: in page coordinates
 //   getscrlval x, y, mx, my  the scroll position and the largest one (Int variables)
-//   showscroll on         whether the page's scroll bar may show; returns the previous setting
+//   showscroll on         whether the page's scroll bars may show; returns the previous setting
+//   setscrlwidth w        the page's width for sideways scrolling, 0 its laid-out extent; returns
+//                         the previous setting
+#include <algorithm>
 #include <string>
 
 #include "builtins/families.h"
 #include "forms/focus_change.h"
 #include "forms/name_index.h"
+#include "forms/page.h"
 #include "forms/page_timer.h"
 #include "forms/scroll_bars.h"
 #include "host/context.h"
@@ -71,7 +75,7 @@ int32_t getMouseY(AppContext& c, ParamBlock& p) { return c.events.mouseY + (p.In
 int32_t getScrlVal(AppContext& c, ParamBlock& p) {
   int w = 0, h = 0;
   forms::ClientSize(c, w, h);
-  const int32_t values[4] = {c.draw.scrollX, c.draw.scrollY, std::max(0, c.page.extentW - w),
+  const int32_t values[4] = {c.draw.scrollX, c.draw.scrollY, std::max(0, forms::PageWidth(c) - w),
                              std::max(0, c.page.extentH - h)};
   for (int k = 0; k < 4; ++k)
     if (script::Value* v = p.arg[(size_t)k].value) script::PutInt(*v, values[k]);
@@ -85,10 +89,22 @@ int32_t showScroll(AppContext& c, ParamBlock& p) {
   return previous;
 }
 
+// The page's width for sideways scrolling (0: its laid-out extent); returns the previous setting.
+int32_t setScrlWidth(AppContext& c, ParamBlock& p) {
+  const int32_t previous = c.events.scrollWidth;
+  c.events.scrollWidth = std::clamp(p.Int(0), 0, forms::kPageLimit);
+  int w = 0, h = 0;
+  forms::ClientSize(c, w, h);
+  c.draw.scrollX = std::clamp(c.draw.scrollX, 0, std::max(0, forms::PageWidth(c) - w));
+  c.page.repaint = true;
+  return previous;
+}
+
 constexpr script::BuiltinBinding kBindings[] = {
     {"getkey", getKey},         {"getmousex", getMouseX},       {"getmousey", getMouseY},
     {"getscrlval", getScrlVal}, {"keyhandled", keyHandled},     {"mousehandled", mouseHandled},
-    {"setfocus", setFocus},     {"settimer", setTimer},         {"showscroll", showScroll},
+    {"setfocus", setFocus},     {"setscrlwidth", setScrlWidth}, {"settimer", setTimer},
+    {"showscroll", showScroll},
 };
 
 } // namespace

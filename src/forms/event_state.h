@@ -64,7 +64,9 @@ struct EventState {
   int32_t mouseX = 0, mouseY = 0; // position of the last pen event (client pixels)
   ScrollDrag drag;
   int64_t repeatStep = 0;        // pixels a held pen on a scroll-bar arrow or track scrolls again; 0 = none
+  bool repeatSideways = false;   // ... along the horizontal bar
   bool scrollBars = true;        // showscroll: the page's scroll bars may show
+  int32_t scrollWidth = 0;       // setscrlwidth: the page's width for sideways scrolling; 0 = its extent
 
   // Keys: the last key handed to the page and the flags a running handler sets.
   int32_t key = 0, keyFlag = 0;  // code and dispatch flag of the last key; key 0 = none

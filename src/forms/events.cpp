@@ -1,6 +1,6 @@
 // Page event entry points not covered by the input files: system notifications and menu events.
-// The control upkeep, scroll views, relayout and the clipboard come with their control families.
-// Keys: key_input.cpp; the pen: pen_input.cpp; the timer: page_timer.cpp; painting:
+// The control upkeep, scroll views and relayout come with their control families. Keys:
+// key_input.cpp; the pen: pen_input.cpp; the timer: page_timer.cpp; painting:
 // paint_order.cpp.
 #include "forms/events.h"
 
@@ -20,7 +20,5 @@ int RaiseMenuEvent(AppContext& c) { return RaiseFormEvent(c, kEvMenuClick); }
 void Housekeeping(AppContext&) {}
 void AdvanceScrollView(AppContext&) {}
 void Relayout(AppContext&) {}
-void CopySelection(AppContext&) {}
-void PasteClipboard(AppContext&) {}
 
 } // namespace yorv::forms

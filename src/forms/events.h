@@ -14,6 +14,7 @@ namespace yorv::forms {
 // Handler result bits returned to the host.
 enum HandlerResult : int {
   kHandled = 1,
+  kFocusedOnly = 2,   // keyhandled 4: the focused object is repainted, not the page
   kMovedPage = 4,     // the script moved to another page
   kScriptError = 8,   // the script stopped with an error
   kSubmit = 16,
@@ -41,6 +42,7 @@ void RepeatPenDown(AppContext& c);
 void AdvanceScrollView(AppContext& c);
 void Relayout(AppContext& c);                // after a change of the client size
 void PaintPage(AppContext& c);               // draws the page into the frame buffer, with its paint events
+void PaintFocused(AppContext& c);            // the focused object alone, with its paint events
 void CopySelection(AppContext& c);           // focused control's selection to the clipboard
 void PasteClipboard(AppContext& c);          // clipboard text as typed characters
 

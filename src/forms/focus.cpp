@@ -24,18 +24,4 @@ int ObjectNumber(const PageState& pg, const FormObject& o) {
 
 void FocusObject(PageState& pg, const FormObject& o) { pg.focus = ObjectNumber(pg, o); }
 
-void MoveFocusFrom(PageState& pg, const FormObject& o) {
-  int from = ObjectNumber(pg, o);
-  if (from < 0 || from != pg.focus) return;
-  int n = (int)pg.objects.size();
-  pg.focus = -1;
-  for (int step = 1; step < n; ++step) {
-    int k = (from + step) % n;
-    if (TakesFocus(*pg.objects[(size_t)k])) {
-      pg.focus = k;
-      return;
-    }
-  }
-}
-
 } // namespace yorv::forms

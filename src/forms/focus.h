@@ -15,8 +15,4 @@ int ObjectNumber(const PageState& pg, const FormObject& o);
 // Makes o the focused object.
 void FocusObject(PageState& pg, const FormObject& o);
 
-// When o has the focus, it moves to the next object that can take it (page order, wrapping to the
-// first); none: no object has it.
-void MoveFocusFrom(PageState& pg, const FormObject& o);
-
 } // namespace yorv::forms

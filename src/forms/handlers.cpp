@@ -8,6 +8,7 @@
 #include "forms/events.h"
 #include "forms/name_index.h"
 #include "forms/page.h"
+#include "forms/popups.h"
 #include "host/context.h"
 #include "script/errors.h"
 #include "script/interp.h"
@@ -170,10 +171,12 @@ void ForgetPageEvents(AppContext& c) {
   EventState& ev = c.events;
   ++ev.pageEpoch;
   ev.prevFocus = -1;
+  DropPopups(c);
   ev.mode = kModeNormal;
   ev.modalFrames.clear();
   ev.drag = ScrollDrag{};
   ev.repeatStep = 0;
+  ev.scrollWidth = 0;
   ev.keyHandled = 0;
   ev.replacementKey = -1;
   ev.mouseHandled = false;

@@ -12,6 +12,7 @@
 #include "forms/name_index.h"
 #include "forms/page.h"
 #include "forms/page_submit.h"
+#include "forms/popups.h"
 #include "forms/properties.h"
 #include "forms/scroll_bars.h"
 #include "host/context.h"
@@ -27,7 +28,7 @@ constexpr int kKeyHandledReplace = 3; // keyhandled 3: the replacement key inste
 constexpr int kKeyHandledRepaint = 4; // keyhandled 4: default action, the focused object repainted
 
 // Text-field subtypes whose Enter opens a pop-up (calendar, look-up, signature, grid, message,
-// calculator): the pop-ups come with their controls.
+// calculator); popups.h opens those of DATE, CALC, SIGNATURE and POPUP.
 bool opensPopup(const FormObject& o) {
   switch (o.kind) {
     case kKindDate: case kKindLut: case kKindSignature: case kKindGrid: case kKindPopup: case kKindCalc: return true;
@@ -121,8 +122,11 @@ int focusedKey(AppContext& c, int code) {
   if (n < 0 || n >= (int)pg.objects.size()) return moves(c, code, used);
   const FormObject& o = *pg.objects[(size_t)n];
   if (opensPopup(o)) {
-    if (code == kKeyEnter && !o.Disabled) return kHandled | RunActivation(c, n);
-    return moves(c, code, used);
+    if (code != kKeyEnter || o.Disabled) return moves(c, code, used);
+    ObjRef ref = RefOf(c, n);
+    int result = kHandled | RunActivation(c, n);
+    if (Ends(c, result) || !Live(c, ref) || c.page.focus != n) return result;
+    return result | OpenFieldPopup(c, n);
   }
   if (ownKeys(o)) {
     if (code == kKeyShiftTab || code == kKeyTab) return moves(c, code, used);
@@ -163,15 +167,16 @@ int OnKey(AppContext& c, int code, int flag) {
   EventState& ev = c.events;
   ev.key = code;
   ev.keyFlag = flag;
+  if (PopupTakesInput(c)) return PopupKey(c, code);
   if (c.box.shown || InputBlocked(c)) return 0; // the message box takes its keys
   StartInput(c);
-  int result = 0;
+  int result = 0, handled = 0;
   if (ev.mode == kModeNormal) {
     ev.keyHandled = 0;
     ev.replacementKey = -1;
     result |= RaiseFormEvent(c, kEvKeyPress, 2, code, flag);
     if (Ends(c, result)) return result;
-    const int handled = ev.keyHandled;
+    handled = ev.keyHandled;
     ev.keyHandled = 0;
     if (handled == kKeyHandledReplace) {
       code = ev.replacementKey;
@@ -180,12 +185,16 @@ int OnKey(AppContext& c, int code, int flag) {
       return result | kHandled;
     }
   }
+  if (ev.mode != kModeNormal) return result | PopupKey(c, code); // the open pop-up takes the key
   if (code == kKeyEscape) {
     int frame = TopModalFrame(c);
     if (frame >= 0) return result | cancelModal(c, frame);
   }
-  if (ev.mode != kModeNormal) return result; // the open pop-up takes the key
-  return result | focusedKey(c, code);
+  const uint32_t epoch = ev.pageEpoch;
+  result |= focusedKey(c, code);
+  if (handled == kKeyHandledRepaint && !Ends(c, result) && ev.pageEpoch == epoch && ev.mode == kModeNormal)
+    result |= kFocusedOnly;
+  return result;
 }
 
 } // namespace yorv::forms

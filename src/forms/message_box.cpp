@@ -29,13 +29,9 @@ constexpr int64_t kLayoutLimit = 1 << 24; // sizes are kept below this so sums c
 
 int clampSize(int64_t v) { return (int)std::clamp<int64_t>(v, 0, kLayoutLimit); }
 
-// A font argument of 0 takes the style entry, an entry of 0 the context's default font.
+// A font argument of 0 takes the style entry.
 int resolveFont(AppContext& c, int given, int entry, int fallbackEntry = 0) {
-  if (given) return given;
-  int slot = StyleValue(c, entry);
-  if (!slot && fallbackEntry) slot = StyleValue(c, fallbackEntry);
-  if (slot) return slot;
-  return c.fonts.defaultSlot >= 0 ? c.fonts.defaultSlot : gfx::kDefaultFontSlot;
+  return given ? given : BoxFont(c, entry, fallbackEntry);
 }
 
 int textWidth(const AppContext& c, std::string_view text, int slot, bool mnemonic) {
@@ -49,8 +45,6 @@ gfx::Surface screen(AppContext& c) {
   s.clipH = s.height;
   return s;
 }
-
-uint16_t entryColour(const AppContext& c, int entry) { return (uint16_t)c.styles.table[(size_t)entry]; }
 
 uint16_t grey(const gfx::Surface& s, int v) { return gfx::PackRgb(gfx::Packing(s.bits), v, v, v); }
 
@@ -69,32 +63,6 @@ void centredLine(const AppContext& c, const gfx::Surface& s, int lo, int hi, int
   const int w = gfx::TextWidth(c, codes, 0, slot);
   const int x = w < hi - lo ? lo + (hi - lo - w) / 2 : lo;
   gfx::DrawTextOn(c, s, x, y, codes, 0, slot, ink, lo, hi);
-}
-
-void paintTitleBar(const AppContext& c, const gfx::Surface& s, const MessageBoxState& b, const BoxRect& bar) {
-  const uint16_t back = entryColour(c, kStyleBoxTitleBackground);
-  const int dir = c.styles.table[(size_t)kStyleBoxTitleGradientDir];
-  if (dir >= gfx::kGradientDown && dir <= gfx::kGradientLeft) {
-    gfx::GradientFill(s, bar.x, bar.y, bar.w, bar.h, back, entryColour(c, kStyleBoxTitleGradient), dir, 0);
-  } else {
-    gfx::Fill(s, bar.x, bar.y, bar.w, bar.h, back, 0);
-    bevel(s, bar, grey(s, kLightEdge), grey(s, kDarkEdge));
-  }
-  const int y = bar.y + (bar.h - gfx::LineHeight(c, b.titleFont)) / 2;
-  const std::vector<uint16_t> codes = gfx::DecodeText(c, b.title, false);
-  const int lo = bar.x + kBoxMargin, hi = bar.x + bar.w - kBoxMargin;
-  gfx::DrawTextOn(c, s, lo, y, codes, 0, b.titleFont, entryColour(c, kStyleBoxTitleForeground), lo, hi);
-}
-
-void paintButton(const AppContext& c, const gfx::Surface& s, const MessageBoxState& b, const BoxRect& r,
-                 std::string_view caption, bool focused) {
-  gfx::Fill(s, r.x, r.y, r.w, r.h, entryColour(c, kStyleBoxButtonBackground), 0);
-  bevel(s, r, grey(s, kLightEdge), grey(s, kButtonDarkEdge));
-  const int y = r.y + (r.h - gfx::LineHeight(c, b.buttonFont)) / 2;
-  centredLine(c, s, r.x + 1, r.x + r.w - 1, y, caption, b.buttonFont, entryColour(c, kStyleBoxButtonText), true);
-  if (focused)
-    gfx::Rect(s, r.x - kFocusGap, r.y - kFocusGap, r.w + 2 * kFocusGap - 1, r.h + 2 * kFocusGap - 1, 1, 0,
-              entryColour(c, kStyleBoxFocusFrame), 0);
 }
 
 // The rectangle of r that lies on the surface.
@@ -140,6 +108,41 @@ void showBox(AppContext& c) {
 
 } // namespace
 
+int BoxFont(AppContext& c, int entry, int fallbackEntry) {
+  int slot = StyleValue(c, entry);
+  if (!slot && fallbackEntry) slot = StyleValue(c, fallbackEntry);
+  if (slot) return slot;
+  return c.fonts.defaultSlot >= 0 ? c.fonts.defaultSlot : gfx::kDefaultFontSlot;
+}
+
+uint16_t BoxColour(const AppContext& c, int entry) { return (uint16_t)c.styles.table[(size_t)entry]; }
+
+void PaintBoxTitle(const AppContext& c, const gfx::Surface& s, const BoxRect& bar, std::string_view title, int font) {
+  const uint16_t back = BoxColour(c, kStyleBoxTitleBackground);
+  const int dir = c.styles.table[(size_t)kStyleBoxTitleGradientDir];
+  if (dir >= gfx::kGradientDown && dir <= gfx::kGradientLeft) {
+    gfx::GradientFill(s, bar.x, bar.y, bar.w, bar.h, back, BoxColour(c, kStyleBoxTitleGradient), dir, 0);
+  } else {
+    gfx::Fill(s, bar.x, bar.y, bar.w, bar.h, back, 0);
+    bevel(s, bar, grey(s, kLightEdge), grey(s, kDarkEdge));
+  }
+  const int y = bar.y + (bar.h - gfx::LineHeight(c, font)) / 2;
+  const std::vector<uint16_t> codes = gfx::DecodeText(c, title, false);
+  const int lo = bar.x + kBoxMargin, hi = bar.x + bar.w - kBoxMargin;
+  gfx::DrawTextOn(c, s, lo, y, codes, 0, font, BoxColour(c, kStyleBoxTitleForeground), lo, hi);
+}
+
+void PaintBoxButton(const AppContext& c, const gfx::Surface& s, const BoxRect& r, std::string_view caption, int font,
+                    bool focused) {
+  gfx::Fill(s, r.x, r.y, r.w, r.h, BoxColour(c, kStyleBoxButtonBackground), 0);
+  bevel(s, r, grey(s, kLightEdge), grey(s, kButtonDarkEdge));
+  const int y = r.y + (r.h - gfx::LineHeight(c, font)) / 2;
+  centredLine(c, s, r.x + 1, r.x + r.w - 1, y, caption, font, BoxColour(c, kStyleBoxButtonText), true);
+  if (focused)
+    gfx::Rect(s, r.x - kFocusGap, r.y - kFocusGap, r.w + 2 * kFocusGap - 1, r.h + 2 * kFocusGap - 1, 1, 0,
+              BoxColour(c, kStyleBoxFocusFrame), 0);
+}
+
 BoxLayout LayoutMessageBox(const AppContext& c, const MessageBoxState& st, int width, int height) {
   BoxLayout l;
   l.lineHeight = gfx::LineHeight(c, st.textFont);
@@ -183,10 +186,10 @@ void PaintMessageBox(AppContext& c) {
   EnsureStyles(c);
   const BoxLayout l = LayoutMessageBox(c, b, s.width, s.height);
   const BoxRect& f = l.frame;
-  gfx::Rect(s, f.x, f.y, f.w - 1, f.h - 1, 1, 1, entryColour(c, kStyleBoxBorder), entryColour(c, kStyleBoxBackground));
-  paintTitleBar(c, s, b, l.titleBar);
+  gfx::Rect(s, f.x, f.y, f.w - 1, f.h - 1, 1, 1, BoxColour(c, kStyleBoxBorder), BoxColour(c, kStyleBoxBackground));
+  PaintBoxTitle(c, s, l.titleBar, b.title, b.titleFont);
 
-  const uint16_t ink = entryColour(c, kStyleBoxText);
+  const uint16_t ink = BoxColour(c, kStyleBoxText);
   const int lo = f.x + kBoxMargin, hi = f.x + f.w - kBoxMargin;
   for (size_t i = 0; i < l.lines.size(); ++i) {
     const int64_t y = l.textTop + (int64_t)i * l.lineHeight;
@@ -194,8 +197,8 @@ void PaintMessageBox(AppContext& c) {
     centredLine(c, s, lo, hi, (int)y, l.lines[i], b.textFont, ink, false);
   }
   const bool two = b.buttons != BoxButtons::kOk;
-  paintButton(c, s, b, l.buttons[0], two ? b.yesCaption : b.okCaption, !two || b.focused == kAnswerYes);
-  if (two) paintButton(c, s, b, l.buttons[1], b.noCaption, b.focused == kAnswerNo);
+  PaintBoxButton(c, s, l.buttons[0], two ? b.yesCaption : b.okCaption, b.buttonFont, !two || b.focused == kAnswerYes);
+  if (two) PaintBoxButton(c, s, l.buttons[1], b.noCaption, b.buttonFont, b.focused == kAnswerNo);
   b.buttonRects[0] = l.buttons[0];
   b.buttonRects[1] = two ? l.buttons[1] : BoxRect{};
 }

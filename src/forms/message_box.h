@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gfx/surface.h"
+
 namespace yorv {
 struct AppContext;
 }
@@ -107,6 +109,16 @@ bool MessageBoxKey(AppContext& c, int code);
 bool MessageBoxPenUp(AppContext& c, int x, int y);
 // Closes the open box with an answer: the page under it comes back.
 void CloseMessageBox(AppContext& c, int answer);
+
+// The page's pop-ups draw in the box's style too. BoxFont: the font slot of a style entry (else
+// of the fallback entry, else the context's default font); BoxColour: the colour of an entry.
+int BoxFont(AppContext& c, int entry, int fallbackEntry = 0);
+uint16_t BoxColour(const AppContext& c, int entry);
+// A title bar across r with the title in its font; a button with its caption ("&" marks the
+// mnemonic), framed when focused.
+void PaintBoxTitle(const AppContext& c, const gfx::Surface& s, const BoxRect& r, std::string_view title, int font);
+void PaintBoxButton(const AppContext& c, const gfx::Surface& s, const BoxRect& r, std::string_view caption, int font,
+                    bool focused);
 
 // msgbox kind 2: a 21 x 21 marker pattern at the centre of the screen, shown at once.
 void DrawBoxMarker(AppContext& c);

@@ -71,6 +71,7 @@ FormObject& CreateObject(AppContext& c, ObjType type, Kind kind, int32_t subtype
   o.handlers.fill(kHandlerUnknown);
   o.ext = MakeExtProps(kind);
   if (kind == kKindCalc) *TextProperty(o, "Format") = kCalcDefaultFormat; // FORMAT replaces it
+  if (kind == kKindSignature) o.MaxLength = kSignatureValueMax; // strokes take room; MaxLength may lower it
   o.state = stateFor(type);
   if (kind == kKindFormat) {
     // Everything unset: the format tag changes only what its attributes give. W 0 keeps the

@@ -19,9 +19,10 @@ constexpr int kLineTableSpare = 10;         // line table entries beyond the lim
 constexpr const char* kEmbeddedScript = "Embedded";
 constexpr const char* kDatePattern = "00/00/0000"; // a DATE field is this wide plus kDateMargin
 constexpr int kDateMargin = 10;
+constexpr int32_t kSignatureValueMax = 16384; // a SIGNATURE holds this many bytes of strokes unless MaxLength says less
 
 // Appends a new object at the running position of c.page: W 100, H the current font's line height,
-// MaxLength 248, handler cache unknown, no selection, then the class style named by className (a
+// MaxLength 248 (a SIGNATURE kSignatureValueMax), handler cache unknown, no selection, then the class style named by className (a
 // tag name; the text-format tag takes none and starts unset at -1) and the per-type state.
 FormObject& CreateObject(AppContext& c, ObjType type, Kind kind, int32_t subtype, std::string_view className);
 // The per-type completion after the attributes; then the object enters the name index.

@@ -70,7 +70,7 @@ void PaintBackground(const Canvas& cv);
 bool ObjectShows(const Canvas& cv, int index);
 void PaintObjectAt(const Canvas& cv, int index); // when it shows
 void PaintRuns(const Canvas& cv);        // the free text
-void PaintScrollBar(const Canvas& cv);   // when the page is taller than the client area
+void PaintScrollBar(const Canvas& cv);   // the bars, when the page is taller or wider than the client area
 void PaintErrorScreen(const Canvas& cv); // a page that failed to parse, instead of all of these
 
 // --- The families (one function per class) ---

@@ -1,6 +1,6 @@
 // The page paint with its events: the background, Form_PrePaint, each shown object between its
 // "<name>_PrePaint" and "<name>_Paint", the free text, the scroll bar, and last Form_Paint (normal
-// mode, no message box); an open message box is drawn again over it all. The painter's steps:
+// mode, no message box); an open pop-up and then an open message box are drawn over it all. The painter's steps:
 // paint_page.cpp.
 //
 // A handler may load another page, set a new surface size or ask for a paint itself: the surface
@@ -12,6 +12,7 @@
 #include "forms/message_box.h"
 #include "forms/paint.h"
 #include "forms/page.h"
+#include "forms/popups.h"
 #include "forms/styles.h"
 #include "gfx/surface.h"
 #include "host/context.h"
@@ -78,10 +79,25 @@ void PaintPage(AppContext& c) {
     if (ev.pageEpoch == epoch) break; // else a handler showed another page, whose own paint was not started
   }
   --ev.paintDepth;
+  PaintPopups(c);
   if (c.box.shown) { // an open box stays over the page
     c.box.pageRepainted = true;
     PaintMessageBox(c);
   }
+}
+
+void PaintFocused(AppContext& c) {
+  EventState& ev = c.events;
+  const int n = c.page.focus;
+  if (ev.paintDepth > 0 || c.page.failed || !ObjectShows(Canvas{c, gfx::PageSurface(c)}, n)) return;
+  ++ev.paintDepth;
+  PaintEvents events{c, ev.pageEpoch};
+  if (events.object(n, kObjPrePaint)) {
+    PaintObjectAt(Canvas{c, gfx::PageSurface(c)}, n);
+    events.object(n, kObjPaint);
+  }
+  --ev.paintDepth;
+  PaintPopups(c);
 }
 
 } // namespace yorv::forms

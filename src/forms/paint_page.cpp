@@ -1,6 +1,6 @@
 // The text browser painter's steps: the page background, one control by the paint function of
-// its class (table below), the free text runs over the controls in their format, the vertical
-// scroll bar when the page is taller than the client area, and the tag-error screen of a page that
+// its class (table below), the free text runs over the controls in their format, the scroll bars
+// when the page is taller or wider than the client area, and the tag-error screen of a page that
 // failed to parse. The order they run in, with the paint events around them: paint_order.cpp.
 // The control families: paint.h.
 #include <algorithm>
@@ -129,27 +129,36 @@ void paintErrorScreen(const Canvas& cv) {
   }
 }
 
-// An arrow button of the scroll bar: a grey square with a triangle pointing up or down.
-void paintArrow(const gfx::Surface& s, int x, int y, bool up) {
-  const int side = kScrollBarWidth, cx = x + side / 2, top = y + (side - kArrowRows) / 2;
+// An arrow button of a scroll bar: a grey square with a triangle pointing along the bar, back
+// (up, left) or on (down, right).
+void paintArrow(const gfx::Surface& s, int x, int y, bool vertical, bool back) {
+  const int side = kScrollBarWidth, mid = side / 2, start = (side - kArrowRows) / 2;
   gfx::Rect(s, x, y, side - 1, side - 1, 1, 1, grey(s, kEdgeGrey), grey(s, kButtonGrey));
   for (int i = 0; i < kArrowRows; ++i) {
-    const int half = up ? i : kArrowRows - 1 - i;
-    gfx::HLine(s, cx - half, top + i, cx + half, 1, grey(s, 0));
+    const int half = back ? i : kArrowRows - 1 - i;
+    if (vertical) gfx::HLine(s, x + mid - half, y + start + i, x + mid + half, 1, grey(s, 0));
+    else gfx::VLine(s, x + start + i, y + mid - half, y + mid + half, 1, grey(s, 0));
   }
 }
 
-// The vertical bar at the right edge: arrows at both ends, the thumb on the track showing which
-// part of the page is in view.
-void paintScrollBar(const Canvas& cv) {
-  const gfx::Surface& s = cv.s;
-  const ScrollBar b = VerticalBar(cv.c, s.clipW, s.clipH);
+// A bar: arrows at both ends, the thumb on the track showing which part of the page is in view.
+void paintBar(const gfx::Surface& s, const ScrollBar& b) {
   if (!b.shown) return;
-  gfx::Fill(s, b.x, 0, kScrollBarWidth, s.clipH, grey(s, kTrackGrey), 0);
-  paintArrow(s, b.x, 0, true);
-  paintArrow(s, b.x, s.clipH - kScrollBarWidth, false);
+  // (x, y) of a point `along` the bar
+  auto px = [&](int along) { return b.vertical ? b.at : along; };
+  auto py = [&](int along) { return b.vertical ? along : b.at; };
+  const int w = b.vertical ? kScrollBarWidth : b.length, h = b.vertical ? b.length : kScrollBarWidth;
+  gfx::Fill(s, px(0), py(0), w, h, grey(s, kTrackGrey), 0);
+  paintArrow(s, px(0), py(0), b.vertical, true);
+  paintArrow(s, px(b.length - kScrollBarWidth), py(b.length - kScrollBarWidth), b.vertical, false);
   if (b.thumbLen <= 0) return;
-  gfx::Rect(s, b.x, b.thumbTop, kScrollBarWidth - 1, b.thumbLen - 1, 1, 1, grey(s, kEdgeGrey), grey(s, kThumbGrey));
+  const int tw = b.vertical ? kScrollBarWidth : b.thumbLen, th = b.vertical ? b.thumbLen : kScrollBarWidth;
+  gfx::Rect(s, px(b.thumbStart), py(b.thumbStart), tw - 1, th - 1, 1, 1, grey(s, kEdgeGrey), grey(s, kThumbGrey));
+}
+
+void paintScrollBar(const Canvas& cv) {
+  paintBar(cv.s, VerticalBar(cv.c, cv.s.clipW, cv.s.clipH));
+  paintBar(cv.s, HorizontalBar(cv.c, cv.s.clipW, cv.s.clipH));
 }
 
 } // namespace

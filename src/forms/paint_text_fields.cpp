@@ -3,11 +3,11 @@
 // scroll offset, the selection inverted, the caret of an editable focused field, the placeholder
 // of an empty one. Offsets in the object (scroll, caret, selection) count bytes of the value.
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
-#include "builtins/strings.h"
+#include "forms/date_field.h"
+#include "forms/signature.h"
 #include "forms/paint.h"
 #include "forms/properties.h"
 #include "gfx/fonts.h"
@@ -20,8 +20,6 @@ namespace yorv::forms {
 namespace {
 
 constexpr char kMaskChar = '*';
-constexpr const char* kDefaultDateFormat = "mm/dd/yyyy"; // formats shorter than 8 characters
-constexpr size_t kDateDigits = 8;                         // a DATE value is yyyymmdd
 constexpr int kPlaceHolderGrey = 128;
 constexpr int kPopupMarkWidth = 9; // the three dots at a POPUP's right end
 constexpr int kSignInset = 4;      // the signing line: this far from the left, right and bottom edges
@@ -38,25 +36,9 @@ int codeIndex(const Canvas& cv, const FormObject& o, int32_t byte) {
   return (int)gfx::DecodeText(cv.c, std::string_view(o.value).substr(0, (size_t)byte), false).size();
 }
 
-// A DATE value yyyymmdd as its format shows it: month first when the format begins with "mm",
-// else day first; the format's third and sixth characters separate; four year digits when it
-// holds "yyyy", else two. Other values are shown as they are.
-std::string dateText(const FormObject& o) {
-  const std::string& v = o.value;
-  if (v.size() != kDateDigits || !std::all_of(v.begin(), v.end(), [](char ch) { return std::isdigit((unsigned char)ch); }))
-    return v;
-  const std::string* fmt = TextProperty(o, "Format");
-  std::string f = fmt && fmt->size() >= kDateDigits ? *fmt : kDefaultDateFormat;
-  std::transform(f.begin(), f.end(), f.begin(), builtins::LowerAscii);
-  std::string year = v.substr(0, 4), month = v.substr(4, 2), day = v.substr(6, 2);
-  if (f.find("yyyy") == std::string::npos) year = year.substr(2);
-  bool monthFirst = f.compare(0, 2, "mm") == 0;
-  return (monthFirst ? month : day) + f[2] + (monthFirst ? day : month) + f[5] + year;
-}
-
 // The characters a single-line field shows for its whole value.
 Codes shownCodes(const Canvas& cv, const FormObject& o) {
-  if (o.kind == kKindDate) return gfx::DecodeText(cv.c, dateText(o), false);
+  if (o.kind == kKindDate) return gfx::DecodeText(cv.c, ShowDate(o.value, DateFormatOf(o)), false);
   Codes codes = gfx::DecodeText(cv.c, o.value, false);
   if (o.kind == kKindPassword) std::fill(codes.begin(), codes.end(), (uint16_t)kMaskChar);
   return codes;
@@ -189,8 +171,11 @@ void PaintMultiline(const Canvas& cv, const FormObject& o, const Place& p) {
 void PaintSignature(const Canvas& cv, const FormObject& o, const Place& p) {
   const Look l = LookOf(o, p.focused);
   PaintBox(cv.s, o, p, l);
-  if (HasColour(l.fg) && p.h > 2 * kSignInset)
-    gfx::HLine(cv.s, p.x + kSignInset, p.y + p.h - kSignInset, p.x + p.w - 1 - kSignInset, 1, (uint16_t)l.fg);
+  if (!HasColour(l.fg) || p.h <= 2 * kSignInset) return;
+  gfx::HLine(cv.s, p.x + kSignInset, p.y + p.h - kSignInset, p.x + p.w - 1 - kSignInset, 1, (uint16_t)l.fg);
+  Signature sig;
+  if (DecodeSignature(o.value, sig))
+    PaintStrokes(cv.s, sig, {p.x + kSignInset, p.y + kSignInset, p.w - 2 * kSignInset, p.h - 2 * kSignInset}, (uint16_t)l.fg);
 }
 
 void PaintLabel(const Canvas& cv, const FormObject& o, const Place& p) {

@@ -11,6 +11,7 @@
 #include "forms/handlers.h"
 #include "forms/page.h"
 #include "forms/paint.h"
+#include "forms/popups.h"
 #include "forms/properties.h"
 #include "forms/scroll_bars.h"
 #include "gfx/fonts.h"
@@ -143,6 +144,7 @@ int OnPenDown(AppContext& c, int x, int y) {
   ev.downTime = platform::TickCount();
   ev.mouseX = x, ev.mouseY = y;
   ScrollBarUp(c);
+  if (PopupTakesInput(c)) return PopupPenDown(c, x, y);
   if (!onScreen(c, x, y) || c.box.shown || InputBlocked(c)) return 0;
   StartInput(c);
   int result = 0;
@@ -153,7 +155,7 @@ int OnPenDown(AppContext& c, int x, int y) {
   }
   if (int frame = TopModalFrame(c); frame >= 0 && inCloseBox(c, *pg.objects[(size_t)frame], x, y))
     return result | OnKey(c, kKeyEscape, 0);
-  if (ev.mode != kModeNormal) return result; // the open pop-up takes the tap
+  if (ev.mode != kModeNormal) return result | PopupPenDown(c, x, y); // the open pop-up takes the tap
   if (int bar = ScrollBarDown(c, x, y)) return result | bar;
 
   const int n = hitTest(c, x, y, true);
@@ -192,10 +194,11 @@ int OnPenUp(AppContext& c, int x, int y) {
   PageState& pg = c.page;
   ev.mouseX = x, ev.mouseY = y;
   ScrollBarUp(c);
+  if (PopupTakesInput(c)) return PopupPenUp(c, x, y);
   if (InputBlocked(c)) return 0;
   if (c.box.shown) return kHandled; // the message box takes the tap; the page repaints
   StartInput(c);
-  if (ev.mode != kModeNormal) return 0;
+  if (ev.mode != kModeNormal) return PopupPenUp(c, x, y);
   int result = 0;
   const int pressed = pg.pressed;
   ObjRef pressedRef = RefOf(c, pressed);
@@ -218,7 +221,9 @@ int OnPenUp(AppContext& c, int x, int y) {
 int OnPenMove(AppContext& c, int x, int y) {
   EventState& ev = c.events;
   ev.mouseX = x, ev.mouseY = y;
-  if (c.box.shown || ev.mode != kModeNormal || InputBlocked(c)) return 0;
+  if (PopupTakesInput(c)) return PopupPenMove(c, x, y);
+  if (c.box.shown || InputBlocked(c)) return 0;
+  if (ev.mode != kModeNormal) return 0; // the menu does not follow the pen
   bool stop = false;
   int result = mouseEvent(c, kEvMouseMove, x, y, stop);
   if (stop) return result;
@@ -230,6 +235,7 @@ int OnDoubleTap(AppContext& c, int x, int y) {
   EventState& ev = c.events;
   PageState& pg = c.page;
   ev.mouseX = x, ev.mouseY = y;
+  if (PopupTakesInput(c)) return PopupDoubleTap(c, x, y);
   if (c.box.shown || ev.mode != kModeNormal || !onScreen(c, x, y) || InputBlocked(c)) return 0;
   bool stop = false;
   int result = mouseEvent(c, kEvDblClick, x, y, stop);

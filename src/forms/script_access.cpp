@@ -3,7 +3,9 @@
 
 #include "builtins/numfmt.h"
 #include "forms/attr_values.h"
+#include "forms/events.h"
 #include "forms/focus.h"
+#include "forms/focus_change.h"
 #include "forms/name_index.h"
 #include "forms/object_methods.h"
 #include "forms/object_value.h"
@@ -148,7 +150,10 @@ void RaiseFormError(AppContext& c, const FormError& err) {
 void ApplyDue(AppContext& c, FormObject& o, int due) {
   if (due == kDueNone) return;
   c.page.repaint = true;
-  if (due & kDueFocusNext) MoveFocusFrom(c.page, o);
+  const int n = ObjectNumber(c.page, o);
+  if (!(due & kDueFocusNext) || n < 0 || n != c.page.focus || CanTakeFocus(c, n)) return;
+  // Blur and Focus run as for any focus change; with nothing left to take it, the focus goes.
+  if (!(FocusNext(c) & kMovedPage) && c.page.focus == n) ChangeFocus(c, -1);
 }
 
 } // namespace yorv::forms

@@ -28,7 +28,7 @@ void SetNumberResult(script::Value& out, double d);
 void RaiseFormError(AppContext& c, const FormError& err);
 
 // The work a change leaves (Due bits, object_value.h): the page is marked for repainting, a
-// hidden focused object passes the focus on.
+// hidden focused object passes the focus on (its Blur and the next object's Focus run).
 void ApplyDue(AppContext& c, FormObject& o, int due);
 
 } // namespace yorv::forms

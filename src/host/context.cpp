@@ -23,6 +23,7 @@ AppContext* CreateContext() {
   c->interp.forms = &forms::ScriptAccess();
   c->interp.fields = db::ReadField;
   c->box.loop = RunMessageBoxLoop;
+  c->popup.loop = RunPopupLoop;
   c->bundle.hooks.fatal = FatalError;
   c->bundle.hooks.log = [](std::string_view line) { LogPrintf("%.*s", (int)line.size(), line.data()); };
   gApp = c;

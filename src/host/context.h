@@ -14,6 +14,7 @@
 #include "forms/event_state.h"
 #include "forms/page.h"
 #include "forms/page_load.h"
+#include "forms/popup_state.h"
 #include "forms/style_table.h"
 #include "gfx/fonts.h"
 #include "gfx/surface.h"
@@ -141,6 +142,8 @@ struct AppContext {
   forms::NavState nav;                // history, current address, request data, built-in page
   forms::MessageBoxState box;         // the runtime's modal message box
   forms::EventState events;           // handler caches, focus history, input and timer state
+  forms::PopupState popup;            // the open calendar, calculator or signature pad
+  forms::MenuState menu;              // the pop-up menu loadmenu read
   LoadedLibraries libs;
   uint32_t randomSeed = 0;            // pseudo-random generator state
   int pushRecvTimeout = 0;            // "*PushRecvTimeout"

@@ -3,6 +3,7 @@
 
 #include "forms/events.h"
 #include "forms/message_box.h"
+#include "gfx/surface.h"
 #include "host/app.h"
 #include "host/context.h"
 #include "host/window.h"
@@ -34,8 +35,15 @@ int DeliverKey(AppContext& c, int code) {
   journal::RecordEvent(c.journal, journal::EventType::kKey, code, 0, false);
   if (c.box.shown) return forms::MessageBoxKey(c, code) ? forms::kHandled : 0;
   int result = gPageInput.key(c, code);
-  if (result & forms::kCloseRequest) CloseRoutine(c);
-  else if (result) Repaint(c);
+  if (result & forms::kCloseRequest) {
+    CloseRoutine(c);
+  } else if (result & forms::kFocusedOnly) {
+    c.page.repaint = false;
+    forms::PaintFocused(c);
+    gfx::PresentSurface(c);
+  } else if (result) {
+    Repaint(c);
+  }
   return result;
 }
 

@@ -13,8 +13,8 @@ enum class PenKind : int { kDown, kUp, kMove, kDoubleTap, kRightDown, kRightUp }
 constexpr int kPenKinds = 6;
 
 // A key (runtime key code or typed character): recorded while a journal records, handed to the
-// open message box, else to the page; the page is repainted when it handled the key, the program
-// closes when it asks to. Returns the handler result bits.
+// open message box, else to the page; the page is repainted when it handled the key (only the
+// focused object when the key handler asked for that), the program closes when it asks to. Returns the handler result bits.
 int DeliverKey(AppContext& c, int code);
 // A pen event at logical (x, y): recorded while a journal records (the right button is not),
 // handed to the open message box (which takes only a pen-up), else to the page, the page

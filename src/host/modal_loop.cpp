@@ -1,4 +1,4 @@
-// The message box's nested loop over the platform queue.
+// The nested loops of the message box and of a script's pop-up over the platform queue.
 #include "host/modal_loop.h"
 
 #include "forms/message_box.h"
@@ -42,6 +42,19 @@ bool boxInput(AppContext& c, const Message& m) {
   return false;
 }
 
+// The next message to handle; false when the loop must end: the quit message came (posted again
+// for the main loop), or headless, none is ready.
+bool nextMessage(bool headless, Message& m) {
+  if (headless) {
+    if (!PeekMessage(m)) return false;
+  } else {
+    GetMessage(m); // m holds the quit message when it returns false
+  }
+  if (m.id != kMsgQuit) return true;
+  PostQuit((int)m.wparam);
+  return false;
+}
+
 } // namespace
 
 void RunMessageBoxLoop(AppContext& c) {
@@ -50,20 +63,22 @@ void RunMessageBoxLoop(AppContext& c) {
   while (c.box.shown) {
     const bool final = c.box.wait == forms::BoxWait::kFinal;
     if (!final && c.run.quit) return;
-    if (headless) {
-      if (!PeekMessage(m)) return;
-    } else {
-      GetMessage(m); // m holds the quit message when it returns false
-    }
-    if (m.id == kMsgQuit) {
-      PostQuit((int)m.wparam); // the main loop ends on it too
-      return;
-    }
+    if (!nextMessage(headless, m)) return;
     if (boxInput(c, m)) continue;
     if (final && (m.id == kMsgClose || m.id == kMsgDestroy)) {
       if (m.id == kMsgDestroy) PostQuit(c.run.exitCode);
       return;
     }
+    WindowProc(c, m);
+  }
+}
+
+void RunPopupLoop(AppContext& c) {
+  const bool headless = DisplayIsHeadless();
+  Message m;
+  while (c.popup.kind != forms::PopupKind::kNone && !c.run.quit) {
+    if (!nextMessage(headless, m)) return;
+    if (m.id == kMsgCommand && m.wparam != kMenuClose) continue; // no menu event under a waiting script
     WindowProc(c, m);
   }
 }

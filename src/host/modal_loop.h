@@ -1,6 +1,6 @@
-// The nested message loop of a modal message box: the main loop's work goes on underneath (ticks,
-// repaints, posted calls) while the box alone takes keys and pen. The box itself:
-// forms/message_box.h.
+// The nested message loops of a modal message box and of a script's pop-up: the main loop's work
+// goes on underneath (ticks, repaints, posted calls) while the box or the pop-up takes keys and
+// pen. The box itself: forms/message_box.h; the pop-ups: forms/popups.h.
 #pragma once
 
 namespace yorv {
@@ -12,5 +12,11 @@ struct AppContext;
 // Both end when the quit message comes (posted again for the main loop) and, headless, as soon as
 // no message is ready: nobody could answer. Installed as MessageBoxState::loop.
 void RunMessageBoxLoop(AppContext& c);
+
+// Takes messages until the open pop-up of a waiting script (showdate, showcalc) closes: its keys
+// and pen reach it through the window procedure, the menu's commands are dropped. Ends as the
+// box's loop ends when the runtime stops or the quit message comes, and headless as soon as no
+// message is ready. Installed as PopupState::loop.
+void RunPopupLoop(AppContext& c);
 
 } // namespace yorv

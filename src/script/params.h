@@ -121,6 +121,9 @@ struct BuiltinBinding {
 };
 // The body bound to a row, or null.
 BuiltinFn RowHandler(const KeywordRow& row);
+// The row can stand as a statement: a built-in with a result (dropped), or a page statement with
+// a body (showmenu; loadurl and submit are statements of the loop itself).
+bool CallsAsStatement(const KeywordRow& row);
 // Rows named by the family tables that the keyword table does not have, or bound twice (for the
 // table test); empty when every binding is sound.
 std::string_view BindingFault();

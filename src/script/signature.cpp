@@ -99,6 +99,11 @@ const RowCall& RowCallOf(const KeywordRow& row) { return rowTable().row[&row - K
 
 BuiltinFn RowHandler(const KeywordRow& row) { return RowCallOf(row).fn; }
 
+bool CallsAsStatement(const KeywordRow& row) {
+  if (IsIntrinsic(row.id)) return false;
+  return (row.kind & (kKindString | kKindValue | kKindReal)) || ((row.kind & kKindPage) && RowCallOf(row).fn);
+}
+
 std::string_view BindingFault() { return rowTable().fault; }
 
 bool TakesPlainArguments(const KeywordRow& row, int given) {

@@ -312,7 +312,7 @@ int pageRequest(InterpState& st, int id) {
 // read.
 void keywordStatement(InterpState& st) {
   const KeywordRow& row = *st.tok.row;
-  if (IsIntrinsic(row.id) || !(row.kind & (kKindString | kKindValue | kKindReal)))
+  if (!CallsAsStatement(row))
     return RaiseErrorDetail(st, ErrorText(kErrUnsupportedFunction), row.name, kErrUnsupportedFunction);
   CallBuiltin(st, row, false);
 }

@@ -289,7 +289,7 @@ bool StmtCompiler::compile(Stmt& s) {
       return ok();
     }
     default: // a built-in as a statement, when keywordStatement would call it
-      if (!t.row || IsIntrinsic(t.row->id) || !(t.row->kind & (kKindString | kKindValue | kKindReal))) return false;
+      if (!t.row || !CallsAsStatement(*t.row)) return false;
       s.kind = StmtKind::kBuiltin;
       s.row = t.row;
       s.call = BindArguments(st, unit, *t.row, t.at.prog, std::string_view(t.text, (size_t)t.len), nullptr);

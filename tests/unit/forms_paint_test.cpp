@@ -277,13 +277,14 @@ TEST_F(Paint, ExtremeNumbersStayOnTheSurface) {
       "<CHECK W=\"0\" H=\"0\" STYLE=\"-1\" CHECKED=\"1\"><RADIO H=\"-5\" CHECKED=\"1\">",
   };
   for (const char* page : kPages) {
-    parse(std::string(page) + "<TEXT NAME=\"mark\" X=\"200\" Y=\"250\" W=\"10\" BG=\"0xF800\">");
+    // Above the horizontal scroll bar, which the widest pages show.
+    parse(std::string(page) + "<TEXT NAME=\"mark\" X=\"200\" Y=\"230\" W=\"10\" BG=\"0xF800\">");
     const int scrolls[][2] = {{0, 0}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}};
     for (const auto& s : scrolls) {
       c->draw.scrollX = s[0], c->draw.scrollY = s[1];
       object("mark").Scrollable = 0;
       PaintPage(*c);
-      EXPECT_EQ(at(205, 255), kRed) << page;
+      EXPECT_EQ(at(205, 235), kRed) << page;
     }
   }
 }

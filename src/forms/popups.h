@@ -1,0 +1,48 @@
+// The page's pop-up modes: a text field's pop-up that Enter (or a tap) opens (DATE: calendar,
+// CALC: calculator, SIGNATURE: signature pad, POPUP: its MESSAGE in a message box), the same
+// calendar and calculator for the showdate and showcalc built-ins, and the input and paint of
+// whichever pop-up is open (the menu's own: popup_menu.h). While one is open the page's mode says
+// which, it takes every key and tap, the page's paint and update built-ins do nothing, and it is
+// drawn over the page. A field's pop-up puts its choice into the field and runs "<name>_Change";
+// Cancel (key 15) leaves any of them with the field as it was.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace yorv {
+struct AppContext;
+}
+
+namespace yorv::forms {
+
+constexpr const char* kPopupMessageTitle = "Message";
+
+// Opens object n's pop-up (its activation has run). HandlerResult bits.
+int OpenFieldPopup(AppContext& c, int n);
+
+// showdate: the calendar at (x, y) (either < 0: centred) on `date`, within [min, max] when they
+// are dates; `kind` bit 0 shows four year digits, bit 1 puts the month first. Waits in the host's
+// loop; the chosen date, or 0 when cancelled or when another pop-up is open.
+int32_t PickDate(AppContext& c, int32_t date, int x, int y, int kind, int32_t min, int32_t max);
+// showcalc: the calculator starting from `start`; true and the result in out when chosen.
+bool PickNumber(AppContext& c, double start, int x, int y, double& out);
+
+// An open calendar, calculator or signature pad takes the input even while a page is being loaded
+// (a script of the loading page may wait for it); the message box over it comes first.
+bool PopupTakesInput(const AppContext& c);
+
+// Input while the page is in a pop-up mode (menu included). HandlerResult bits.
+int PopupKey(AppContext& c, int code);
+int PopupPenDown(AppContext& c, int x, int y);
+int PopupPenUp(AppContext& c, int x, int y);
+int PopupPenMove(AppContext& c, int x, int y);
+// The calculator takes a double tap on it as a second press; the others let it pass (the tap that
+// opened a pop-up is often the first of one).
+int PopupDoubleTap(AppContext& c, int x, int y);
+
+// Draws the open pop-up (and the shown menu) over the page; the page painter calls it last.
+void PaintPopups(AppContext& c);
+// The page goes: an open pop-up or menu closes without touching anything.
+void DropPopups(AppContext& c);
+
+} // namespace yorv::forms

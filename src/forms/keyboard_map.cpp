@@ -5,8 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
-
-#include "script/value.h"
+#include <cstdlib>
 
 namespace yorv::forms {
 
@@ -25,7 +24,11 @@ struct Scan {
     return true;
   }
   // The number one byte after the current position (past the quote).
-  int number() const { return pos + 1 <= text.size() ? script::ParseInt(text.c_str() + pos + 1) : 0; }
+  int number() const {
+    if (pos + 1 > text.size()) return 0;
+    const long n = std::strtol(text.c_str() + pos + 1, nullptr, 10);
+    return (int)std::clamp<long>(n, INT32_MIN, INT32_MAX);
+  }
 };
 
 // The codes and next-keyboard name of one entry, from `s.pos` up to `end` (its `>`).

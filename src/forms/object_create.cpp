@@ -8,6 +8,7 @@
 #include "forms/grid.h"
 #include "forms/item_list.h"
 #include "forms/lookup.h"
+#include "forms/image_control.h"
 #include "forms/page.h"
 #include "forms/prop_tables.h"
 #include "forms/properties.h"
@@ -141,6 +142,7 @@ void CompleteObject(AppContext& c, FormObject& o) {
   case kKindLut: CompleteLookup(c, o); break;
   case kKindImage:
     if (!o.handler.empty()) *IntProperty(o, "focussable") = 1;
+    LoadImageControl(c, o);
     break;
   case kKindYbasic: {
     const std::string& script = *TextProperty(o, "Script");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/events.h"
+#include "forms/image_control.h"
 #include "forms/paint.h"
 #include "forms/page.h"
 #include "forms/scroll_bars.h"
@@ -37,10 +38,10 @@ struct PaintRow {
 constexpr PaintRow kPainters[] = {
     {kKindCheck, PaintCheck},          {kKindText, PaintTextField},      {kKindList, PaintPlain},
     {kKindRadio, PaintRadio},          {kKindLink, PaintLink},           {kKindButton, PaintButton},
-    {kKindSubmit, PaintButton},        {kKindEgrid, PaintGrid} ,         {kKindYdo, PaintPlain},
+    {kKindSubmit, PaintButton},        {kKindEgrid, PaintGrid},          {kKindYdo, PaintPlain},
     {kKindSlider, PaintPlain},         {kKindSpin, PaintPlain},          {kKindTree, PaintPlain},
     {kKindFrame, PaintFrame},          {kKindCombo, PaintPlain},         {kKindFullList, PaintFullList},
-    {kKindImage, PaintPlain},          {kKindHidden, nullptr},           {kKindYbasic, nullptr},
+    {kKindImage, PaintImage},          {kKindHidden, nullptr},           {kKindYbasic, nullptr},
     {kKindLabel, PaintLabel},          {kKindHr, PaintRule},             {kKindPoly, PaintPoly, kUnbounded},
     {kKindPassword, PaintTextField},   {kKindDate, PaintTextField},      {kKindLut, PaintPlain},
     {kKindSignature, PaintSignature},  {kKindReadOnly, PaintTextField},  {kKindMultiline, PaintMultiline},

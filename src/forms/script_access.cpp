@@ -7,6 +7,7 @@
 #include "forms/events.h"
 #include "forms/focus.h"
 #include "forms/focus_change.h"
+#include "forms/image_control.h"
 #include "forms/name_index.h"
 #include "forms/object_methods.h"
 #include "forms/object_value.h"
@@ -152,6 +153,7 @@ void RaiseFormError(AppContext& c, const FormError& err) {
 void ApplyDue(AppContext& c, FormObject& o, int due) {
   if (due == kDueNone) return;
   c.page.repaint = true;
+  if ((due & kDueReload) && o.kind == kKindImage) LoadImageControl(c, o);
   if (due & kDueReload) ReloadControl(c, o);
   const int n = ObjectNumber(c.page, o);
   if (!(due & kDueFocusNext) || n < 0 || n != c.page.focus || CanTakeFocus(c, n)) return;

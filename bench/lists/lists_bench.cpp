@@ -13,6 +13,7 @@
 #include "../rate.h"
 #include "db/execute.h"
 #include "db/workspace.h"
+#include "forms/events.h"
 #include "forms/item_list.h"
 #include "forms/markup.h"
 #include "forms/page.h"

@@ -6,9 +6,9 @@
 
 #include "forms/attr_values.h"
 #include "forms/grid.h"
+#include "forms/image_control.h"
 #include "forms/item_list.h"
 #include "forms/lookup.h"
-#include "forms/image_control.h"
 #include "forms/page.h"
 #include "forms/prop_tables.h"
 #include "forms/properties.h"

@@ -63,7 +63,7 @@ TEST_F(Lists, TooFewColumnsAndFailedQueriesLeaveTheListEmpty) {
   show("<LIST NAME=\"l\" ITEMS=\"1,One\" SQL=\"select name from items\"/>");
   EXPECT_EQ(prop(obj("l"), "ItemCount"), 0);
   EXPECT_EQ(c->box.text, kErrListColumns);
-  show("<LIST NAME=\"l\" SQL=\"select nothing from nowhere\"/>");
+  show("<LIST NAME=\"l\" SQL=\"select x from nowhere\"/>");
   EXPECT_EQ(prop(obj("l"), "ItemCount"), 0);
   EXPECT_NE(c->box.text.find("no such table"), std::string::npos) << c->box.text;
   show("<COMBO NAME=\"c\" SQL=\"select name from items where 0\"/>"); // no row: no column check
@@ -102,12 +102,12 @@ TEST_F(Lists, ScriptReloadsAddsAndRemoves) {
        "#l.selidx = 1\nprint #l$\nendsub\n"
        "sub Bad\n#l.removeitem 7\nendsub\n");
   EXPECT_EQ(call("Go"), "2\nNine\n3\n9\n");
-  call("Bad");
+  EXPECT_EQ(script::RunRoutineCall(*c, "Bad"), 0);
   EXPECT_EQ(c->interp.error.number, 42);
 }
 
 TEST_F(Lists, GridColumnsFromNamesAndWidths) {
-  show("<EGRID NAME=\"g\" COLNAMES=\"Name,Qty!40,120\"/><EGRID NAME=\"h\" COLNAMES=\"ab|c\" COLDELIM=\"|\"/>"
+  show("<EGRID NAME=\"g\" COLNAMES=\"Name,Qty!40,120\"/><EGRID NAME=\"h\" COLDELIM=\"|\" COLNAMES=\"ab|c\"/>"
        "<EGRID NAME=\"e\" COLNAMES=\"\"/>");
   const GridState& g = Grid(obj("g"));
   ASSERT_EQ(g.columns.size(), 2u);
@@ -128,16 +128,15 @@ TEST_F(Lists, GridCellsRowsAndCapacity) {
   show("<EGRID NAME=\"g\" COLNAMES=\"a,b,c,d\" MAXROWS=\"3\"/>",
        "sub Go\n#g.addrow \"x,y\"\n#g$(0, 3) = \"w\"\nprint #g$(0, 3) + #g$(0, 1)\n#g.addrow \"2\"\n"
        "#g.insertrow 0, \"1\"\nprint #g$(0,0) + #g$(2,0)\nendsub\n"
-       "sub Full\n#g.addrow \"4\"\nendsub\n"
-       "sub Outside\nprint #g$(0, 4)\nendsub\n");
+       "sub Full\n#g.addrow \"4\"\nendsub\n");
   EXPECT_EQ(call("Go"), "wy\n12\n");
   EXPECT_EQ(prop(obj("g"), "RowCount"), 3);
   EXPECT_EQ(Grid(obj("g")).rows[1].text, "x,y,,w");
-  call("Full");
+  EXPECT_EQ(script::RunRoutineCall(*c, "Full"), 0);
   EXPECT_EQ(c->interp.error.number, 42);
-  c->interp.error = {};
-  call("Outside");
-  EXPECT_EQ(c->interp.error.number, 42);
+  std::string cell;
+  EXPECT_FALSE(ReadCell(obj("g"), 0, 4, cell)); // past the columns
+  EXPECT_FALSE(WriteCell(obj("g"), 3, 0, "x")); // past the rows
 }
 
 TEST_F(Lists, GridRowOperationsKeepTheSelection) {

@@ -6,7 +6,7 @@ r = db_exec("insert into fruit (id, name, price) select * from (values (1, 'Appl
 #fruit.sql = "select id, name from fruit order by name"
 #fruit = "3"
 #basket.sql = "select id, name || ' at ' || price from fruit where price >= 1 order by price"
-#grid.sql = "select id, name, printf('%.2f', price) from fruit order by id"
+#grid.sql = "select id as No, name as Fruit, printf('%.2f', price) as Price from fruit order by id"
 #grid.fldwidth(0) = 30
 #grid.fldwidth(1) = 120
 #grid.fldwidth(2) = 60

@@ -8,12 +8,15 @@
 #include "db/record_sets.h"
 #include "db/workspace.h"
 #include "forms/control_query.h"
+#include "forms/events.h"
 #include "forms/grid.h"
 #include "forms/item_list.h"
 #include "forms/lookup.h"
 #include "forms/paint.h"
+#include "forms/popups.h"
 #include "forms/properties.h"
 #include "forms_page_fixture.h"
+#include "host/window.h"
 
 namespace yorv::forms {
 namespace {
@@ -178,6 +181,69 @@ TEST_F(Lists, LookupKeysFindTheirText) {
   EXPECT_EQ(obj("q").value, "x' or '1'='1"); // quoted: no row matches
   EXPECT_EQ(call("Go"), "1\n");
   EXPECT_EQ(obj("k").value, "Apples~1");
+}
+
+TEST_F(Lists, LookupPopupSearchesAndChooses) {
+  show("<LUT NAME=\"k\" IDFIELD=\"id\" SHOWFIELD=\"name\" TABLENAME=\"items\" VALUE=\"1\"/>",
+       "sub k_Change\nprint \"changed \" + #k$\nendsub\n");
+  OnKey(*c, kKeyEnter);
+  ASSERT_EQ(c->popup.kind, PopupKind::kLookup);
+  EXPECT_EQ(c->popup.pick.rows.size(), 3u);
+  OnKey(*c, 'p');
+  ASSERT_EQ(c->popup.pick.rows.size(), 2u); // Pears, Plums
+  OnKey(*c, kKeyDown);
+  PaintPage(*c);
+  OnKey(*c, kKeyEnter);
+  EXPECT_EQ(c->popup.kind, PopupKind::kNone);
+  EXPECT_EQ(obj("k").value, "Plums~3");
+  EXPECT_EQ(output(), "changed 3\n");
+  // A search text with a quote is matched as text, not run as SQL.
+  OnKey(*c, kKeyEnter);
+  for (char ch : std::string_view("x' or 1=1 --")) OnKey(*c, ch);
+  EXPECT_EQ(c->popup.pick.rows.size(), 0u);
+  OnKey(*c, kKeyEscape);
+  EXPECT_EQ(obj("k").value, "Plums~3");
+}
+
+TEST_F(Lists, ScriptLookupAndGridWaitForTheChoice) {
+  show("<TEXT NAME=\"t\"/>",
+       "sub Lut\nprint db_showlut(\"select id, name from items where name like '?%'\", \"P\")\n"
+       "print lutselected$ + \" \" + lutselname$\nendsub\n"
+       "sub Grid\nprint db_showgrid(\"select name, qty from items order by id\", \"Stock\", \"80\")\nendsub\n"
+       "sub Empty\nprint db_showgrid(\"select name from items where 0\", \"None\")\nendsub\n");
+  c->popup.loop = [](AppContext& ctx) {
+    OnKey(ctx, kKeyDown);
+    OnKey(ctx, kKeyEnter);
+  };
+  EXPECT_EQ(call("Lut"), "1\n3 Plums\n");
+  EXPECT_EQ(call("Grid"), "2\n");
+  EXPECT_EQ(c->popup.pick.widths[0], 80);
+  EXPECT_EQ(c->popup.pick.names[1], "qty");
+  c->popup.loop = [](AppContext& ctx) {
+    PaintPage(ctx); // "No Data"
+    OnKey(ctx, kKeyEnter); // nothing to choose: it stays open
+    OnKey(ctx, kKeyEscape);
+  };
+  EXPECT_EQ(call("Empty"), "0\n");
+}
+
+TEST_F(Lists, FullListAndGridTakeKeysAndPaint) {
+  show("<FULLLIST NAME=\"f\" MULTISELECT=\"1\" H=\"60\" SQL=\"select id, name from items\"/>"
+       "<EGRID NAME=\"g\" ED=\"1\" H=\"80\" SQL=\"select id, name from items\"/>",
+       "sub f_Change\nprint \"f \" + #f.itemlabel$(#f.selidx)\nendsub\n"
+       "sub g_Change\nprint \"g \" + #g$(0, 1)\nendsub\n");
+  c->page.focus = 0;
+  OnKey(*c, kKeyDown);
+  OnKey(*c, ' ');
+  EXPECT_TRUE(std::get<ListState>(obj("f").state).items[0].marked);
+  c->page.focus = 1;
+  OnKey(*c, kKeyRight);
+  OnKey(*c, kKeyDown);
+  OnKey(*c, kKeyUp);
+  OnKey(*c, 's');
+  EXPECT_EQ(Grid(obj("g")).rows[0].text, "1,Appless");
+  EXPECT_EQ(output(), "f Apples\nf Apples\ng Appless\n");
+  PaintPage(*c); // the rows and the header stay inside their boxes (checked under the sanitizers)
 }
 
 } // namespace

@@ -217,23 +217,14 @@ int selectCell(AppContext& c, FormObject& o) {
   return 1;
 }
 
-// fldwidth(i) = w, fldheight(i) = h.
-int setFieldWidth(AppContext& c, FormObject& o) {
-  int32_t i = 0, w = 0;
-  if (!indexedWrite(c, i, &w, "i")) return 0;
-  GridState& g = Grid(o);
-  if (i < 0 || (size_t)i >= g.columns.size()) return fail(c, kErrOutOfRange), 0;
-  g.columns[(size_t)i].width = std::max(0, ClampCoord(w));
-  ApplyDue(c, o, kDueRepaint);
-  return 1;
-}
-
-int setFieldHeight(AppContext& c, FormObject& o) {
-  int32_t i = 0, h = 0;
-  if (!indexedWrite(c, i, &h, "i")) return 0;
-  GridState& g = Grid(o);
-  if (i < 0 || (size_t)i >= g.rows.size()) return fail(c, kErrOutOfRange), 0;
-  g.rows[(size_t)i].height = std::max(0, ClampCoord(h));
+// fldwidth(i) = w of column i, fldheight(i) = h of row i.
+template <class Line, std::vector<Line> GridState::*lines, int32_t Line::*size>
+int setFieldSize(AppContext& c, FormObject& o) {
+  int32_t i = 0, n = 0;
+  if (!indexedWrite(c, i, &n, "i")) return 0;
+  std::vector<Line>& all = Grid(o).*lines;
+  if (i < 0 || (size_t)i >= all.size()) return fail(c, kErrOutOfRange), 0;
+  all[(size_t)i].*size = std::max(0, ClampCoord(n));
   ApplyDue(c, o, kDueRepaint);
   return 1;
 }
@@ -303,8 +294,8 @@ constexpr MethodRow kMethods[] = {
     {"deleteall", bit(kTypeEgrid), deleteAll},
     {"selcell", bit(kTypeEgrid), selectCell},
     {"setfld", bit(kTypeEgrid), setFields},
-    {"fldwidth", bit(kTypeEgrid), setFieldWidth},
-    {"fldheight", bit(kTypeEgrid), setFieldHeight},
+    {"fldwidth", bit(kTypeEgrid), setFieldSize<GridColumn, &GridState::columns, &GridColumn::width>},
+    {"fldheight", bit(kTypeEgrid), setFieldSize<GridRow, &GridState::rows, &GridRow::height>},
 };
 
 // --- Indexed properties read in expressions -----------------------------------------------------

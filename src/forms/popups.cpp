@@ -7,6 +7,7 @@
 
 #include "builtins/dates.h"
 #include "forms/calculator.h"
+#include "forms/attr_values.h"
 #include "forms/calendar.h"
 #include "forms/control_query.h"
 #include "forms/lookup.h"
@@ -140,20 +141,29 @@ void fieldPlace(const FormObject& o, const char* xName, const char* yName, int& 
   if (x == 0 && y == 0) x = y = -1;
 }
 
+// A script's row pop-up set up afresh: workspace -1 is the controls', maxRows 0 the default; a
+// '?' in the SQL gives it a search line.
+RowPickState& startPicker(AppContext& c, PickerMode mode, std::string_view sql, int workspace, int maxRows) {
+  RowPickState& pick = c.popup.pick;
+  pick = RowPickState{};
+  pick.mode = mode;
+  pick.sql = std::string(sql);
+  pick.workspace = workspace < 0 ? kControlWorkspace : workspace;
+  pick.searchable = pick.sql.find('?') != std::string::npos;
+  pick.maxRows = maxRows > 0 ? maxRows : kPickerRowsMax;
+  return pick;
+}
+
 // A LUT's look-up over its table, searched by what the field holds in LutSearchStr.
 bool openFieldLookup(AppContext& c, int n) {
   FormObject& o = *c.page.objects[(size_t)n];
-  RowPickState& pick = c.popup.pick;
-  pick = RowPickState{};
-  pick.mode = PickerMode::kLookup;
-  pick.title = *TextProperty(o, "Label");
-  pick.searchable = true;
-  pick.search = *TextProperty(o, "LutSearchStr");
   const std::string& id = *TextProperty(o, "IDField");
   const std::string& show = *TextProperty(o, "ShowField");
-  pick.sql = "select " + id + "," + show + " from " + *TextProperty(o, "TableName") + " where " + show + " like '?%'";
-  const int32_t rows = intProperty(o, "MaxRows");
-  pick.maxRows = rows > 0 ? rows : kPickerRowsMax;
+  const std::string sql =
+      "select " + id + "," + show + " from " + *TextProperty(o, "TableName") + " where " + show + " like '?%'";
+  RowPickState& pick = startPicker(c, PickerMode::kLookup, sql, -1, intProperty(o, "MaxRows"));
+  pick.title = *TextProperty(o, "Label");
+  pick.search = *TextProperty(o, "LutSearchStr");
   FillPicker(c, pick);
   if (pick.failed) return false;
   const BoxRect box = PickerBox(c, pick, intProperty(o, "LutX"), intProperty(o, "LutY"), intProperty(o, "LutW"),
@@ -165,16 +175,9 @@ bool openFieldLookup(AppContext& c, int n) {
 // A GRID field's read-only grid over its SQL.
 bool openFieldGrid(AppContext& c, int n) {
   FormObject& o = *c.page.objects[(size_t)n];
-  RowPickState& pick = c.popup.pick;
-  pick = RowPickState{};
-  pick.mode = PickerMode::kGrid;
   const WorkspaceSql q = SplitWorkspace(*TextProperty(o, "SQL"));
-  pick.sql = std::string(q.sql);
-  pick.workspace = q.workspace;
+  RowPickState& pick = startPicker(c, PickerMode::kGrid, q.sql, q.workspace, intProperty(o, "MaxRows"));
   pick.title = o.Name;
-  pick.searchable = pick.sql.find('?') != std::string::npos;
-  const int32_t rows = intProperty(o, "MaxRows");
-  pick.maxRows = rows > 0 ? rows : kPickerRowsMax;
   FillPicker(c, pick);
   if (pick.failed) return false;
   SetPickerWidths(c, pick, "");
@@ -241,14 +244,8 @@ bool PickNumber(AppContext& c, double start, int x, int y, double& out) {
 int ShowLookup(AppContext& c, const LookupRequest& r) {
   if (c.popup.kind == PopupKind::kLookup) return script::RaiseError(c.interp, script::kErrLutOpen), -1;
   if (!canOpen(c)) return 0;
-  RowPickState& pick = c.popup.pick;
-  pick = RowPickState{};
-  pick.mode = PickerMode::kLookup;
-  pick.sql = std::string(r.sql);
-  pick.workspace = r.workspace < 0 ? kControlWorkspace : r.workspace;
-  pick.search = std::string(r.search.substr(0, kSearchMax));
-  pick.searchable = pick.sql.find('?') != std::string::npos;
-  pick.maxRows = r.maxRows > 0 ? r.maxRows : kPickerRowsMax;
+  RowPickState& pick = startPicker(c, PickerMode::kLookup, r.sql, r.workspace, r.maxRows);
+  pick.search = std::string(CutText(r.search, kSearchMax));
   FillPicker(c, pick);
   if (pick.failed) return 0;
   const BoxRect box = PickerBox(c, pick, r.x, r.y, r.w, r.h);
@@ -259,14 +256,8 @@ int ShowLookup(AppContext& c, const LookupRequest& r) {
 int ShowGrid(AppContext& c, const GridRequest& r) {
   if (c.popup.kind == PopupKind::kGrid) return script::RaiseError(c.interp, script::kErrGridOpen), -1;
   if (!canOpen(c)) return 0;
-  RowPickState& pick = c.popup.pick;
-  pick = RowPickState{};
-  pick.mode = PickerMode::kGrid;
-  pick.sql = std::string(r.sql);
+  RowPickState& pick = startPicker(c, PickerMode::kGrid, r.sql, r.workspace, r.maxRows);
   pick.title = std::string(r.title);
-  pick.workspace = r.workspace < 0 ? kControlWorkspace : r.workspace;
-  pick.searchable = pick.sql.find('?') != std::string::npos;
-  pick.maxRows = r.maxRows > 0 ? r.maxRows : kPickerRowsMax;
   pick.headerFont = r.headerFont, pick.rowFont = r.rowFont;
   FillPicker(c, pick);
   if (pick.failed) return 0;

@@ -1,6 +1,7 @@
 // The page's pop-up modes: a text field's pop-up that Enter (or a tap) opens (DATE: calendar,
-// CALC: calculator, SIGNATURE: signature pad, POPUP: its MESSAGE in a message box), the same
-// calendar and calculator for the showdate and showcalc built-ins, and the input and paint of
+// CALC: calculator, SIGNATURE: signature pad, LUT: its look-up, GRID: its read-only grid, POPUP:
+// its MESSAGE in a message box), the same calendar, calculator, look-up and grid for the
+// showdate, showcalc, db_showlut and db_showgrid built-ins, and the input and paint of
 // whichever pop-up is open (the menu's own: popup_menu.h). While one is open the page's mode says
 // which, it takes every key and tap, the page's paint and update built-ins do nothing, and it is
 // drawn over the page. A field's pop-up puts its choice into the field and runs "<name>_Change";

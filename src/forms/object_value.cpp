@@ -182,6 +182,7 @@ int FollowUp(const AppContext& c, PageState& pg, FormObject& o, const PropRef& p
         err = {kErrOutOfRange, {}};
         return kPropFailed;
       }
+      if (o.kind == kKindCombo) StoreValue(o, std::get<ListState>(o.state).items[(size_t)sel].label); // its edit text
       return due;
     }
     if (named(r, "SQL")) return due | kDueReload;

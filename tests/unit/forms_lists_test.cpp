@@ -12,6 +12,7 @@
 #include "forms/grid.h"
 #include "forms/item_list.h"
 #include "forms/lookup.h"
+#include "forms/object_value.h"
 #include "forms/paint.h"
 #include "forms/popups.h"
 #include "forms/properties.h"
@@ -49,6 +50,11 @@ TEST_F(Lists, ItemsFromMarkupPairForListsAndNotForCombos) {
   EXPECT_EQ(labels(obj("l")), (Labels{"One", "Two"}));
   EXPECT_EQ(prop(obj("l"), "SelIDX"), 1);
   EXPECT_EQ(prop(obj("c"), "ItemCount"), 4);
+  FormError err;
+  ASSERT_EQ(SetPropertyNumber(*c, obj("c"), "SelIDX", 3, err), kPropStoredRepaint);
+  Assigned a{false, {}, 3, -1};
+  EXPECT_EQ(FollowUp(*c, c->page, obj("c"), FindProperty(kKindCombo, "SelIDX", kPropInt), a, err), kDueRepaint);
+  EXPECT_EQ(obj("c").value, "Two"); // a combo's edit text follows its selection
 }
 
 TEST_F(Lists, SqlFillsListComboAndFullList) {

@@ -201,13 +201,15 @@ int32_t RowHeightOf(const AppContext& c, const FormObject& o, int32_t row) {
   const GridState& g = Grid(o);
   if (row >= 0 && (size_t)row < g.rows.size() && g.rows[(size_t)row].height > 0) return g.rows[(size_t)row].height;
   const int32_t* all = IntProperty(o, "RowHeight");
-  if (all && *all > 0) return *all;
+  if (all && *all > 0) return std::min(*all, kPageLimit);
   return gfx::LineHeight(c, o.Font) + kRowMargin;
 }
 
+int32_t GridScrollX(const FormObject& o) { return std::clamp(*IntProperty(o, "ScrollX"), 0, kPageLimit); }
+
 int32_t HeaderHeightOf(const AppContext& c, const FormObject& o) {
   const int32_t* h = IntProperty(o, "HdrHeight");
-  if (h && *h > 0) return *h;
+  if (h && *h > 0) return std::min(*h, kPageLimit);
   const int32_t* font = IntProperty(o, "HdrFont");
   return gfx::LineHeight(c, font && *font > 0 ? *font : o.Font) + kHeaderMargin;
 }

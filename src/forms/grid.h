@@ -52,9 +52,12 @@ void DeleteAll(FormObject& o);
 // Selects a cell; false outside the grid.
 bool SelectCell(FormObject& o, int32_t row, int32_t col);
 
-// The height of a row in pixels: FldHeight, or the font's line height + 3; and of the header.
+// The height of a row in pixels: FldHeight, RowHeight, or the font's line height + 3; and of the
+// header. Both at most kPageLimit.
 int32_t RowHeightOf(const AppContext& c, const FormObject& o, int32_t row);
 int32_t HeaderHeightOf(const AppContext& c, const FormObject& o);
+// ScrollX kept within 0..kPageLimit: pixels the columns are shifted left.
+int32_t GridScrollX(const FormObject& o);
 
 // After a script set a grid property (the setter returned 2 or 3): select, scroll, resize or
 // reload. Returns Due bits, or kPropFailed with err set.

@@ -126,7 +126,7 @@ int gridTap(AppContext& c, int n, FormObject& o, int x, int y) {
   }
   if (row < 0) return kHandled;
   int32_t col = 0;
-  int left = kRowInset - std::max(0, *IntProperty(o, "ScrollX"));
+  int left = kRowInset - GridScrollX(o);
   for (size_t k = 0; k < g.columns.size(); ++k) {
     if (x < left + g.columns[k].width) {
       col = (int32_t)k;

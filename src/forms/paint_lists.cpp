@@ -85,7 +85,7 @@ void PaintGrid(const Canvas& cv, const FormObject& o, const Place& p) {
   const int left = p.x + kRowInset, right = p.x + p.w - kRowInset, bottom = p.y + p.h - kRowInset;
   const int32_t hdrFont = intOf(o, "HdrFont") > 0 ? intOf(o, "HdrFont") : o.Font;
   const int hdrH = std::min(HeaderHeightOf(c, o), std::max(0, bottom - p.y - kRowInset));
-  const int32_t scrollX = std::max(0, intOf(o, "ScrollX"));
+  const int32_t scrollX = GridScrollX(o);
   const int32_t rowSep = colourOr(o, "RowSepCol", o.Brdr), colSep = colourOr(o, "ColSepCol", o.Brdr);
   const char delim = ColumnDelimiter(o);
   // Header: the column names on the header background, separated like the cells.

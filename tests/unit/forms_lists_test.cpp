@@ -117,7 +117,10 @@ TEST_F(Lists, ScriptReloadsAddsAndRemoves) {
 
 TEST_F(Lists, GridColumnsFromNamesAndWidths) {
   show("<EGRID NAME=\"g\" COLNAMES=\"Name,Qty!40,120\"/><EGRID NAME=\"h\" COLDELIM=\"|\" COLNAMES=\"ab|c\"/>"
-       "<EGRID NAME=\"e\" COLNAMES=\"\"/>");
+       "<EGRID NAME=\"e\" COLNAMES=\"\"/><EGRID NAME=\"w\" COLNAMES=\"a,b,\" COLWIDTHS=\"7,9,11,13\"/>");
+  const GridState& w = Grid(obj("w"));
+  ASSERT_EQ(w.columns.size(), 3u); // a trailing delimiter makes an empty last column
+  EXPECT_EQ(w.columns[2].width, 11);
   const GridState& g = Grid(obj("g"));
   ASSERT_EQ(g.columns.size(), 2u);
   EXPECT_EQ(g.columns[0].width, 40);

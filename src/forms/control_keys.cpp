@@ -8,6 +8,7 @@
 #include "forms/attr_values.h"
 #include "forms/events.h"
 #include "forms/handlers.h"
+#include "forms/list_input.h"
 #include "forms/page.h"
 #include "forms/properties.h"
 #include "host/context.h"
@@ -140,6 +141,7 @@ int ControlKey(AppContext& c, int n, int code) {
   if (n < 0 || n >= (int)pg.objects.size()) return 0;
   FormObject& o = *pg.objects[(size_t)n];
   const bool enter = code == kKeyEnter;
+  if (o.kind == kKindFullList || o.kind == kKindEgrid) return RowsControlKey(c, n, code);
   switch (o.type) {
     case kTypeCheck:
       if (!enter && code != kSpace) return 0;

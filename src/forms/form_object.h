@@ -59,9 +59,36 @@ struct ListItem {
   bool marked = false; // multi-select mark
 };
 
-// LIST, FULLLIST, COMBO. The selection is the SelIDX property (-1 = none).
+// LIST, FULLLIST, COMBO. The selection is the SelIDX property (-1 = none), the count ItemCount.
 struct ListState {
   std::vector<ListItem> items;
+  bool images = false;  // setimage gave the items pictures: an SQL load reads column 2 as the image
+  int32_t widest = 0;   // pixels of the widest label in the control's style (not kept for FULLLIST)
+  int32_t popRows = 0;  // rows the pop-up shows: the smaller of the count and PopHeight
+  int32_t top = 0;      // first item in view (FULLLIST, pop-up)
+};
+
+constexpr size_t kGridColumnsMax = 50;   // EGRID columns
+constexpr int32_t kGridRowsInitial = 50; // EGRID MaxRows at creation
+constexpr size_t kGridTextMax = 32767;   // bytes of a row (and of the names) loaded from SQL
+
+struct GridColumn {
+  std::string name;
+  int32_t width = 0; // pixels (FldWidth)
+};
+
+struct GridRow {
+  std::string text;   // cells joined by the column delimiter
+  int32_t height = 0; // pixels (FldHeight)
+};
+
+// EGRID. Selection, scroll and header settings are properties (SelRow, SelCol, ScrollX, ...).
+struct GridState {
+  std::vector<GridColumn> columns;     // at most kGridColumnsMax
+  std::vector<GridRow> rows;           // RowCount of them, at most maxRows
+  int32_t maxRows = kGridRowsInitial;  // row capacity (MaxRows)
+  int32_t curRow = 0;                  // CurRow: the row the script works on
+  int32_t scrollY = 0;                 // first row in view
 };
 
 // SLIDER, SPIN.
@@ -84,7 +111,8 @@ struct ImageState {
   bool transparent = false; // TransCol was given (or the style's default is not 0)
 };
 
-using TypeState = std::variant<std::monostate, TextFieldState, ListState, RangeState, PolyState, ScriptState, ImageState>;
+using TypeState =
+    std::variant<std::monostate, TextFieldState, ListState, RangeState, PolyState, ScriptState, ImageState, GridState>;
 
 struct FormObject {
   ObjType type = kTypeText;

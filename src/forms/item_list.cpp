@@ -1,10 +1,14 @@
-// Item lists from markup.
+// Item lists from markup, SQL and additem.
 #include "forms/item_list.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "forms/attr_values.h"
+#include "forms/control_query.h"
 #include "forms/name_index.h"
 #include "forms/properties.h"
+#include "gfx/text.h"
 
 namespace yorv::forms {
 
@@ -19,6 +23,22 @@ std::vector<std::string_view> pieces(std::string_view text) {
     text.remove_prefix(comma + 1);
   }
   return out;
+}
+
+int32_t labelWidth(const AppContext& c, const FormObject& o, std::string_view label) {
+  return gfx::TextWidth(c, gfx::DecodeText(c, label, false), o.Style, o.Font);
+}
+
+void countItems(FormObject& o, ListState& list) {
+  const int32_t count = (int32_t)list.items.size();
+  *IntProperty(o, "ItemCount") = count;
+  const int32_t* pop = IntProperty(o, "PopHeight");
+  list.popRows = pop && *pop > 0 ? std::min(count, *pop) : count;
+}
+
+// Room for one more item, the capacity growing in steps of `step`.
+void makeRoom(std::vector<ListItem>& items, size_t step) {
+  if (items.size() == items.capacity()) items.reserve(items.capacity() + step);
 }
 
 } // namespace
@@ -43,6 +63,56 @@ void ParseItems(FormObject& o, std::string_view text) {
     }
   }
   *IntProperty(o, "ItemCount") = (int32_t)list->items.size();
+}
+
+void ItemsChanged(const AppContext& c, FormObject& o) {
+  ListState& list = std::get<ListState>(o.state);
+  countItems(o, list);
+  list.widest = 0;
+  if (o.kind != kKindFullList)
+    for (const ListItem& it : list.items) list.widest = std::max(list.widest, labelWidth(c, o, it.label));
+  list.top = std::clamp(list.top, 0, std::max(0, (int32_t)list.items.size() - 1));
+}
+
+bool LoadItems(AppContext& c, FormObject& o) {
+  ListState& list = std::get<ListState>(o.state);
+  const WorkspaceSql q = SplitWorkspace(*TextProperty(o, "SQL"));
+  ControlQuery rows(c, q.workspace, q.sql);
+  list.items.clear(); // a failed query leaves the list empty too
+  *IntProperty(o, "SelIDX") = -1;
+  list.top = 0;
+  if (!rows) return ItemsChanged(c, o), false;
+  bool ok = true;
+  if (rows.Next()) {
+    const bool combo = o.type == kTypeCombo;
+    if (rows.Columns() < (combo ? 1 : 2)) {
+      ShowControlError(c, combo ? kErrComboColumns : kErrListColumns);
+      ok = false;
+    } else {
+      const bool images = list.images && rows.Columns() > 2;
+      do {
+        makeRoom(list.items, kItemsGrowSql);
+        ListItem& it = list.items.emplace_back();
+        if (combo) {
+          it.label = rows.Cell(0);
+        } else {
+          it.value = rows.Cell(0);
+          it.label = rows.Cell(1);
+        }
+        if (images) it.image = ReadInt(rows.Cell(2));
+      } while (rows.Next());
+    }
+  }
+  ItemsChanged(c, o);
+  return ok;
+}
+
+void AddItem(const AppContext& c, FormObject& o, std::string_view value, std::string_view label) {
+  ListState& list = std::get<ListState>(o.state);
+  makeRoom(list.items, kItemsGrowAdd);
+  list.items.push_back(ListItem{o.type == kTypeCombo ? std::string() : std::string(value), std::string(label)});
+  if (o.kind != kKindFullList) list.widest = std::max(list.widest, labelWidth(c, o, label));
+  countItems(o, list);
 }
 
 bool SelectItemByValue(FormObject& o, std::string_view value) {

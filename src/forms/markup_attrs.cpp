@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "forms/attr_values.h"
+#include "forms/grid.h"
 #include "forms/item_list.h"
 #include "forms/name_index.h"
 #include "forms/object_create.h"
@@ -45,6 +46,9 @@ void actCalcFormat(AppContext&, FormObject& o, std::string_view) {
   f = NormaliseCalcFormat(f);
 }
 void actItems(AppContext&, FormObject& o, std::string_view v) { ParseItems(o, DecodePercent(v)); }
+void actColNames(AppContext&, FormObject& o, std::string_view) { SetColumns(o, *TextProperty(o, "ColNames")); }
+void actColWidths(AppContext&, FormObject& o, std::string_view v) { SetColumnWidths(o, DecodePercent(v)); }
+void actMaxRows(AppContext&, FormObject& o, std::string_view v) { SetMaxRows(o, ReadInt(v)); }
 void actTransCol(AppContext&, FormObject& o, std::string_view) { std::get<ImageState>(o.state).transparent = true; }
 void actCoords(AppContext&, FormObject& o, std::string_view) {
   ParseCoords(*TextProperty(o, "Coords"), std::get<PolyState>(o.state));
@@ -56,8 +60,7 @@ struct ActionRow {
   Action act;
 };
 
-// External controls (YDO ProgId) and grid columns (EGRID COLWIDTHS, COLNAMES, MAXROWS) are set up
-// by their controls' completion.
+// External controls (YDO ProgId) are set up by their completion.
 constexpr ActionRow kActions[] = {
     {"X", 0, actX},
     {"Y", 0, actY},
@@ -69,6 +72,9 @@ constexpr ActionRow kActions[] = {
     {"MaxLines", bit(kKindMultiline), actMaxLines},
     {"Format", bit(kKindCalc), actCalcFormat},
     {"Items", bit(kKindList) | bit(kKindFullList) | bit(kKindCombo), actItems},
+    {"ColNames", bit(kKindEgrid), actColNames},
+    {"ColWidths", bit(kKindEgrid), actColWidths},
+    {"MaxRows", bit(kKindEgrid), actMaxRows},
     {"TransCol", bit(kKindImage), actTransCol},
     {"Coords", bit(kKindPoly), actCoords},
 };

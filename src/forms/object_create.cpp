@@ -5,7 +5,10 @@
 #include <cassert>
 
 #include "forms/attr_values.h"
+#include "forms/grid.h"
 #include "forms/image_control.h"
+#include "forms/item_list.h"
+#include "forms/lookup.h"
 #include "forms/page.h"
 #include "forms/prop_tables.h"
 #include "forms/properties.h"
@@ -29,6 +32,7 @@ TypeState stateFor(ObjType type) {
   case kTypePoly: return PolyState{};
   case kTypeYbasic: return ScriptState{};
   case kTypeImage: return ImageState{};
+  case kTypeEgrid: return GridState{};
   default: return std::monostate{};
   }
 }
@@ -83,6 +87,17 @@ FormObject& CreateObject(AppContext& c, ObjType type, Kind kind, int32_t subtype
     applyClassStyle(c, o, className);
   }
   if (kind == kKindMultiline) SetMaxLines(o, kDefaultMaxLines);
+  if (kind == kKindEgrid) {
+    *TextProperty(o, "ColDelim") = std::string(1, kDefaultColDelim);
+    *IntProperty(o, "SelRow") = -1;
+    // The header starts from its style entries; 0 keeps the grid's own font and height.
+    *IntProperty(o, "HdrCol") = StyleValue(c, kStyleGridHeaderInk) & 0xFFFF;
+    *IntProperty(o, "HdrBG") = StyleValue(c, kStyleGridHeaderBackground) & 0xFFFF;
+    *IntProperty(o, "HdrFont") = StyleValue(c, kStyleGridHeaderFont);
+    *IntProperty(o, "HdrStyle") = StyleValue(c, kStyleGridHeaderStyle);
+    *IntProperty(o, "HdrHeight") = StyleValue(c, kStyleGridHeaderHeight);
+  }
+  if (int32_t* rowH = IntProperty(o, "PopRowHeight")) *rowH = StyleValue(c, kStylePopRowHeight);
   if (std::holds_alternative<ListState>(o.state)) *IntProperty(o, "SelIDX") = -1;
   if (kind == kKindImage) {
     int trans = StyleValue(c, kStyleImageTransparent);
@@ -114,6 +129,17 @@ void CompleteObject(AppContext& c, FormObject& o) {
     if (pos < lo || pos > hi) pos = lo;
     break;
   }
+  case kKindList:
+  case kKindFullList:
+  case kKindCombo:
+    ItemsChanged(c, o);
+    if (!TextProperty(o, "SQL")->empty()) LoadItems(c, o);
+    break;
+  case kKindEgrid:
+    *IntProperty(o, "RowCount") = (int32_t)Grid(o).rows.size();
+    if (!TextProperty(o, "SQL")->empty()) LoadGrid(c, o);
+    break;
+  case kKindLut: CompleteLookup(c, o); break;
   case kKindImage:
     if (!o.handler.empty()) *IntProperty(o, "focussable") = 1;
     LoadImageControl(c, o);

@@ -1,6 +1,7 @@
 // Methods and indexed properties (object_methods.h): one table of statements and one of reads,
-// each row naming the classes it serves. The controls whose own code comes later (EGRID, TREE,
-// FRAME, CHART, SCROLLVIEW, YDO, button images) have no rows yet: their names are not found.
+// each row naming the classes it serves. The controls whose own code comes later (TREE, FRAME,
+// CHART, SCROLLVIEW, YDO, button images, EGRID cell attributes) have no rows yet: their names are
+// not found.
 #include "forms/object_methods.h"
 
 #include <cstdint>
@@ -9,9 +10,12 @@
 #include "forms/attr_values.h"
 #include "forms/focus.h"
 #include "forms/focus_change.h"
+#include "forms/grid.h"
+#include "forms/item_list.h"
 #include "forms/name_index.h"
 #include "forms/object_value.h"
 #include "forms/script_access.h"
+#include "forms/text_flow.h"
 #include "gfx/fonts.h"
 #include "host/context.h"
 #include "script/errors.h"
@@ -98,8 +102,7 @@ int addItem(AppContext& c, FormObject& o) {
   script::MakeString(label, script::kDefaultStringCapacity);
   bool ok = o.type == kTypeCombo ? methodArguments(c, "s", {&label}) : methodArguments(c, "ss", {&value, &label});
   if (!ok) return 0;
-  items(o).items.push_back(ListItem{std::string(value.view()), std::string(label.view())});
-  countItems(o);
+  AddItem(c, o, value.view(), label.view());
   return 1;
 }
 
@@ -158,6 +161,72 @@ int setItemText(AppContext& c, FormObject& o) {
   ListItem* it = item(c, o, i);
   if (it) it->*field = std::string(text.view());
   return it ? 1 : 0;
+}
+
+// --- Rows and columns of EGRID -----------------------------------------------------------------
+
+int gridText(AppContext& c, FormObject& o, bool (*op)(FormObject&, std::string_view)) {
+  Value text;
+  script::MakeString(text, script::kDefaultStringCapacity);
+  if (!methodArguments(c, "s", {&text})) return 0;
+  if (!op(o, text.view())) return fail(c, kErrOutOfRange), 0;
+  ApplyDue(c, o, kDueRepaint);
+  return 1;
+}
+
+int addRow(AppContext& c, FormObject& o) { return gridText(c, o, AddRow); }
+
+int setFields(AppContext& c, FormObject& o) {
+  return gridText(c, o, [](FormObject& g, std::string_view names) {
+    *TextProperty(g, "ColNames") = std::string(names);
+    SetColumns(g, names);
+    return true;
+  });
+}
+
+int insertRow(AppContext& c, FormObject& o) {
+  int32_t before = 0;
+  Value text;
+  script::MakeString(text, script::kDefaultStringCapacity);
+  if (!methodArguments(c, "is", {&before, &text})) return 0;
+  if (!InsertRow(o, before, text.view())) return fail(c, kErrOutOfRange), 0;
+  ApplyDue(c, o, kDueRepaint);
+  return 1;
+}
+
+int deleteRow(AppContext& c, FormObject& o) {
+  int32_t row = 0;
+  if (!methodArguments(c, "i", {&row})) return 0;
+  if (!DeleteRow(o, row)) return fail(c, kErrOutOfRange), 0;
+  ApplyDue(c, o, kDueRepaint);
+  return 1;
+}
+
+int deleteAll(AppContext& c, FormObject& o) {
+  if (!methodArguments(c, "", {})) return 0;
+  DeleteAll(o);
+  ApplyDue(c, o, kDueRepaint);
+  return 1;
+}
+
+int selectCell(AppContext& c, FormObject& o) {
+  int32_t row = 0, col = 0;
+  if (!methodArguments(c, "ii", {&row, &col})) return 0;
+  if (!SelectCell(o, row, col)) return fail(c, kErrOutOfRange), 0;
+  ApplyDue(c, o, kDueRepaint);
+  return 1;
+}
+
+// fldwidth(i) = w of column i, fldheight(i) = h of row i.
+template <class Line, std::vector<Line> GridState::*lines, int32_t Line::*size>
+int setFieldSize(AppContext& c, FormObject& o) {
+  int32_t i = 0, n = 0;
+  if (!indexedWrite(c, i, &n, "i")) return 0;
+  std::vector<Line>& all = Grid(o).*lines;
+  if (i < 0 || (size_t)i >= all.size()) return fail(c, kErrOutOfRange), 0;
+  all[(size_t)i].*size = std::max(0, ClampCoord(n));
+  ApplyDue(c, o, kDueRepaint);
+  return 1;
 }
 
 // --- Methods every class has --------------------------------------------------------------------
@@ -219,6 +288,14 @@ constexpr MethodRow kMethods[] = {
     {"ItemImage", kLists, setItemImage},
     {"ItemLabel", kLists, setItemText<&ListItem::label>},
     {"ItemValue", kLists, setItemText<&ListItem::value>},
+    {"addrow", bit(kTypeEgrid), addRow},
+    {"insertrow", bit(kTypeEgrid), insertRow},
+    {"deleterow", bit(kTypeEgrid), deleteRow},
+    {"deleteall", bit(kTypeEgrid), deleteAll},
+    {"selcell", bit(kTypeEgrid), selectCell},
+    {"setfld", bit(kTypeEgrid), setFields},
+    {"fldwidth", bit(kTypeEgrid), setFieldSize<GridColumn, &GridState::columns, &GridColumn::width>},
+    {"fldheight", bit(kTypeEgrid), setFieldSize<GridRow, &GridState::rows, &GridRow::height>},
 };
 
 // --- Indexed properties read in expressions -----------------------------------------------------
@@ -285,6 +362,36 @@ int readMarkedValues(AppContext& c, FormObject& o, bool text, bool withArgs, Val
   return script::AssignText(c.interp, out.text, joined) ? 1 : 0;
 }
 
+int readCurRow(AppContext& c, FormObject& o, bool, bool withArgs, Value& out) {
+  if (!noArguments(c, withArgs)) return 0;
+  return SetNumberResult(out, Grid(o).curRow), 1;
+}
+
+int readMaxRows(AppContext& c, FormObject& o, bool, bool withArgs, Value& out) {
+  if (!noArguments(c, withArgs)) return 0;
+  return SetNumberResult(out, Grid(o).maxRows), 1;
+}
+
+int readScrollY(AppContext& c, FormObject& o, bool, bool withArgs, Value& out) {
+  if (!noArguments(c, withArgs)) return 0;
+  return SetNumberResult(out, Grid(o).scrollY), 1;
+}
+
+int readFieldWidth(AppContext& c, FormObject& o, bool, bool withArgs, Value& out) {
+  int32_t i = 0;
+  if (!readIndex(c, withArgs, i)) return 0;
+  const GridState& g = Grid(o);
+  if (i < 0 || (size_t)i >= g.columns.size()) return fail(c, kErrOutOfRange), 0;
+  return SetNumberResult(out, g.columns[(size_t)i].width), 1;
+}
+
+int readFieldHeight(AppContext& c, FormObject& o, bool, bool withArgs, Value& out) {
+  int32_t i = 0;
+  if (!readIndex(c, withArgs, i)) return 0;
+  if (i < 0 || (size_t)i >= Grid(o).rows.size()) return fail(c, kErrOutOfRange), 0;
+  return SetNumberResult(out, RowHeightOf(c, o, i)), 1;
+}
+
 struct ReadRow {
   std::string_view name;
   uint64_t types;
@@ -300,6 +407,11 @@ constexpr ReadRow kReads[] = {
     {"itemvalue", kLists, readItemText<&ListItem::value>},
     {"itemlabel", kLists, readItemText<&ListItem::label>},
     {"mulselval", kLists, readMarkedValues},
+    {"currow", bit(kTypeEgrid), readCurRow},
+    {"maxrows", bit(kTypeEgrid), readMaxRows},
+    {"scrolly", bit(kTypeEgrid), readScrollY},
+    {"fldwidth", bit(kTypeEgrid), readFieldWidth},
+    {"fldheight", bit(kTypeEgrid), readFieldHeight},
 };
 
 } // namespace
@@ -320,15 +432,28 @@ int ReadIndexed(AppContext& c, FormObject& o, std::string_view name, bool text, 
   return 0;
 }
 
-// The grid's cells belong to the EGRID control; every other class has no such method.
-int GridCell(AppContext& c, FormObject& o, bool, Value&) {
-  RaiseFormError(c, {kErrMethodNotFound, o.Name});
-  return 0;
+// Only an EGRID has cells.
+int GridCell(AppContext& c, FormObject& o, bool text, Value& out) {
+  if (o.type != kTypeEgrid) return RaiseFormError(c, {kErrMethodNotFound, o.Name}), 0;
+  int32_t row = 0, col = 0;
+  if (!arguments(c, "ii", {&row, &col}, true)) return 0;
+  std::string cell;
+  if (!ReadCell(o, row, col, cell)) return fail(c, kErrOutOfRange), 0;
+  if (!text) return SetNumberResult(out, ReadNumber(cell)), 1;
+  return script::AssignText(c.interp, out.text, cell) ? 1 : 0;
 }
 
 int WriteGridCell(AppContext& c, FormObject& o) {
-  RaiseFormError(c, {kErrMethodNotFound, o.Name});
-  return 0;
+  if (o.type != kTypeEgrid) return RaiseFormError(c, {kErrMethodNotFound, o.Name}), 0;
+  int32_t row = 0, col = 0;
+  Value text;
+  script::MakeString(text, script::kDefaultStringCapacity);
+  if (!arguments(c, "ii", {&row, &col}, true) || !expect(c, '=', script::kErrEqualsExpected) ||
+      script::GetYBasicParams(c, nullptr, "s", {&text}) < 0)
+    return 0;
+  if (!WriteCell(o, row, col, text.view())) return fail(c, kErrOutOfRange), 0;
+  ApplyDue(c, o, kDueRepaint);
+  return 1;
 }
 
 } // namespace yorv::forms

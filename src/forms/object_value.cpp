@@ -5,6 +5,7 @@
 
 #include "builtins/numfmt.h"
 #include "forms/attr_values.h"
+#include "forms/grid.h"
 #include "forms/item_list.h"
 #include "host/context.h"
 #include "script/value.h"
@@ -181,6 +182,7 @@ int FollowUp(const AppContext& c, PageState& pg, FormObject& o, const PropRef& p
         err = {kErrOutOfRange, {}};
         return kPropFailed;
       }
+      if (o.kind == kKindCombo) StoreValue(o, std::get<ListState>(o.state).items[(size_t)sel].label); // its edit text
       return due;
     }
     if (named(r, "SQL")) return due | kDueReload;
@@ -189,7 +191,7 @@ int FollowUp(const AppContext& c, PageState& pg, FormObject& o, const PropRef& p
       return due;
     }
     break;
-  case kKindEgrid:
+  case kKindEgrid: return GridFollowUp(o, r, a, err);
   case kKindTree:
   case kKindChart: return due | kDueControl;
   case kKindPoly:

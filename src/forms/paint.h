@@ -87,5 +87,7 @@ void PaintPoly(const Canvas& cv, const FormObject& o, const Place& p);
 void PaintTitle(const Canvas& cv, const FormObject& o, const Place& p);
 void PaintPlain(const Canvas& cv, const FormObject& o, const Place& p);  // classes drawn by later work
 void PaintFrame(const Canvas& cv, const FormObject& o, const Place& p);  // FRAME: its border only
+void PaintFullList(const Canvas& cv, const FormObject& o, const Place& p); // FULLLIST: its rows
+void PaintGrid(const Canvas& cv, const FormObject& o, const Place& p);     // EGRID: header and cells
 
 } // namespace yorv::forms

@@ -38,9 +38,9 @@ struct PaintRow {
 constexpr PaintRow kPainters[] = {
     {kKindCheck, PaintCheck},          {kKindText, PaintTextField},      {kKindList, PaintPlain},
     {kKindRadio, PaintRadio},          {kKindLink, PaintLink},           {kKindButton, PaintButton},
-    {kKindSubmit, PaintButton},        {kKindEgrid, PaintPlain},         {kKindYdo, PaintPlain},
+    {kKindSubmit, PaintButton},        {kKindEgrid, PaintGrid},          {kKindYdo, PaintPlain},
     {kKindSlider, PaintPlain},         {kKindSpin, PaintPlain},          {kKindTree, PaintPlain},
-    {kKindFrame, PaintFrame},          {kKindCombo, PaintPlain},         {kKindFullList, PaintPlain},
+    {kKindFrame, PaintFrame},          {kKindCombo, PaintPlain},         {kKindFullList, PaintFullList},
     {kKindImage, PaintImage},          {kKindHidden, nullptr},           {kKindYbasic, nullptr},
     {kKindLabel, PaintLabel},          {kKindHr, PaintRule},             {kKindPoly, PaintPoly, kUnbounded},
     {kKindPassword, PaintTextField},   {kKindDate, PaintTextField},      {kKindLut, PaintPlain},

@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "forms/lookup.h"
 #include "forms/paint.h"
 #include "forms/object_value.h"
 #include "forms/properties.h"
@@ -34,7 +35,9 @@ std::string plainText(const PageState& pg, const FormObject& o) {
   case kTypeTree:
   case kTypeScrollView:
   case kTypeChart: return {}; // their content is rows, pictures or data, not one value
-  default: return ValueText(pg, o); // a LUT shows the part after its key
+  default:
+    if (o.kind == kKindLut) return std::string(LookupDisplay(o)); // the text, not the key
+    return ValueText(pg, o);
   }
 }
 

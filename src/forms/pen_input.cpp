@@ -9,6 +9,7 @@
 #include "forms/events.h"
 #include "forms/focus_change.h"
 #include "forms/handlers.h"
+#include "forms/list_input.h"
 #include "forms/page.h"
 #include "forms/paint.h"
 #include "forms/popups.h"
@@ -177,7 +178,7 @@ int OnPenDown(AppContext& c, int x, int y) {
       pg.repaint = true;
       return result;
     case kTapOwn:
-      return result;
+      return result | RowsControlTap(c, n, x, y);
     case kTapCaret:
       placeCaretAt(c, *o, x);
       pg.repaint = true;

@@ -9,11 +9,12 @@
 #include "forms/date_field.h"
 #include "forms/handlers.h"
 #include "forms/message_box.h"
+#include "forms/row_picker.h"
 #include "forms/signature_text.h"
 
 namespace yorv::forms {
 
-enum class PopupKind : uint8_t { kNone, kCalendar, kCalculator, kSignature };
+enum class PopupKind : uint8_t { kNone, kCalendar, kCalculator, kSignature, kLookup, kGrid };
 
 // What an input did to an open pop-up.
 enum class PopupAnswer : uint8_t {
@@ -54,6 +55,9 @@ struct PopupState {
   CalendarState cal;
   CalculatorState calc;
   SignatureState sign;
+  RowPickState pick;          // kLookup, kGrid
+  std::string lutKey, lutText; // the look-up's last choice (lutselected$, lutselname$)
+  std::string lutSearch;      // the search text a script's look-up starts from (setlutstr)
   // The host's nested loop for a script's pop-up: returns once it closed (or when nobody can
   // answer it, headless). Set at start-up; without it a script's pop-up closes at once.
   void (*loop)(AppContext& c) = nullptr;

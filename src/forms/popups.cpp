@@ -7,7 +7,10 @@
 
 #include "builtins/dates.h"
 #include "forms/calculator.h"
+#include "forms/attr_values.h"
 #include "forms/calendar.h"
+#include "forms/control_query.h"
+#include "forms/lookup.h"
 #include "forms/date_field.h"
 #include "forms/events.h"
 #include "forms/object_value.h"
@@ -17,6 +20,7 @@
 #include "forms/properties.h"
 #include "forms/signature.h"
 #include "host/context.h"
+#include "script/errors.h"
 
 namespace yorv::forms {
 
@@ -29,6 +33,8 @@ PageMode modeOf(PopupKind kind) {
     case PopupKind::kCalendar: return kModeDate;
     case PopupKind::kCalculator: return kModeCalc;
     case PopupKind::kSignature: return kModeOther;
+    case PopupKind::kLookup: return kModeLookup;
+    case PopupKind::kGrid: return kModeOther;
     case PopupKind::kNone: break;
   }
   return kModeNormal;
@@ -39,7 +45,7 @@ BoxRect sizeOf(AppContext& c, PopupKind kind) {
     case PopupKind::kCalendar: return CalendarSize(c);
     case PopupKind::kCalculator: return CalculatorSize(c);
     case PopupKind::kSignature: return SignaturePadSize(c);
-    case PopupKind::kNone: break;
+    case PopupKind::kLookup: case PopupKind::kGrid: case PopupKind::kNone: break;
   }
   return {};
 }
@@ -47,13 +53,14 @@ BoxRect sizeOf(AppContext& c, PopupKind kind) {
 // The pop-up's own state is set up by the caller first; false while another pop-up is open.
 bool canOpen(const AppContext& c) { return c.events.mode == kModeNormal && c.popup.kind == PopupKind::kNone; }
 
-void open(AppContext& c, PopupKind kind, const ObjRef& field, int x, int y) {
+// `placed`: where a row pop-up lies (PickerBox); the others are sized by their kind.
+void open(AppContext& c, PopupKind kind, const ObjRef& field, int x, int y, const BoxRect* placed = nullptr) {
   PopupState& p = c.popup;
   p.kind = kind;
   p.field = field;
   p.accepted = false;
   const BoxRect size = sizeOf(c, kind);
-  p.box = PlacePopup(c, x, y, size.w, size.h);
+  p.box = placed ? *placed : PlacePopup(c, x, y, size.w, size.h);
   p.paintWasBlocked = c.draw.paintBlocked;
   c.draw.paintBlocked = true; // paint and update wait for the pop-up
   c.events.mode = modeOf(kind);
@@ -84,10 +91,21 @@ int intoField(AppContext& c, PopupKind kind) {
       SetValueText(c.page, *o, EncodeSignature(sig, (size_t)o->MaxLength));
       break;
     }
+    case PopupKind::kLookup: StoreValue(*o, c.popup.lutText + kLookupSeparator + c.popup.lutKey); break;
+    case PopupKind::kGrid: return kHandled; // read-only: the field keeps its value
     case PopupKind::kNone: return 0;
   }
   if (o->value == before) return kHandled;
   return kHandled | RunChange(c, c.popup.field.index);
+}
+
+// The chosen row of a look-up (key, text) or grid (first column, second column).
+void keepChoice(PopupState& p) {
+  const RowPickState& pick = p.pick;
+  if (pick.current < 0 || (size_t)pick.current >= pick.rows.size()) return;
+  const std::vector<std::string>& row = pick.rows[(size_t)pick.current];
+  p.lutKey = row.empty() ? std::string() : row[0];
+  p.lutText = row.size() > 1 ? row[1] : std::string();
 }
 
 // An input's answer acted on: a choice is kept for dateval and calcval and goes into the field.
@@ -100,6 +118,7 @@ int answer(AppContext& c, PopupAnswer a) {
   const bool accepted = a == PopupAnswer::kAccept;
   if (accepted && kind == PopupKind::kCalendar) c.builtins.dateBoxValue = c.popup.cal.date;
   if (accepted && kind == PopupKind::kCalculator) c.interp.calcValue = CalculatorValue(c.popup.calc);
+  if (accepted && (kind == PopupKind::kLookup || kind == PopupKind::kGrid)) keepChoice(c.popup);
   close(c, accepted);
   return accepted ? intoField(c, kind) | kHandled : kHandled;
 }
@@ -120,6 +139,51 @@ int32_t intProperty(const FormObject& o, const char* name) {
 void fieldPlace(const FormObject& o, const char* xName, const char* yName, int& x, int& y) {
   x = intProperty(o, xName), y = intProperty(o, yName);
   if (x == 0 && y == 0) x = y = -1;
+}
+
+// A script's row pop-up set up afresh: workspace -1 is the controls', maxRows 0 the default; a
+// '?' in the SQL gives it a search line.
+RowPickState& startPicker(AppContext& c, PickerMode mode, std::string_view sql, int workspace, int maxRows) {
+  RowPickState& pick = c.popup.pick;
+  pick = RowPickState{};
+  pick.mode = mode;
+  pick.sql = std::string(sql);
+  pick.workspace = workspace < 0 ? kControlWorkspace : workspace;
+  pick.searchable = pick.sql.find('?') != std::string::npos;
+  pick.maxRows = maxRows > 0 ? maxRows : kPickerRowsMax;
+  return pick;
+}
+
+// A LUT's look-up over its table, searched by what the field holds in LutSearchStr.
+bool openFieldLookup(AppContext& c, int n) {
+  FormObject& o = *c.page.objects[(size_t)n];
+  const std::string& id = *TextProperty(o, "IDField");
+  const std::string& show = *TextProperty(o, "ShowField");
+  const std::string sql =
+      "select " + id + "," + show + " from " + *TextProperty(o, "TableName") + " where " + show + " like '?%'";
+  RowPickState& pick = startPicker(c, PickerMode::kLookup, sql, -1, intProperty(o, "MaxRows"));
+  pick.title = *TextProperty(o, "Label");
+  pick.search = *TextProperty(o, "LutSearchStr");
+  FillPicker(c, pick);
+  if (pick.failed) return false;
+  const BoxRect box = PickerBox(c, pick, intProperty(o, "LutX"), intProperty(o, "LutY"), intProperty(o, "LutW"),
+                                intProperty(o, "LutH"));
+  open(c, PopupKind::kLookup, RefOf(c, n), 0, 0, &box);
+  return true;
+}
+
+// A GRID field's read-only grid over its SQL.
+bool openFieldGrid(AppContext& c, int n) {
+  FormObject& o = *c.page.objects[(size_t)n];
+  const WorkspaceSql q = SplitWorkspace(*TextProperty(o, "SQL"));
+  RowPickState& pick = startPicker(c, PickerMode::kGrid, q.sql, q.workspace, intProperty(o, "MaxRows"));
+  pick.title = o.Name;
+  FillPicker(c, pick);
+  if (pick.failed) return false;
+  SetPickerWidths(c, pick, "");
+  const BoxRect box = PickerBox(c, pick, 0, 0, 0, 0);
+  open(c, PopupKind::kGrid, RefOf(c, n), 0, 0, &box);
+  return true;
 }
 
 } // namespace
@@ -147,6 +211,8 @@ int OpenFieldPopup(AppContext& c, int n) {
       fieldPlace(o, "SignX", "SignY", x, y);
       open(c, PopupKind::kSignature, RefOf(c, n), x, y);
       return kHandled;
+    case kKindLut: return openFieldLookup(c, n) ? kHandled : 0;
+    case kKindGrid: return openFieldGrid(c, n) ? kHandled : 0;
     case kKindPopup: {
       const std::string text = o.handler; // the box's loop may replace the page
       ShowMessage(c, text, kPopupMessageTitle, 0, 0, 0);
@@ -175,6 +241,32 @@ bool PickNumber(AppContext& c, double start, int x, int y, double& out) {
   return true;
 }
 
+int ShowLookup(AppContext& c, const LookupRequest& r) {
+  if (c.popup.kind == PopupKind::kLookup) return script::RaiseError(c.interp, script::kErrLutOpen), -1;
+  if (!canOpen(c)) return 0;
+  RowPickState& pick = startPicker(c, PickerMode::kLookup, r.sql, r.workspace, r.maxRows);
+  pick.search = std::string(CutText(r.search, kSearchMax));
+  FillPicker(c, pick);
+  if (pick.failed) return 0;
+  const BoxRect box = PickerBox(c, pick, r.x, r.y, r.w, r.h);
+  open(c, PopupKind::kLookup, ObjRef{}, 0, 0, &box);
+  return waitFor(c) ? 1 : 0;
+}
+
+int ShowGrid(AppContext& c, const GridRequest& r) {
+  if (c.popup.kind == PopupKind::kGrid) return script::RaiseError(c.interp, script::kErrGridOpen), -1;
+  if (!canOpen(c)) return 0;
+  RowPickState& pick = startPicker(c, PickerMode::kGrid, r.sql, r.workspace, r.maxRows);
+  pick.title = std::string(r.title);
+  pick.headerFont = r.headerFont, pick.rowFont = r.rowFont;
+  FillPicker(c, pick);
+  if (pick.failed) return 0;
+  SetPickerWidths(c, pick, r.widths);
+  const BoxRect box = PickerBox(c, pick, 0, 0, 0, 0);
+  open(c, PopupKind::kGrid, ObjRef{}, 0, 0, &box);
+  return waitFor(c) ? pick.current + 1 : 0;
+}
+
 bool PopupTakesInput(const AppContext& c) { return c.popup.kind != PopupKind::kNone && !c.box.shown; }
 
 int PopupKey(AppContext& c, int code) {
@@ -183,6 +275,7 @@ int PopupKey(AppContext& c, int code) {
     case PopupKind::kCalendar: return answer(c, CalendarKey(p.cal, code));
     case PopupKind::kCalculator: return answer(c, CalculatorKey(p.calc, code));
     case PopupKind::kSignature: return answer(c, SignatureKey(p.sign, code));
+    case PopupKind::kLookup: case PopupKind::kGrid: return answer(c, PickerKey(c, p.pick, code));
     case PopupKind::kNone: break;
   }
   return c.events.mode == kModeMenu ? MenuKey(c, code) : 0;
@@ -194,6 +287,7 @@ int PopupPenDown(AppContext& c, int x, int y) {
     case PopupKind::kCalendar: return answer(c, CalendarTap(c, p.cal, p.box, x, y));
     case PopupKind::kCalculator: return answer(c, CalculatorTap(c, p.calc, p.box, x, y));
     case PopupKind::kSignature: return answer(c, SignaturePenDown(c, p.sign, p.box, x, y));
+    case PopupKind::kLookup: case PopupKind::kGrid: return answer(c, PickerTap(c, p.pick, p.box, x, y));
     case PopupKind::kNone: break;
   }
   return c.events.mode == kModeMenu ? MenuPenDown(c, x, y) : 0;
@@ -229,6 +323,7 @@ void PaintPopups(AppContext& c) {
     case PopupKind::kCalendar: PaintCalendar(c, s, p.cal, p.box); break;
     case PopupKind::kCalculator: PaintCalculator(c, s, p.calc, p.box); break;
     case PopupKind::kSignature: PaintSignaturePad(c, s, p.sign, p.box); break;
+    case PopupKind::kLookup: case PopupKind::kGrid: PaintPicker(c, s, p.pick, p.box); break;
     case PopupKind::kNone: break;
   }
 }

@@ -1,12 +1,14 @@
 // The page's pop-up modes: a text field's pop-up that Enter (or a tap) opens (DATE: calendar,
-// CALC: calculator, SIGNATURE: signature pad, POPUP: its MESSAGE in a message box), the same
-// calendar and calculator for the showdate and showcalc built-ins, and the input and paint of
+// CALC: calculator, SIGNATURE: signature pad, LUT: its look-up, GRID: its read-only grid, POPUP:
+// its MESSAGE in a message box), the same calendar, calculator, look-up and grid for the
+// showdate, showcalc, db_showlut and db_showgrid built-ins, and the input and paint of
 // whichever pop-up is open (the menu's own: popup_menu.h). While one is open the page's mode says
 // which, it takes every key and tap, the page's paint and update built-ins do nothing, and it is
 // drawn over the page. A field's pop-up puts its choice into the field and runs "<name>_Change";
 // Cancel (key 15) leaves any of them with the field as it was.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace yorv {
@@ -26,6 +28,25 @@ int OpenFieldPopup(AppContext& c, int n);
 int32_t PickDate(AppContext& c, int32_t date, int x, int y, int kind, int32_t min, int32_t max);
 // showcalc: the calculator starting from `start`; true and the result in out when chosen.
 bool PickNumber(AppContext& c, double start, int x, int y, double& out);
+
+// db_showlut: the look-up over sql (its first '?' replaced by the search text as it is typed)
+// with key and text columns; db_showgrid: the read-only grid over sql filling the screen.
+struct LookupRequest {
+  std::string_view sql, search;
+  int x = 0, y = 0, w = 0, h = 0; // w, h 0: the screen's
+  int maxRows = 0;                // 0: 255
+  int workspace = -1;             // -1: the controls' workspace 9
+};
+struct GridRequest {
+  std::string_view sql, title, widths; // widths: comma-separated pixels, one per column
+  int maxRows = 0, workspace = -1;
+  int headerFont = 0, rowFont = 0;
+};
+// Both wait in the host's loop. ShowLookup: 1 when a row was chosen (popup.lutKey, lutText),
+// 0 when cancelled or the query failed; ShowGrid: the chosen row + 1, or 0. -1 with the error
+// "Lut Already open " / "Grid Already open " raised while one of the same kind is open.
+int ShowLookup(AppContext& c, const LookupRequest& r);
+int ShowGrid(AppContext& c, const GridRequest& r);
 
 // An open calendar, calculator or signature pad takes the input even while a page is being loaded
 // (a script of the loading page may wait for it); the message box over it comes first.

@@ -34,6 +34,7 @@ constexpr std::string_view kErrPropertyNotFoundCode = "Form Object Property Not 
 constexpr std::string_view kErrObjectNotFound = "Form Object Not Found ";
 constexpr std::string_view kErrReadonly = "Property Readonly";
 constexpr std::string_view kErrOutOfRange = "Value Out Of Range.";
+constexpr std::string_view kErrIllegalFieldType = "Illegal Field Type";
 constexpr std::string_view kErrBounds = "Array/String bounds overflow";
 constexpr std::string_view kErrMethodNotFound = "Method not Found.";
 constexpr std::string_view kErrMethodNotFoundProperty = "Method not Found (Property?)"; // classes without methods

@@ -3,6 +3,7 @@
 
 #include "builtins/numfmt.h"
 #include "forms/attr_values.h"
+#include "forms/control_query.h"
 #include "forms/events.h"
 #include "forms/focus.h"
 #include "forms/focus_change.h"
@@ -33,6 +34,7 @@ constexpr ErrorRow kErrorNumbers[] = {
     {kErrPropertyNotFoundCode, 24},
     {kErrReadonly, 79},
     {kErrOutOfRange, 42},
+    {kErrIllegalFieldType, 27},
     {kErrBounds, script::kErrBounds},
     {kErrMethodNotFound, script::kErrMethodNotFound},
     {kErrMethodNotFoundProperty, script::kErrMethodNotFound},
@@ -152,6 +154,7 @@ void ApplyDue(AppContext& c, FormObject& o, int due) {
   if (due == kDueNone) return;
   c.page.repaint = true;
   if ((due & kDueReload) && o.kind == kKindImage) LoadImageControl(c, o);
+  if (due & kDueReload) ReloadControl(c, o);
   const int n = ObjectNumber(c.page, o);
   if (!(due & kDueFocusNext) || n < 0 || n != c.page.focus || CanTakeFocus(c, n)) return;
   // Blur and Focus run as for any focus change; with nothing left to take it, the focus goes.

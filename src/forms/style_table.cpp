@@ -75,7 +75,7 @@ struct EntryColour {
 constexpr EntryColour kEntryColours[] = {
     {kStyleBoxBackground, 255, 255, 255}, {kStyleBoxBorder, 64, 64, 64},
     {kStyleBoxTitleBackground, 0, 0, 128}, {kStyleBoxTitleForeground, 255, 255, 255},
-    {kStyleBoxButtonBackground, 221, 221, 221},
+    {kStyleBoxButtonBackground, 221, 221, 221}, {kStyleGridHeaderBackground, 221, 221, 221},
 };
 
 const ClassRow* findClass(std::string_view name) {

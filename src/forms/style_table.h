@@ -27,6 +27,11 @@ enum StyleEntry : int {
   kStyleKeyFrameInner = 190,
   kStyleImageTransparent = 488,
   kStylePopRowHeight = 516,
+  kStyleGridHeaderInk = 117,        // EGRID HdrCol
+  kStyleGridHeaderBackground = 118, // EGRID HdrBG
+  kStyleGridHeaderFont = 486,       // 0: the grid's own font
+  kStyleGridHeaderStyle = 487,
+  kStyleGridHeaderHeight = 515,     // 0: the header font's height + 5
 };
 
 // Part of AppContext (AppContext::styles).

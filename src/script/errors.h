@@ -35,7 +35,7 @@ enum ErrorNumber : int {
   kErrTooManyFiles = 76, kErrTooManyParsers = 77, kErrTooManyLibs = 78,
   kErrInvalidHandle = 80, kErrIndexRange = 82, kErrDimsMismatch = 83, kErrFieldsReadonly = 85,
   kErrStringToNumeric = 87, kErrStringOperator = 88, kErrDivideByZero = 91,
-  kErrStackOverflow = 92, kErrStringName = 95, kErrUnsupportedVersion = 100, kErrEofReached = 101,
+  kErrStackOverflow = 92, kErrStringName = 95, kErrLutOpen = 97, kErrGridOpen = 98, kErrUnsupportedVersion = 100, kErrEofReached = 101,
   kErrUnexpectedBreak = 102, kErrStringByRef = 103, kErrVariableExpected = 105, kErrTypeExpected = 108, kErrTooManyDims = 110,
   kErrTypeMismatch = 109, kErrImageVersion = 111, kErrUnexpectedEndsub = 113, kErrKeywordName = 114,
   kErrGlobalInThread = 115, kErrInvalidCommand = 116, kErrUnknownOperator = 117,

@@ -1,12 +1,18 @@
 // Any bytes as page markup: a fresh pass (which starts the page's scripts), then the same bytes
 // appended; the page is painted, and the error screen, values and properties of whatever objects
-// were made are read back.
+// were made are read back. Lists, grids and look-ups run their SQL on an in-memory database that
+// holds one small table and cannot attach files; a grid's cells are written and read back.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include <sqlite3.h>
+
+#include "db/execute.h"
+#include "db/workspace.h"
 #include "forms/events.h"
+#include "forms/grid.h"
 #include "forms/markup.h"
 #include "forms/object_value.h"
 #include "forms/page.h"
@@ -32,6 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     st.reportSink = [](AppContext&, std::string_view) {};
     st.loadPage = [](AppContext&, std::string_view, bool) { return 1; };
     platform::SetExitHook([](int) {}); // a fatal error ends the input, not the fuzzer
+    db::CreateWorkspace(*ctx, "");
+    ctx->db.path = ":memory:";
+    db::EnsureConnection(*ctx);
+    if (db::Workspace* ws = ctx->db.workspace.get(); ws && ws->db) {
+      sqlite3_limit(ws->db.get(), SQLITE_LIMIT_ATTACHED, 0);
+      std::string msg;
+      db::Execute(ws, 0, 9, "create table t (id integer, name text, n int)", msg);
+      db::Execute(ws, 0, 9, "insert into t values (1, 'a,b', 3), (2, 'x~y', null), (3, '', 7)", msg);
+    }
     return ctx;
   }();
   std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -52,6 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     forms::GetPropertyText(*o, "Value", out, 64, err);
     forms::GetPropertyNumber(*o, "X", v, err);
     forms::SetValueText(c->page, *o, text.substr(0, 300));
+    if (o->kind == forms::kKindEgrid) {
+      forms::WriteCell(*o, 0, 3, text.substr(0, 20));
+      forms::AddRow(*o, text.substr(0, 50));
+      forms::InsertRow(*o, 1, text.substr(0, 10));
+      forms::ReadCell(*o, 1, 2, out);
+      forms::SetColumns(*o, text.substr(0, 100));
+      forms::DeleteRow(*o, 0);
+    }
   }
   return 0;
 }

@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
 DEPS := cmake ninja-build g++ clang pkg-config libsqlite3-dev libcurl4-openssl-dev libsdl2-dev \
-        libjpeg62-turbo-dev libpng-dev libgtest-dev libssl-dev strace \
+        libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev libgtest-dev libssl-dev strace \
         xvfb xdotool python3
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 

@@ -42,11 +42,6 @@ void toggle(yorv::AppContext& c) {
   yorv::forms::PaintPage(c);
 }
 
-template <typename Fn>
-double msPer(Fn fn) {
-  return 1e3 / yorv::bench::Rate(fn, kRunSeconds);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,9 +51,9 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--count") == 0) {
     for (long n = std::atol(argv[2]); n > 0; --n) toggle(*c), toggle(*c);
   } else {
-    double pair = msPer([&] { toggle(*c), toggle(*c); });
+    double pair = yorv::bench::MsPer([&] { toggle(*c), toggle(*c); }, kRunSeconds);
     toggle(*c); // expanded
-    double paint = msPer([&] { yorv::forms::PaintPage(*c); });
+    double paint = yorv::bench::MsPer([&] { yorv::forms::PaintPage(*c); }, kRunSeconds);
     std::printf("tree of %zu nodes, %zu rows when expanded\n", t.nodes.size() - 1, yorv::forms::VisibleRows(t).size());
     std::printf("expand + paint and collapse + paint: %.3f ms the pair\n", pair);
     std::printf("paint of the expanded tree alone: %.3f ms\n", paint);

@@ -19,6 +19,7 @@ Bindings DeviceBuiltins();      // builtins/device_builtins.cpp: devopen, devrea
 Bindings DateBuiltins();        // builtins/date_builtins.cpp: dates, clock, random numbers
 Bindings OsBuiltins();          // host/os_builtins.cpp: setosvar, getosvar$, os_exec, playsound
 Bindings DrawBuiltins();        // gfx/gfx_builtins.cpp: drawing, text, fonts, icons
+Bindings ImageBuiltins();       // gfx/image_builtins.cpp: image arrays and sprites
 Bindings StyleBuiltins();       // forms/style_builtins.cpp: loadcss, setstyle
 Bindings PageBuiltins();        // forms/page_builtins.cpp: request$, loadedpage$, authsuccess, ...
 Bindings FormDataBuiltins();    // forms/form_data_builtins.cpp: getformdata, setformdata, getfld...

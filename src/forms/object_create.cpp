@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "forms/attr_values.h"
+#include "forms/image_control.h"
 #include "forms/page.h"
 #include "forms/prop_tables.h"
 #include "forms/properties.h"
@@ -126,6 +127,7 @@ void CompleteObject(AppContext& c, FormObject& o) {
   }
   case kKindImage:
     if (!o.handler.empty()) *IntProperty(o, "focussable") = 1;
+    LoadImageControl(c, o);
     break;
   case kKindYbasic: {
     const std::string& script = *TextProperty(o, "Script");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/events.h"
+#include "forms/image_control.h"
 #include "forms/paint.h"
 #include "forms/page.h"
 #include "forms/scroll_bars.h"
@@ -40,7 +41,7 @@ constexpr PaintRow kPainters[] = {
     {kKindSubmit, PaintButton},        {kKindEgrid, PaintPlain},         {kKindYdo, PaintPlain},
     {kKindSlider, PaintSlider},        {kKindSpin, PaintSpin},           {kKindTree, PaintTree},
     {kKindFrame, PaintFrame},          {kKindCombo, PaintPlain},         {kKindFullList, PaintPlain},
-    {kKindImage, PaintPlain},          {kKindHidden, nullptr},           {kKindYbasic, nullptr},
+    {kKindImage, PaintImage},          {kKindHidden, nullptr},           {kKindYbasic, nullptr},
     {kKindLabel, PaintLabel},          {kKindHr, PaintRule},             {kKindPoly, PaintPoly, kUnbounded},
     {kKindPassword, PaintTextField},   {kKindDate, PaintTextField},      {kKindLut, PaintPlain},
     {kKindSignature, PaintSignature},  {kKindReadOnly, PaintTextField},  {kKindMultiline, PaintMultiline},

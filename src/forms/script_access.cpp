@@ -7,6 +7,7 @@
 #include "forms/focus.h"
 #include "forms/focus_change.h"
 #include "forms/frames.h"
+#include "forms/image_control.h"
 #include "forms/name_index.h"
 #include "forms/object_methods.h"
 #include "forms/object_value.h"
@@ -162,6 +163,7 @@ void RaiseFormError(AppContext& c, const FormError& err) {
 void ApplyDue(AppContext& c, FormObject& o, int due) {
   if (due == kDueNone) return;
   c.page.repaint = true;
+  if ((due & kDueReload) && o.kind == kKindImage) LoadImageControl(c, o);
   const int n = ObjectNumber(c.page, o);
   if (!(due & kDueFocusNext) || n < 0 || n != c.page.focus || CanTakeFocus(c, n)) return;
   // Blur and Focus run as for any focus change; with nothing left to take it, the focus goes.

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "script/value.h"
+
 namespace yorv::forms {
 
 constexpr int32_t kRootNode = 0;   // the root's id; 0 also means "no node" where a node is asked for
@@ -38,7 +40,7 @@ struct TreeState {
   // RowHeight, and whether the content passed the view's width and height.
   mutable int32_t contentW = 0, contentH = 0;
   mutable bool wide = false, tall = false;
-  std::vector<std::string> sprites; // node images: the elements of the array setimage gave
+  std::vector<script::Text> sprites; // node images: copies of the elements of setimage's array
 };
 
 // The node of id, or null when id names none (removed, never made, out of range).

@@ -9,6 +9,7 @@
 #include "forms/paint.h"
 #include "forms/tree_view.h"
 #include "gfx/fonts.h"
+#include "gfx/image_element.h"
 #include "gfx/primitives.h"
 #include "gfx/text.h"
 #include "host/context.h"
@@ -72,13 +73,18 @@ struct RowPainter {
     if (!expanded) gfx::VLine(s, left + kTreeBoxSide / 2, y + kSignInset, y + kTreeBoxSide - kSignInset, 1, ink);
   }
 
-  // The node's image, or a plain box when the sprite array has no such element.
+  // The node's image, centred in the image column, or a plain box when the sprite array has no
+  // such element.
   void image(const TreeNode& n, int left, int top) const {
+    const int column = left + kTreeLevelBase;
+    gfx::ElementHeader h;
+    if (n.image >= 0 && (size_t)n.image < t.sprites.size() && gfx::ReadElement(t.sprites[(size_t)n.image], h) && h.w > 0) {
+      gfx::DrawElement(s, t.sprites[(size_t)n.image], column + (tp.imageWidth - h.w) / 2, top + (g.rowHeight - h.h) / 2);
+      return;
+    }
     const int side = std::min(tp.imageWidth, g.rowHeight) - 2;
     if (side <= 0) return;
-    const int x = left + kTreeLevelBase + (tp.imageWidth - side) / 2, y = top + (g.rowHeight - side) / 2;
-    (void)n;
-    gfx::Fill(s, x, y, side, side, (uint16_t)tp.lineColour, 0);
+    gfx::Fill(s, column + (tp.imageWidth - side) / 2, top + (g.rowHeight - side) / 2, side, side, (uint16_t)tp.lineColour, 0);
   }
 
   // Background, border and text of the node; returns the right end of its text box.

@@ -3,6 +3,8 @@
 // (`#t.nodestate(n) = 1`), the operations also as statements, and CurNode assigned. An id that
 // names no node makes an operation do nothing and give 0.
 #include <array>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -135,8 +137,15 @@ int32_t opSetImage(AppContext& c, FormObject& o, const int32_t* a, const Value&,
   TreeState& t = treeOf(o);
   t.sprites.clear();
   const Value& v = script::Val(array);
-  if (v.elems)
-    for (const script::Text& e : v.elems->strings) t.sprites.emplace_back(e.view());
+  if (v.elems && v.type == script::kTypeStringArray)
+    for (const script::Text& e : v.elems->strings) { // whole buffers: pixels hold NUL bytes
+      script::Text& copy = t.sprites.emplace_back();
+      if (!e.buf) continue;
+      copy.cap = e.cap;
+      copy.buf = std::make_unique<char[]>((size_t)e.cap + 1);
+      std::memcpy(copy.buf.get(), e.buf.get(), (size_t)e.cap + 1);
+      copy.len = script::Text::kUnknown;
+    }
   if (a[0] > 0) *IntProperty(o, "ImageWidth") = a[0];
   c.page.repaint = true;
   return (int32_t)t.sprites.size();

@@ -7,6 +7,7 @@
 
 #include "bundle/search.h"
 #include "gfx/fonts.h"
+#include "gfx/image.h"
 #include "gfx/surface.h"
 #include "host/context.h"
 
@@ -84,6 +85,22 @@ bool validSlot(int slot) { return slot >= 0 && slot < kFontSlots; }
 
 uint32_t u16At(std::span<const uint8_t> b, size_t at) { return (uint32_t)b[at] | (uint32_t)b[at + 1] << 8; }
 
+// An encoded icon image (BMP, PNG or JPEG) that must decode to the header's size. Transparent
+// pixels (opacity below half) become 0xFFFF; an opaque pixel of that value is moved off it.
+bool decodeIcon(std::span<const uint8_t> encoded, Icon& icon) {
+  Image img;
+  std::string error;
+  if (!DecodeImage(encoded, img, error) || img.width != icon.width || img.height != icon.height) return false;
+  const int bits = DepthSetting();
+  icon.pixels.resize(img.pixels.size());
+  for (size_t i = 0; i < img.pixels.size(); ++i) {
+    uint16_t p = FromRgb565(img.pixels[i], bits);
+    if (p == kIconTransparent) p = kIconTransparent & 0xFFFE;
+    icon.pixels[i] = !img.alpha.empty() && img.alpha[i] < 128 ? kIconTransparent : p;
+  }
+  return true;
+}
+
 // "CIC" slot digit, two code digits, ".bin" (any case); false for other names.
 bool parseIconName(std::string_view name, int& slot, int& code) {
   if (name.size() != kIconNameLength) return false;
@@ -119,14 +136,17 @@ const Icon* IconFor(const AppContext& c, int slot, int code, int bits) {
 int LoadIconBytes(AppContext& c, std::span<const uint8_t> bytes, int slot, int code) {
   if (bytes.size() < kMinIconFile || !validSlot(slot) || !IsIconCode(code)) return 0;
   uint32_t w = u16At(bytes, 0), h = u16At(bytes, 2), flags = u16At(bytes, 4);
-  if (flags & kIconEncoded) return 0; // needs the image decoder
-  if (w == 0 || h == 0 || (bytes.size() - kIconHeader) / 2 < (size_t)w * h) return 0;
   auto icon = std::make_unique<Icon>();
   icon->width = (int)w;
   icon->height = (int)h;
   icon->flags = (int)flags;
-  icon->pixels.resize((size_t)w * h);
-  for (size_t i = 0; i < icon->pixels.size(); ++i) icon->pixels[i] = (uint16_t)u16At(bytes, kIconHeader + 2 * i);
+  if (flags & kIconEncoded) {
+    if (!decodeIcon(bytes.subspan(kIconHeader), *icon)) return 0;
+  } else {
+    if (w == 0 || h == 0 || (bytes.size() - kIconHeader) / 2 < (size_t)w * h) return 0;
+    icon->pixels.resize((size_t)w * h);
+    for (size_t i = 0; i < icon->pixels.size(); ++i) icon->pixels[i] = (uint16_t)u16At(bytes, kIconHeader + 2 * i);
+  }
   c.fonts.icons[(size_t)slot][(size_t)code] = std::move(icon);
   return 1;
 }

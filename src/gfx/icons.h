@@ -6,7 +6,7 @@
 //   0       2        4       6                   exactly 10 characters, e.g. CIC315.bin
 //   +-------+--------+-------+-----------------+ files under 100 bytes and other names are
 //   | width | height | flags | width x height  | skipped; flags bit 8 marks an encoded image
-//   | u16   | u16    | u16   | u16 pixels      | (not decoded here: skipped)
+//   | u16   | u16    | u16   | u16 pixels      | (then BMP, PNG or JPEG of width x height)
 //   +-------+--------+-------+-----------------+ pixels in the surface format, 0xFFFF transparent
 #pragma once
 #include <cstdint>

@@ -229,8 +229,7 @@ TEST_F(Pages, LogonCheckInEachScramblingMode) {
 
 // The demo ships its configuration with the password scrambled: demo / demo logs on.
 TEST_F(Pages, TheDemoLogsOnWithItsOwnConfiguration) {
-  std::string source = __FILE__;
-  std::ifstream in(source.substr(0, source.rfind("tests/unit/")) + "examples/demo/config.ini", std::ios::binary);
+  std::ifstream in(YORV_EXAMPLES_DIR "/demo/config.ini", std::ios::binary);
   std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(ini.empty());
   put("config.ini", ini);

@@ -9,6 +9,7 @@
 #include "forms/tree_nodes.h"
 #include "forms/tree_view.h"
 #include "forms_page_fixture.h"
+#include "gfx/image_element.h"
 #include "host/window.h"
 
 namespace yorv::forms {
@@ -201,6 +202,22 @@ TEST_F(Tree, RowsOnTheScreen) {
   EXPECT_GT(count(11, 31, 80, 18, kCyan), 600);
   // Nothing is drawn over the vertical bar: its track keeps its grey.
   EXPECT_EQ(count(10 + 87, 10, 13, 120, kCyan), 0);
+}
+
+TEST_F(Tree, NodeImagesFromTheSpriteArray) {
+  const uint16_t kRed = 0xF800, kBlack = 0;
+  build(" IMAGEWIDTH=\"12\" SHOWLINES=\"0\" SHOWPLUS=\"0\"");
+  TreeState& t = tree();
+  t.sprites.resize(2);
+  ASSERT_TRUE(gfx::SizeElement(c->interp, t.sprites[1], 4, 4));
+  gfx::WriteElementHeader(t.sprites[1], gfx::ElementHeader{4, 4, 0, 0, -1, -1});
+  for (size_t i = 0; i < 16; ++i) gfx::SetElementValue(t.sprites[1], gfx::kElementHeader + i, kRed);
+  Node(t, id("Fruit"))->image = 1; // Nuts keeps image 0: an empty element, a plain box
+  paint();
+  const int column = 10 + kTreeMargin + kTreeLevelBase; // 12 wide, rows 20 high
+  EXPECT_EQ(count(column, 10, 12, 20, kRed), 16);
+  EXPECT_EQ(at(column + 4, 10 + 8), kRed) << "centred: (12 - 4) / 2, (20 - 4) / 2";
+  EXPECT_EQ(count(column, 30, 12, 20, kBlack), 10 * 10) << "Nuts: a plain box, the column less 2";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "gfx/fonts.h"
 #include "gfx/surface.h"
+#include "gfx_draw_script.h"
 #include "gfx_font_builder.h"
 #include "script/interp.h"
 #include "script/source.h"
@@ -82,35 +83,7 @@ TEST_F(Screenshot, RefusesBadSizesAndUnwritablePaths) {
     EXPECT_EQ(test::RunCommand(kYbasic + " " + k.args + " -e 'cls' 2>/dev/null"), k.status) << k.args;
 }
 
-// Scripts run in-process on a 32 x 24 surface.
-class DrawScript : public test::ContextTest {
- protected:
-  void SetUp() override {
-    ContextTest::SetUp();
-    ASSERT_TRUE(gfx::CreateSurface(*c, 32, 24));
-    script::ResetInterpreter(*c);
-    c->interp.printSink = [](AppContext&, std::string_view) {};
-    c->interp.reportSink = [](AppContext&, std::string_view) {};
-  }
-  void TearDown() override {
-    script::ReleaseInterpreter(*c);
-    ContextTest::TearDown();
-  }
-  // Loads text, lets prepare set variables up, runs; the error number (0 = none).
-  template <typename Prepare>
-  int run(const std::string& text, Prepare prepare) {
-    script::ClearError(c->interp);
-    if (script::LoadScriptBytes(c->interp, text, script::kFormInline)) {
-      prepare();
-      script::RunLoadedScript(*c);
-    }
-    return c->interp.error.number;
-  }
-  int run(const std::string& text) {
-    return run(text, [] {});
-  }
-  int intVar(std::string_view name) { return script::FindVariable(c->interp, name, -1)->value.integer; }
-};
+using test::DrawScript;
 
 TEST_F(DrawScript, LoadFontTakesTheBufferUpToItsLength) {
   gfx::test::FontImage font("YFNT", 1, 0, 8, 4);

@@ -21,15 +21,15 @@ sub stock_Collapsed
 endsub
 
 sub tabs_Change
-  #status = "Tab " + ftoa$(#tabs.curtab + 1, 1)
+  #status = "Tab " + format$("%1.0", #tabs.curtab + 1)
 endsub
 
 sub level_Change
-  #levelnote = "Level " + ftoa$(#level, 1)
+  #levelnote = "Level " + format$("%1.0", #level)
 endsub
 
 sub boxes_Change
-  #boxnote = ftoa$(#boxes, 1) + " boxes"
+  #boxnote = format$("%1.0", #boxes) + " boxes"
 endsub
 
 sub details_Click

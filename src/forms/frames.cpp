@@ -29,7 +29,7 @@ namespace yorv::forms {
 
 namespace {
 
-constexpr int kMaxNesting = 8;  // frames inside frames followed when showing members
+constexpr size_t kMaxNesting = 64; // frames a show or hide passes through
 constexpr int kTabPadding = 6;  // left and right of a tab's label
 constexpr int kCloseInset = 3;  // the close box's cross stops this far inside it
 constexpr int kErrTooManyFrames = 96;
@@ -75,16 +75,29 @@ void forTab(PageState& pg, const FormObject& frame, size_t k, F f) {
     if (o != &frame) f(*o);
 }
 
-// Shows or hides o, and the members of a frame (a tabbed one: its current tab only).
-void setShown(PageState& pg, FormObject& o, bool shown, int depth) {
+// Shows or hides o, and the members of a frame (a tabbed one: its current tab only). Each frame
+// passes the change on once per call, so frames that list each other end.
+void setShownOnce(PageState& pg, FormObject& o, bool shown, std::vector<const FormObject*>& seen) {
   o.Hidden = shown ? 0 : 1;
-  if (o.type != kTypeFrame || depth >= kMaxNesting) return;
+  if (o.type != kTypeFrame || seen.size() >= kMaxNesting || std::find(seen.begin(), seen.end(), &o) != seen.end())
+    return;
+  seen.push_back(&o);
   if (!tabbed(o)) {
-    forMembers(pg, o, [&](FormObject& m) { setShown(pg, m, shown, depth + 1); });
+    forMembers(pg, o, [&](FormObject& m) { setShownOnce(pg, m, shown, seen); });
     return;
   }
-  forMembers(pg, o, [&](FormObject& m) { setShown(pg, m, false, depth + 1); });
-  if (shown) forTab(pg, o, (size_t)ext(o, "CurTab"), [&](FormObject& m) { setShown(pg, m, true, depth + 1); });
+  const std::vector<FrameTab>& tabs = framed(o).tabs;
+  const size_t cur = (size_t)ext(o, "CurTab");
+  const bool showsTab = shown && cur < tabs.size();
+  forMembers(pg, o, [&](FormObject& m) {
+    if (!showsTab || !SameName(m.Name, tabs[cur].name)) setShownOnce(pg, m, false, seen);
+  });
+  if (showsTab) forTab(pg, o, cur, [&](FormObject& m) { setShownOnce(pg, m, true, seen); });
+}
+
+void setShown(PageState& pg, FormObject& o, bool shown) {
+  std::vector<const FormObject*> seen;
+  setShownOnce(pg, o, shown, seen);
 }
 
 void buildTabs(FormObject& f) {
@@ -113,7 +126,7 @@ int refocus(AppContext& c) {
 // Selects tab k of a shown frame: its member shows, the others hide.
 void selectTab(PageState& pg, FormObject& f, int32_t k) {
   ext(f, "CurTab") = k;
-  if (!f.Hidden) setShown(pg, f, true, 0);
+  if (!f.Hidden) setShown(pg, f, true);
   pg.repaint = true;
 }
 
@@ -158,8 +171,8 @@ void LayOutFrames(AppContext& c) {
   for (auto& o : pg.objects) {
     if (o->type != kTypeFrame) continue;
     if (tabbed(*o)) buildTabs(*o);
-    if (ext(*o, "Modal")) setShown(pg, *o, false, 0);
-    else if (tabbed(*o)) setShown(pg, *o, !o->Hidden, 0);
+    if (ext(*o, "Modal")) setShown(pg, *o, false);
+    else if (tabbed(*o)) setShown(pg, *o, !o->Hidden);
   }
   // The first focus was chosen before the frames hid what they hide.
   if (pg.focus >= 0 && pg.focus < (int)pg.objects.size() && !TakesFocus(*pg.objects[(size_t)pg.focus])) {
@@ -176,7 +189,7 @@ int ShowFrame(AppContext& c, FormObject& f, bool shown) {
   const int n = ObjectNumber(pg, f);
   pg.repaint = true;
   if (!shown || !modal) {
-    setShown(pg, f, shown, 0);
+    setShown(pg, f, shown);
     if (modal) TopModalFrame(c); // drops it when it was on top
     refocus(c);
     return 1;
@@ -189,7 +202,7 @@ int ShowFrame(AppContext& c, FormObject& f, bool shown) {
     }
     stack.push_back(n);
   }
-  setShown(pg, f, true, 0);
+  setShown(pg, f, true);
   if (!CanTakeFocus(c, pg.focus)) FocusNext(c);
   return 1;
 }
@@ -322,7 +335,7 @@ int removeTab(AppContext& c, FormObject& f, bool paren, script::Value* out) {
   std::vector<FrameTab>& tabs = framed(f).tabs;
   const bool inRange = k >= 0 && (size_t)k < tabs.size();
   if (inRange) {
-    forTab(c.page, f, (size_t)k, [&](FormObject& m) { setShown(c.page, m, false, 0); });
+    forTab(c.page, f, (size_t)k, [&](FormObject& m) { setShown(c.page, m, false); });
     tabs.erase(tabs.begin() + k);
     std::string joined;
     for (const FrameTab& t : tabs) joined += (joined.empty() ? "" : ",") + t.name;

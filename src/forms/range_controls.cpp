@@ -119,7 +119,8 @@ void PaintSlider(const Canvas& cv, const FormObject& o, const Place& p) {
   const bool down = vertical(o);
   const int length = down ? p.h : p.w, thumb = ThumbLength(length);
   const double span = hi(o) - lo(o);
-  const double share = span > 0 ? std::clamp((position(o) - lo(o)) / span, 0.0, 1.0) : 0;
+  double share = span > 0 ? (position(o) - lo(o)) / span : 0;
+  share = std::isfinite(share) ? std::clamp(share, 0.0, 1.0) : 0; // Min or Max may be infinite
   const int at = (int)std::lround(share * std::max(length - thumb, 0));
   const uint16_t ink = HasColour(l.fg) ? (uint16_t)l.fg : 0;
   if (down) {

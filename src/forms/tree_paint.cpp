@@ -132,8 +132,9 @@ void PaintTree(const Canvas& cv, const FormObject& o, const Place& p) {
     const RowPainter rp{cv, o, t, tp, g, s, dx, dy};
     const int first = std::max(0, t.scrollY / g.rowHeight);
     for (size_t i = (size_t)first; i < rows.size(); ++i) {
-      const int top = dy + (int)((int64_t)i * g.rowHeight - t.scrollY);
-      if (top >= s.clipH) break; // the first row below the view
+      const int64_t top64 = dy + (int64_t)i * g.rowHeight - t.scrollY;
+      if (top64 >= s.clipH) break; // the first row below the view
+      const int top = (int)top64;
       const TreeRow& r = rows[i];
       const TreeNode& n = t.nodes[(size_t)r.id];
       const int left = dx + NodeLeft(g, t, r.depth), mid = top + g.rowHeight / 2;
@@ -146,10 +147,10 @@ void PaintTree(const Canvas& cv, const FormObject& o, const Place& p) {
   // The widest row over all rows, so the sideways range does not change as the rows scroll.
   for (const TreeRow& r : rows) {
     const TreeNode& n = t.nodes[(size_t)r.id];
-    const int w = kTreeMargin + r.depth * g.level + g.expandArea +
-                  gfx::TextWidth(cv.c, gfx::DecodeText(cv.c, n.text, false), n.style & kStyleCharMask, o.Font) +
-                  2 * kTextInset;
-    widest = std::max(widest, w);
+    const int64_t w = kTreeMargin + (int64_t)r.depth * g.level + g.expandArea +
+                      gfx::TextWidth(cv.c, gfx::DecodeText(cv.c, n.text, false), n.style & kStyleCharMask, o.Font) +
+                      2 * kTextInset;
+    widest = (int)std::min<int64_t>(std::max<int64_t>(widest, w), kTreeReach);
   }
   t.contentW = widest;
   t.wide = widest > g.w;

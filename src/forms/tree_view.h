@@ -3,6 +3,7 @@
 // named-event entry ("<tree>_Click", "_Change", "_Expanded", "_Collapsed", "_DeleteNode").
 // Painting: tree_paint.cpp; the node table: tree_nodes.h.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "forms/form_object.h"
@@ -38,9 +39,12 @@ struct TreeGeometry {
   ScrollBar vbar, hbar;           // shown as ShowScroll asks
 };
 TreeGeometry GeometryOf(const FormObject& o, const TreeProps& tp, int x, int y);
+constexpr int64_t kTreeReach = 1 << 28; // positions are kept within +-this, so sums of them cannot overflow
+
 // The left edge of a node at `depth`, relative to the view's left edge.
 inline int NodeLeft(const TreeGeometry& g, const TreeState& t, int depth) {
-  return kTreeMargin - t.scrollX + depth * g.level;
+  const int64_t x = (int64_t)kTreeMargin - t.scrollX + (int64_t)depth * g.level;
+  return (int)std::clamp<int64_t>(x, -kTreeReach, kTreeReach);
 }
 
 // A tap at (x, y) on tree n (after the focus change): its bars, else its rows. HandlerResult bits.

@@ -120,6 +120,21 @@ TEST_F(Frames, MembersMoveAndHideWithTheFrame) {
   EXPECT_FALSE(hidden("b"));
 }
 
+TEST_F(Frames, FramesInsideFramesAndFramesThatListEachOther) {
+  show("<FRAME NAME=\"f\" W=\"200\" H=\"100\" TABBED=\"1\" OBJECTS=\"g1,g2\">"
+       "<FRAME NAME=\"g1\" OBJECTS=\"a\"><FRAME NAME=\"g2\" OBJECTS=\"b\">"
+       "<TEXT NAME=\"a\" Y=\"40\"><TEXT NAME=\"b\" Y=\"40\">"
+       "<FRAME NAME=\"x\" OBJECTS=\"y,z\"><FRAME NAME=\"y\" OBJECTS=\"x,z\"><TEXT NAME=\"z\" Y=\"80\">",
+       "sub go\n #f.curtab = 1\n #x.hide\nendsub\n");
+  EXPECT_FALSE(hidden("a")) << "the current tab's frame shows its own members";
+  EXPECT_TRUE(hidden("b"));
+  call("go");
+  EXPECT_TRUE(hidden("a"));
+  EXPECT_FALSE(hidden("b"));
+  EXPECT_TRUE(hidden("y"));
+  EXPECT_TRUE(hidden("z"));
+}
+
 TEST_F(Frames, SliderTapSnapsAndLimits) {
   show("<SLIDER NAME=\"s\" X=\"0\" Y=\"0\" W=\"110\" H=\"20\" MIN=\"0\" MAX=\"100\" SNAP=\"10\">"
        "<SLIDER NAME=\"v\" X=\"150\" Y=\"0\" W=\"20\" H=\"110\" MIN=\"-50\" MAX=\"50\" SLIDERDIR=\"1\" VALUE=\"7\">",

@@ -21,4 +21,10 @@ double Rate(Fn fn, double seconds) {
   return calls / elapsed;
 }
 
+// Milliseconds per call of fn, timed for `seconds`.
+template <typename Fn>
+double MsPer(Fn fn, double seconds) {
+  return 1e3 / Rate(fn, seconds);
+}
+
 } // namespace yorv::bench

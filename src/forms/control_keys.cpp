@@ -11,6 +11,8 @@
 #include "forms/list_input.h"
 #include "forms/page.h"
 #include "forms/properties.h"
+#include "forms/range_controls.h"
+#include "forms/tree_view.h"
 #include "host/context.h"
 #include "host/window.h"
 
@@ -165,6 +167,11 @@ int ControlKey(AppContext& c, int n, int code) {
       }
       break;
     }
+    case kTypeTree:
+      return TreeKey(c, n, code);
+    case kTypeSpin:
+      if (int r = SpinKey(c, n, code)) return r;
+      break;
     default:
       break;
   }

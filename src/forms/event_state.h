@@ -47,6 +47,15 @@ struct ScrollDrag {
   int32_t scrollFrom = 0; // scroll position then
 };
 
+// A control that follows the held pen: a slider's thumb, a tree's scroll thumb.
+struct ControlDrag {
+  int32_t object = -1;    // object number; -1 = none
+  uint32_t epoch = 0;     // the page it belongs to (EventState::pageEpoch)
+  int part = 0;           // the control's own: which of its parts the pen holds
+  int32_t from = 0;       // pen coordinate along the part at the pen down
+  int32_t valueFrom = 0;  // the scroll position then
+};
+
 struct EventState {
   std::array<int32_t, kFormEvents> formHandlers{}; // -1 unknown, -2 none, else routine index
   uint32_t pageEpoch = 0;        // grows whenever the page's objects go (ClearPage): a handler
@@ -63,6 +72,7 @@ struct EventState {
   uint32_t downTime = 0;         // TickCount
   int32_t mouseX = 0, mouseY = 0; // position of the last pen event (client pixels)
   ScrollDrag drag;
+  ControlDrag held;              // cleared at every pen down and pen up
   int64_t repeatStep = 0;        // pixels a held pen on a scroll-bar arrow or track scrolls again; 0 = none
   bool repeatSideways = false;   // ... along the horizontal bar
   bool scrollBars = true;        // showscroll: the page's scroll bars may show

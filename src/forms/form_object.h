@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "forms/tree_nodes.h"
+
 namespace yorv::forms {
 
 constexpr int32_t kNoColour = 0x10000;     // a colour field that is not set
@@ -111,8 +113,17 @@ struct ImageState {
   bool transparent = false; // TransCol was given (or the style's default is not 0)
 };
 
-using TypeState =
-    std::variant<std::monostate, TextFieldState, ListState, RangeState, PolyState, ScriptState, ImageState, GridState>;
+// FRAME: one tab per name of a tabbed frame's Objects, in that order.
+struct FrameTab {
+  std::string name;  // the member object's name
+  std::string label; // addtab's label; empty: the object's value, else its name
+};
+struct FrameState {
+  std::vector<FrameTab> tabs;
+};
+
+using TypeState = std::variant<std::monostate, TextFieldState, ListState, RangeState, PolyState, ScriptState, ImageState,
+                               GridState, TreeState, FrameState>;
 
 struct FormObject {
   ObjType type = kTypeText;

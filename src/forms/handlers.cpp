@@ -175,6 +175,7 @@ void ForgetPageEvents(AppContext& c) {
   ev.mode = kModeNormal;
   ev.modalFrames.clear();
   ev.drag = ScrollDrag{};
+  ev.held = ControlDrag{};
   ev.repeatStep = 0;
   ev.scrollWidth = 0;
   ev.keyHandled = 0;

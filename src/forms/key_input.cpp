@@ -8,6 +8,7 @@
 #include "forms/control_keys.h"
 #include "forms/events.h"
 #include "forms/focus_change.h"
+#include "forms/frames.h"
 #include "forms/handlers.h"
 #include "forms/name_index.h"
 #include "forms/page.h"
@@ -40,7 +41,7 @@ bool opensPopup(const FormObject& o) {
 bool ownKeys(const FormObject& o) {
   switch (o.kind) {
     case kKindMultiline: case kKindEgrid: case kKindYdo: case kKindTree: case kKindCombo: case kKindFullList:
-    case kKindScrollView: case kKindChart:
+    case kKindScrollView: case kKindChart: case kKindSpin:
       return true;
     default:
       return false;
@@ -141,7 +142,7 @@ int focusedKey(AppContext& c, int code) {
 }
 
 // Cancel on the open modal frame: "<frame>_CANCEL" when the script has it, else the frame and its
-// members hide and the focus moves on when it was on one of them.
+// members hide and the focus moves on when it was on one of them (ShowFrame).
 int cancelModal(AppContext& c, int frame) {
   FormObject& f = *c.page.objects[(size_t)frame];
   std::string sub = f.Name + "_CANCEL";
@@ -149,16 +150,8 @@ int cancelModal(AppContext& c, int frame) {
     int index = script::FindRoutine(c.interp, sub);
     if (index >= 0) return RunHandlerRoutine(c, index);
   }
-  const std::string* members = TextProperty(f, "Objects");
-  f.Hidden = 1;
-  if (members)
-    for (auto& o : c.page.objects)
-      if (ListsName(*members, o->Name)) o->Hidden = 1;
-  c.page.repaint = true;
-  TopModalFrame(c); // pops the hidden frame
-  int result = kHandled;
-  if (c.page.focus >= 0 && !CanTakeFocus(c, c.page.focus)) result |= FocusNext(c);
-  return result;
+  ShowFrame(c, f, false);
+  return kHandled;
 }
 
 } // namespace

@@ -33,6 +33,8 @@ TypeState stateFor(ObjType type) {
   case kTypeYbasic: return ScriptState{};
   case kTypeImage: return ImageState{};
   case kTypeEgrid: return GridState{};
+  case kTypeTree: return TreeState{};
+  case kTypeFrame: return FrameState{};
   default: return std::monostate{};
   }
 }
@@ -104,6 +106,15 @@ FormObject& CreateObject(AppContext& c, ObjType type, Kind kind, int32_t subtype
     if (trans != 0) {
       *IntProperty(o, "TransCol") = trans & 0xFFFF;
       std::get<ImageState>(o.state).transparent = true;
+    }
+  }
+  if (kind == kKindTree) { // its first own fields come from the style table, in table order
+    const std::span<const PropRow> table = KindTable(kind);
+    size_t slot = 0;
+    for (const PropRow& r : table) {
+      if (!(r.flags & kPropExt) || StoreOf(r) != ExtStore::kInts || slot >= (size_t)kTreeStyleEntries) continue;
+      const int v = StyleValue(c, kStyleTreeFirst + (int)slot);
+      o.ext.ints[slot++] = (r.flags & kPropColour) && v != -1 ? (int32_t)(uint16_t)v : v;
     }
   }
   pg.objects.push_back(std::move(owned));

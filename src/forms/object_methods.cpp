@@ -1,7 +1,7 @@
 // Methods and indexed properties (object_methods.h): one table of statements and one of reads,
-// each row naming the classes it serves. The controls whose own code comes later (TREE, FRAME,
-// CHART, SCROLLVIEW, YDO, button images, EGRID cell attributes) have no rows yet: their names are
-// not found.
+// each row naming the classes it serves; TREE and FRAME bring tables of their own. The controls
+// whose own code comes later (CHART, SCROLLVIEW, YDO, button images, EGRID cell attributes) have
+// no rows yet: their names are not found.
 #include "forms/object_methods.h"
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "forms/attr_values.h"
 #include "forms/focus.h"
 #include "forms/focus_change.h"
+#include "forms/frames.h"
 #include "forms/grid.h"
 #include "forms/item_list.h"
 #include "forms/name_index.h"
@@ -30,13 +31,13 @@ namespace {
 using script::ParamOut;
 using script::Value;
 
-constexpr uint64_t bit(ObjType t) { return uint64_t{1} << t; }
+constexpr uint64_t bit(ObjType t) { return ClassBit(t); }
 constexpr uint64_t kAll = ~uint64_t{0};
 constexpr uint64_t kLists = bit(kTypeList) | bit(kTypeCombo); // FULLLIST is a LIST kind
 constexpr uint64_t kTextFields = bit(kTypeText);
 // Classes with methods of their own: a name none of their rows knows is "Method not Found.".
 constexpr uint64_t kOwnMethods = kLists | bit(kTypeButton) | bit(kTypeSubmit) | bit(kTypeYdo) | bit(kTypeChart) |
-                                 bit(kTypeScrollView) | bit(kTypeEgrid) | bit(kTypeTree);
+                                 bit(kTypeScrollView) | bit(kTypeEgrid) | bit(kTypeTree) | bit(kTypeFrame);
 
 bool serves(uint64_t types, const FormObject& o) { return (types & bit(o.type)) != 0; }
 
@@ -240,6 +241,7 @@ int setFocus(AppContext& c, FormObject& o) {
 
 int show(AppContext& c, FormObject& o) {
   if (!methodArguments(c, "", {})) return 0;
+  if (o.type == kTypeFrame) return ShowFrame(c, o, true);
   o.Hidden = 0;
   ApplyDue(c, o, kDueRepaint);
   return 1;
@@ -247,6 +249,7 @@ int show(AppContext& c, FormObject& o) {
 
 int hide(AppContext& c, FormObject& o) {
   if (!methodArguments(c, "", {})) return 0;
+  if (o.type == kTypeFrame) return ShowFrame(c, o, false);
   o.Hidden = 1;
   ApplyDue(c, o, kDueRepaint | kDueFocusNext);
   return 1;
@@ -264,15 +267,10 @@ int move(AppContext& c, FormObject& o) {
   if (!methodArguments(c, "iii", {&dx, &dy, &flush})) return 0;
   o.X = (int32_t)((uint32_t)o.X + (uint32_t)dx);
   o.Y = (int32_t)((uint32_t)o.Y + (uint32_t)dy);
+  if (o.type == kTypeFrame) MoveMembers(c, o, dx, dy);
   ApplyDue(c, o, kDueRepaint);
   return 1;
 }
-
-struct MethodRow {
-  std::string_view name;
-  uint64_t types;
-  int (*fn)(AppContext& c, FormObject& o);
-};
 
 constexpr MethodRow kMethods[] = {
     {"setfocus", kAll, setFocus},
@@ -392,12 +390,6 @@ int readFieldHeight(AppContext& c, FormObject& o, bool, bool withArgs, Value& ou
   return SetNumberResult(out, RowHeightOf(c, o, i)), 1;
 }
 
-struct ReadRow {
-  std::string_view name;
-  uint64_t types;
-  int (*fn)(AppContext& c, FormObject& o, bool text, bool withArgs, Value& out);
-};
-
 constexpr ReadRow kReads[] = {
     {"cursor", kTextFields, readCursor},
     {"maxlength", kTextFields, readMaxLength},
@@ -416,17 +408,31 @@ constexpr ReadRow kReads[] = {
 
 } // namespace
 
+bool ReadArguments(AppContext& c, std::string_view sig, std::initializer_list<ParamOut> outs, bool paren) {
+  return arguments(c, sig, outs, paren);
+}
+bool ReadMethodArguments(AppContext& c, std::string_view sig, std::initializer_list<ParamOut> outs) {
+  return methodArguments(c, sig, outs);
+}
+bool ReadIndexedWrite(AppContext& c, int32_t& index, ParamOut value, std::string_view valueSig) {
+  return indexedWrite(c, index, value, valueSig);
+}
+bool ReadIndexArgument(AppContext& c, bool withArgs, int32_t& i) { return readIndex(c, withArgs, i); }
+bool ReadNoArguments(AppContext& c, bool withArgs) { return noArguments(c, withArgs); }
+
 int CallMethod(AppContext& c, FormObject& o, std::string_view name) {
-  for (const MethodRow& row : kMethods)
-    if (serves(row.types, o) && SameName(row.name, name)) return row.fn(c, o);
+  for (std::span<const MethodRow> table : {std::span<const MethodRow>(kMethods), TreeMethods(), FrameMethods()})
+    for (const MethodRow& row : table)
+      if (serves(row.types, o) && SameName(row.name, name)) return row.fn(c, o);
   if (serves(kOwnMethods, o)) return RaiseFormError(c, {kErrMethodNotFound, std::string(name)}), 0;
   RaiseFormError(c, {kErrMethodNotFoundProperty, std::string(name)});
   return 0;
 }
 
 int ReadIndexed(AppContext& c, FormObject& o, std::string_view name, bool text, bool withArgs, Value& out) {
-  for (const ReadRow& row : kReads)
-    if (serves(row.types, o) && SameName(row.name, name)) return row.fn(c, o, text, withArgs, out);
+  for (std::span<const ReadRow> table : {std::span<const ReadRow>(kReads), TreeReads(), FrameReads()})
+    for (const ReadRow& row : table)
+      if (serves(row.types, o) && SameName(row.name, name)) return row.fn(c, o, text, withArgs, out);
   if (!withArgs) return RaiseFormError(c, {kErrPropertyNotFound, std::string(name)}), 0;
   RaiseFormError(c, {kErrMethodNotFound, std::string(name)});
   return 0;

@@ -152,9 +152,9 @@ int FollowUp(const AppContext& c, PageState& pg, FormObject& o, const PropRef& p
       return due | kDueRepaint;
     }
     break;
-  case kKindFrame:
+  case kKindFrame: return due | kDueControl;
   case kKindScrollView:
-    if (o.kind == kKindScrollView && named(r, "DecelFactor")) {
+    if (named(r, "DecelFactor")) {
       int32_t& d = *IntPlace(o, p);
       d = std::clamp(d, kDecelMin, kDecelMax);
       return due;
@@ -192,8 +192,8 @@ int FollowUp(const AppContext& c, PageState& pg, FormObject& o, const PropRef& p
     }
     break;
   case kKindEgrid: return GridFollowUp(o, r, a, err);
-  case kKindTree:
   case kKindChart: return due | kDueControl;
+  case kKindTree: return due | kDueControl | kDueRepaint;
   case kKindPoly:
     if (named(r, "Coords")) ParseCoords(*TextPlace(o, p), std::get<PolyState>(o.state));
     return due;

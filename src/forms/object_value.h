@@ -20,11 +20,11 @@ enum Due : int {
   kDueNone = 0,
   kDueRepaint = 1 << 0,      // repaint the object
   kDueFocusNext = 1 << 1,    // the object was hidden: if it had the focus, the focus moves on
-  kDueRelayout = 1 << 2,     // the control lays itself out again (MULTILINE, FRAME, SCROLLVIEW)
+  kDueRelayout = 1 << 2,     // the control lays itself out again (MULTILINE, SCROLLVIEW)
   kDueReload = 1 << 3,       // the control reloads (SQL, an IMAGE's SRC, a LUT key)
   kDueMoveExternal = 1 << 4, // a YDO's external control is moved to the object's place
   kDueCaption = 1 << 5,      // a TITLE changed the window caption (page.caption, page.captionLocked)
-  kDueControl = 1 << 6,      // EGRID, TREE, CHART: the control's own code takes the assignment
+  kDueControl = 1 << 6,      // EGRID, TREE, FRAME, CHART: the control's own code takes the assignment
 };
 
 constexpr const char* kNumberValueFormat = "%10.2f"; // #name = number for most types

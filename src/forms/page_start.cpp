@@ -1,10 +1,10 @@
-// After a fresh pass: the initial focus, the page script and Form_Load, the caption, the page
-// extent and the hit-test order, then the painting. Frames lay themselves out with their control
-// family.
+// After a fresh pass: the initial focus, the page script, the frames' layout (frames.h) and
+// Form_Load, the caption, the page extent and the hit-test order, then the painting.
 #include "forms/page_start.h"
 
 #include "forms/events.h"
 #include "forms/focus.h"
+#include "forms/frames.h"
 #include "forms/markup.h"
 #include "forms/page.h"
 #include "forms/properties.h"
@@ -102,11 +102,14 @@ int StartParsedPage(AppContext& c) {
     noteScriptError(c);
     if (rc == script::kRunPageChange) return kParseMovedPage;
     if (stopped(c)) return kParseFailed;
+    LayOutFrames(c);
     if (RunFormEvent(c, script::kFormLoad, "Form_Load") == script::kRunPageChange) return kParseMovedPage;
     if (stopped(c)) return kParseFailed;
   } else if (c.interp.error.number) {
     noteScriptError(c);
     return kParseFailed;
+  } else {
+    LayOutFrames(c);
   }
   setCaption(c);
   finishLayout(pg);

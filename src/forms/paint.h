@@ -71,6 +71,8 @@ bool ObjectShows(const Canvas& cv, int index);
 void PaintObjectAt(const Canvas& cv, int index); // when it shows
 void PaintRuns(const Canvas& cv);        // the free text
 void PaintScrollBar(const Canvas& cv);   // the bars, when the page is taller or wider than the client area
+struct ScrollBar;
+void PaintScrollBarOf(const gfx::Surface& s, const ScrollBar& b); // one bar: arrows, track and thumb
 void PaintErrorScreen(const Canvas& cv); // a page that failed to parse, instead of all of these
 
 // --- The families (one function per class) ---
@@ -86,8 +88,11 @@ void PaintRule(const Canvas& cv, const FormObject& o, const Place& p);   // HR
 void PaintPoly(const Canvas& cv, const FormObject& o, const Place& p);
 void PaintTitle(const Canvas& cv, const FormObject& o, const Place& p);
 void PaintPlain(const Canvas& cv, const FormObject& o, const Place& p);  // classes drawn by later work
-void PaintFrame(const Canvas& cv, const FormObject& o, const Place& p);  // FRAME: its border only
+void PaintFrame(const Canvas& cv, const FormObject& o, const Place& p);  // FRAME: border, tab strip, close box
 void PaintFullList(const Canvas& cv, const FormObject& o, const Place& p); // FULLLIST: its rows
 void PaintGrid(const Canvas& cv, const FormObject& o, const Place& p);     // EGRID: header and cells
+void PaintTree(const Canvas& cv, const FormObject& o, const Place& p);
+void PaintSlider(const Canvas& cv, const FormObject& o, const Place& p);
+void PaintSpin(const Canvas& cv, const FormObject& o, const Place& p);
 
 } // namespace yorv::forms

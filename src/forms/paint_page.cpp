@@ -39,7 +39,7 @@ constexpr PaintRow kPainters[] = {
     {kKindCheck, PaintCheck},          {kKindText, PaintTextField},      {kKindList, PaintPlain},
     {kKindRadio, PaintRadio},          {kKindLink, PaintLink},           {kKindButton, PaintButton},
     {kKindSubmit, PaintButton},        {kKindEgrid, PaintGrid},          {kKindYdo, PaintPlain},
-    {kKindSlider, PaintPlain},         {kKindSpin, PaintPlain},          {kKindTree, PaintPlain},
+    {kKindSlider, PaintSlider},        {kKindSpin, PaintSpin},           {kKindTree, PaintTree},
     {kKindFrame, PaintFrame},          {kKindCombo, PaintPlain},         {kKindFullList, PaintFullList},
     {kKindImage, PaintImage},          {kKindHidden, nullptr},           {kKindYbasic, nullptr},
     {kKindLabel, PaintLabel},          {kKindHr, PaintRule},             {kKindPoly, PaintPoly, kUnbounded},
@@ -142,12 +142,13 @@ void paintArrow(const gfx::Surface& s, int x, int y, bool vertical, bool back) {
   }
 }
 
-// A bar: arrows at both ends, the thumb on the track showing which part of the page is in view.
-void paintBar(const gfx::Surface& s, const ScrollBar& b) {
+} // namespace
+
+void PaintScrollBarOf(const gfx::Surface& s, const ScrollBar& b) {
   if (!b.shown) return;
   // (x, y) of a point `along` the bar
-  auto px = [&](int along) { return b.vertical ? b.at : along; };
-  auto py = [&](int along) { return b.vertical ? along : b.at; };
+  auto px = [&](int along) { return b.vertical ? b.at : b.start + along; };
+  auto py = [&](int along) { return b.vertical ? b.start + along : b.at; };
   const int w = b.vertical ? kScrollBarWidth : b.length, h = b.vertical ? b.length : kScrollBarWidth;
   gfx::Fill(s, px(0), py(0), w, h, grey(s, kTrackGrey), 0);
   paintArrow(s, px(0), py(0), b.vertical, true);
@@ -157,9 +158,11 @@ void paintBar(const gfx::Surface& s, const ScrollBar& b) {
   gfx::Rect(s, px(b.thumbStart), py(b.thumbStart), tw - 1, th - 1, 1, 1, grey(s, kEdgeGrey), grey(s, kThumbGrey));
 }
 
+namespace {
+
 void paintScrollBar(const Canvas& cv) {
-  paintBar(cv.s, VerticalBar(cv.c, cv.s.clipW, cv.s.clipH));
-  paintBar(cv.s, HorizontalBar(cv.c, cv.s.clipW, cv.s.clipH));
+  PaintScrollBarOf(cv.s, VerticalBar(cv.c, cv.s.clipW, cv.s.clipH));
+  PaintScrollBarOf(cv.s, HorizontalBar(cv.c, cv.s.clipW, cv.s.clipH));
 }
 
 } // namespace

@@ -49,11 +49,4 @@ void PaintPlain(const Canvas& cv, const FormObject& o, const Place& p) {
   PaintBoxText(cv, o, p, plainText(cv.c.page, o), l.fg, o.Style);
 }
 
-void PaintFrame(const Canvas& cv, const FormObject& o, const Place& p) {
-  // Border only: a frame's members may come before it in page order and must stay visible.
-  Look l = LookOf(o, p.focused);
-  l.bg = kNoColour;
-  PaintBox(cv.s, o, p, l);
-}
-
 } // namespace yorv::forms

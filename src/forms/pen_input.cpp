@@ -8,13 +8,16 @@
 
 #include "forms/events.h"
 #include "forms/focus_change.h"
+#include "forms/frames.h"
 #include "forms/handlers.h"
 #include "forms/list_input.h"
 #include "forms/page.h"
 #include "forms/paint.h"
 #include "forms/popups.h"
 #include "forms/properties.h"
+#include "forms/range_controls.h"
 #include "forms/scroll_bars.h"
+#include "forms/tree_view.h"
 #include "gfx/fonts.h"
 #include "gfx/text.h"
 #include "host/context.h"
@@ -87,6 +90,7 @@ int hitTest(AppContext& c, int x, int y, bool labels) {
     if (n < 0 || n >= count) continue;
     const FormObject& o = *pg.objects[(size_t)n];
     if (!inside(hitBox(c, o), x, y)) continue;
+    if (o.type == kTypeFrame && TabAt(c, o, x, y) < 0) continue; // a frame is hit on its tabs only
     if ((labels && o.type == kTypeLabel && !o.Hidden) || CanTakeFocus(c, n)) return n;
   }
   return -1;
@@ -135,6 +139,28 @@ bool inCloseBox(const AppContext& c, const FormObject& frame, int x, int y) {
 
 void clearSelection(FormObject& o) { o.StartSel = o.EndSel = o.anchor = -1; }
 
+// The tap of a control that handles it itself (object n, focused, enabled).
+int ownTap(AppContext& c, int n, int x, int y) {
+  switch (c.page.objects[(size_t)n]->type) {
+    case kTypeTree: return TreeTap(c, n, x, y);
+    case kTypeFrame: return FrameTap(c, n, x, y);
+    case kTypeSlider: return SliderTap(c, n, x, y);
+    case kTypeSpin: return SpinTap(c, n, x, y);
+    default: return RowsControlTap(c, n, x, y); // FULLLIST, EGRID
+  }
+}
+
+// The held pen moves what a control's tap took hold of.
+bool heldMoves(AppContext& c, int x, int y) {
+  const ControlDrag& d = c.events.held;
+  if (d.object < 0 || d.epoch != c.events.pageEpoch || d.object >= (int)c.page.objects.size()) return false;
+  switch (c.page.objects[(size_t)d.object]->type) {
+    case kTypeTree: return TreeDrag(c, d.object, x, y);
+    case kTypeSlider: return SliderDrag(c, d.object, x, y);
+    default: return false;
+  }
+}
+
 } // namespace
 
 int OnPenDown(AppContext& c, int x, int y) {
@@ -145,6 +171,7 @@ int OnPenDown(AppContext& c, int x, int y) {
   ev.downTime = platform::TickCount();
   ev.mouseX = x, ev.mouseY = y;
   ScrollBarUp(c);
+  ev.held = ControlDrag{};
   if (PopupTakesInput(c)) return PopupPenDown(c, x, y);
   if (!onScreen(c, x, y) || c.box.shown || InputBlocked(c)) return 0;
   StartInput(c);
@@ -178,7 +205,8 @@ int OnPenDown(AppContext& c, int x, int y) {
       pg.repaint = true;
       return result;
     case kTapOwn:
-      return result | RowsControlTap(c, n, x, y);
+      if (pg.focus != n) return result; // a Focus handler moved the focus on
+      return result | ownTap(c, n, x, y);
     case kTapCaret:
       placeCaretAt(c, *o, x);
       pg.repaint = true;
@@ -195,6 +223,7 @@ int OnPenUp(AppContext& c, int x, int y) {
   PageState& pg = c.page;
   ev.mouseX = x, ev.mouseY = y;
   ScrollBarUp(c);
+  ev.held = ControlDrag{};
   if (PopupTakesInput(c)) return PopupPenUp(c, x, y);
   if (InputBlocked(c)) return 0;
   if (c.box.shown) return kHandled; // the message box takes the tap; the page repaints
@@ -228,7 +257,7 @@ int OnPenMove(AppContext& c, int x, int y) {
   bool stop = false;
   int result = mouseEvent(c, kEvMouseMove, x, y, stop);
   if (stop) return result;
-  if (ScrollBarDrag(c, x, y)) result |= kHandled;
+  if (ScrollBarDrag(c, x, y) || heldMoves(c, x, y)) result |= kHandled;
   return result;
 }
 

@@ -101,6 +101,11 @@ double* NumberProperty(FormObject& o, std::string_view name) {
   return p ? NumberPlace(o, p) : nullptr;
 }
 
+const double* NumberProperty(const FormObject& o, std::string_view name) {
+  PropRef p = FindProperty(o.kind, name, kPropNumber);
+  return p ? NumberPlace(o, p) : nullptr;
+}
+
 std::string* TextProperty(FormObject& o, std::string_view name) {
   PropRef p = FindProperty(o.kind, name, kPropText);
   return p ? TextPlace(o, p) : nullptr;

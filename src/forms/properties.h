@@ -62,6 +62,7 @@ const std::string* TextPlace(const FormObject& o, const PropRef& p);
 int32_t* IntProperty(FormObject& o, std::string_view name);
 const int32_t* IntProperty(const FormObject& o, std::string_view name);
 double* NumberProperty(FormObject& o, std::string_view name);
+const double* NumberProperty(const FormObject& o, std::string_view name);
 std::string* TextProperty(FormObject& o, std::string_view name);
 const std::string* TextProperty(const FormObject& o, std::string_view name);
 

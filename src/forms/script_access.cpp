@@ -7,10 +7,12 @@
 #include "forms/events.h"
 #include "forms/focus.h"
 #include "forms/focus_change.h"
+#include "forms/frames.h"
 #include "forms/image_control.h"
 #include "forms/name_index.h"
 #include "forms/object_methods.h"
 #include "forms/object_value.h"
+#include "forms/tree_view.h"
 #include "host/context.h"
 #include "script/errors.h"
 #include "script/form_refs.h"
@@ -87,6 +89,15 @@ int readIndexed(AppContext& c, const FormRef& ref, bool text, Value& out) {
   return ReadIndexed(c, *o, ref.member, text, true, out);
 }
 
+// The follow-up a control's own code takes (kDueControl).
+int controlAssigned(AppContext& c, FormObject& o, const PropRef& p, const Assigned& a, int due, FormError& err) {
+  switch (o.type) {
+    case kTypeFrame: return FrameAssigned(c, o, p.row->name, a.before, err);
+    case kTypeTree: return TreeAssigned(c, o, p.row->name, a, err);
+    default: return due & ~kDueControl;
+  }
+}
+
 // #name.member = value: the setter, then the type's follow-up when it asks for one.
 int writeMember(AppContext& c, FormObject& o, const FormRef& ref, const Value& v) {
   bool isText = v.type == script::kTypeString;
@@ -106,6 +117,7 @@ int writeMember(AppContext& c, FormObject& o, const FormRef& ref, const Value& v
   if (rc == kPropNotFound) err = {kErrPropertyNotFound, std::string(ref.member)};
   int due = kDueNone;
   if (rc == kPropStoredRepaint || rc == kPropSpecialDue) due = FollowUp(c, c.page, o, p, a, err);
+  if (due != kPropFailed && (due & kDueControl)) due = controlAssigned(c, o, p, a, due, err);
   if (rc == kPropFailed || rc == kPropNotFound || due == kPropFailed) {
     RaiseFormError(c, err);
     return 0;

@@ -17,22 +17,6 @@ namespace {
 bool wantsVertical(const AppContext& c, int clientH) { return c.page.extentH > clientH; }
 bool wantsHorizontal(const AppContext& c, int clientW) { return PageWidth(c) > clientW; }
 
-// A bar of `length` pixels showing `client` of `extent`, scrolled to `pos`.
-ScrollBar bar(bool vertical, int at, int length, int64_t client, int64_t extent, int64_t pos) {
-  ScrollBar b;
-  b.shown = true;
-  b.vertical = vertical;
-  b.at = at;
-  b.length = length;
-  b.trackStart = kScrollBarWidth;
-  b.trackLen = std::max(0, length - 2 * kScrollBarWidth);
-  b.range = extent - client;
-  if (b.trackLen <= kMinThumb) return b;
-  b.thumbLen = (int)std::clamp<int64_t>(b.trackLen * client / extent, kMinThumb, b.trackLen);
-  b.thumbStart = b.trackStart + (int)((b.trackLen - b.thumbLen) * std::clamp<int64_t>(pos, 0, b.range) / b.range);
-  return b;
-}
-
 bool scrollBy(AppContext& c, const ScrollBar& b, int64_t d) {
   return b.vertical ? ScrollPageBy(c, d) : ScrollPageSideways(c, d);
 }
@@ -70,16 +54,36 @@ void ClientSize(AppContext& c, int& w, int& h) {
 
 int32_t PageWidth(const AppContext& c) { return c.events.scrollWidth > 0 ? c.events.scrollWidth : c.page.extentW; }
 
+ScrollBar MakeScrollBar(bool vertical, int at, int start, int length, int64_t client, int64_t extent, int64_t pos) {
+  ScrollBar b;
+  b.shown = true;
+  b.vertical = vertical;
+  b.at = at;
+  b.start = start;
+  b.length = length;
+  b.trackStart = kScrollBarWidth;
+  b.trackLen = std::max(0, length - 2 * kScrollBarWidth);
+  b.range = std::max<int64_t>(extent - client, 0);
+  if (b.trackLen <= kMinThumb) return b;
+  if (b.range == 0) {
+    b.thumbStart = b.trackStart, b.thumbLen = b.trackLen;
+    return b;
+  }
+  b.thumbLen = (int)std::clamp<int64_t>(b.trackLen * client / extent, kMinThumb, b.trackLen);
+  b.thumbStart = b.trackStart + (int)((b.trackLen - b.thumbLen) * std::clamp<int64_t>(pos, 0, b.range) / b.range);
+  return b;
+}
+
 ScrollBar VerticalBar(const AppContext& c, int clientW, int clientH) {
   if (!c.events.scrollBars || !wantsVertical(c, clientH) || clientW < kScrollBarWidth || clientH <= 0) return {};
   const int length = clientH - (wantsHorizontal(c, clientW) ? kScrollBarWidth : 0);
-  return bar(true, clientW - kScrollBarWidth, std::max(length, 0), clientH, c.page.extentH, c.draw.scrollY);
+  return MakeScrollBar(true, clientW - kScrollBarWidth, 0, std::max(length, 0), clientH, c.page.extentH, c.draw.scrollY);
 }
 
 ScrollBar HorizontalBar(const AppContext& c, int clientW, int clientH) {
   if (!c.events.scrollBars || !wantsHorizontal(c, clientW) || clientH < kScrollBarWidth || clientW <= 0) return {};
   const int length = clientW - (wantsVertical(c, clientH) ? kScrollBarWidth : 0);
-  return bar(false, clientH - kScrollBarWidth, std::max(length, 0), clientW, PageWidth(c), c.draw.scrollX);
+  return MakeScrollBar(false, clientH - kScrollBarWidth, 0, std::max(length, 0), clientW, PageWidth(c), c.draw.scrollX);
 }
 
 int ScrollLine(const AppContext& c) { return gfx::LineHeight(c, c.fonts.selected) + c.page.lineGap; }

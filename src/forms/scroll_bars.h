@@ -21,12 +21,16 @@ struct ScrollBar {
   bool shown = false;
   bool vertical = true;
   int at = 0;                     // left edge of the vertical bar, top edge of the horizontal one
-  int length = 0;                 // along the bar, arrows included
+  int start = 0;                  // where the bar begins along its direction (0 for the page's)
+  int length = 0;                 // along the bar, arrows included; positions below count from start
   int trackStart = 0, trackLen = 0;
   int thumbStart = 0, thumbLen = 0; // thumbLen 0: no room for a thumb
   int64_t range = 0;              // largest scroll position
 };
 ScrollBar VerticalBar(const AppContext& c, int clientW, int clientH);
+// A bar of `length` pixels from `start` showing `client` of `extent` pixels, scrolled to pos;
+// when everything shows (extent <= client) the thumb fills the track and range is 0.
+ScrollBar MakeScrollBar(bool vertical, int at, int start, int length, int64_t client, int64_t extent, int64_t pos);
 ScrollBar HorizontalBar(const AppContext& c, int clientW, int clientH);
 
 // The client area the page is painted into (the page surface's clip).

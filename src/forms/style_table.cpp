@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "forms/message_box.h"
@@ -78,6 +79,10 @@ constexpr EntryColour kEntryColours[] = {
     {kStyleBoxButtonBackground, 221, 221, 221}, {kStyleGridHeaderBackground, 221, 221, 221},
 };
 
+// A TREE's own defaults: scroll bar, rows of 20, image column 2, lines black, the current row
+// cyan in a blue border, no text background, border or gradients, lines and plus boxes shown.
+constexpr int16_t kTreeDefaults[kTreeStyleEntries] = {1, 20, 0, 2, 0, 2047, 31, -1, 0, -1, -1, 0, -1, 0, 1, 1};
+
 const ClassRow* findClass(std::string_view name) {
   for (const ClassRow& row : kClasses)
     for (const char* n : row.names)
@@ -133,6 +138,7 @@ void ResetStyles(AppContext& c) {
     }
   }
   for (const EntryColour& e : kEntryColours) st.table[(size_t)e.entry] = (int16_t)gfx::PackRgb(p, e.r, e.g, e.b);
+  std::copy(std::begin(kTreeDefaults), std::end(kTreeDefaults), st.table.begin() + kStyleTreeFirst);
   st.ready = true;
 }
 

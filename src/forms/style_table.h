@@ -14,6 +14,7 @@ namespace yorv::forms {
 
 constexpr int kStyleEntries = 526;  // entries 0..525
 constexpr int kNoEntry = -1;        // a class field without an entry ("none")
+constexpr int kTreeStyleEntries = 16;
 
 // Entries the page and the controls read besides the class entries.
 enum StyleEntry : int {
@@ -26,6 +27,8 @@ enum StyleEntry : int {
   kStyleKeyFrameOuter = 189, // a pressed key of a keyboard without a pressed picture
   kStyleKeyFrameInner = 190,
   kStyleImageTransparent = 488,
+  kStyleTreeFirst = 489, // 489..504: a TREE's first sixteen own fields, ShowScroll to ShowPlus in
+                         // its property table's order; -1 in a colour entry means none
   kStylePopRowHeight = 516,
   kStyleGridHeaderInk = 117,        // EGRID HdrCol
   kStyleGridHeaderBackground = 118, // EGRID HdrBG

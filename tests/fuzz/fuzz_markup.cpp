@@ -1,7 +1,9 @@
 // Any bytes as page markup: a fresh pass (which starts the page's scripts), then the same bytes
-// appended; the page is painted, and the error screen, values and properties of whatever objects
-// were made are read back. Lists, grids and look-ups run their SQL on an in-memory database that
-// holds one small table and cannot attach files; a grid's cells are written and read back.
+// appended; the page is painted, taps, drags and keys go to whatever controls were made (trees,
+// tab strips, sliders, spins, modal frames' close boxes), and the error screen, values and
+// properties of the objects are read back. Lists, grids and look-ups run their SQL on an in-memory
+// database that holds one small table and cannot attach files; a grid's cells are written and read
+// back.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,6 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   forms::ParsePage(*c, text, "!fuzz.frm", false);
   forms::ParsePage(*c, text, "!fuzz.frm", true);
   forms::TagErrorScreen(*c);
+  forms::PaintPage(*c);
+  for (int y = 5; y < 268; y += 37)
+    for (int x = 5; x < 240; x += 41) {
+      forms::OnPenDown(*c, x, y);
+      forms::OnPenMove(*c, x + 17, y + 9);
+      forms::OnPenUp(*c, x + 17, y + 9);
+    }
+  for (int key : {24, 21, 23, 20, 22, 16, 17, 13, 15}) forms::OnKey(*c, key);
   forms::PaintPage(*c);
   forms::FormError err;
   std::string out;

@@ -1,12 +1,16 @@
-// A page test: a script context over a bundle with a surface, where a test shows a page of its
-// own markup and script and reaches its objects by name.
+// A page test: a script context over a bundle with a 240 x 268 surface, where a test shows a page
+// of its own markup and script, reaches its objects by name, runs its subs, taps it and reads the
+// frame buffer's pixels.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "bundle/bundle_file.h"
+#include "forms/events.h"
+#include "forms/handlers.h"
 #include "forms/name_index.h"
 #include "forms/page_load.h"
 #include "gfx/surface.h"
@@ -50,9 +54,38 @@ class PageTest : public BundleScriptTest {
   std::string call(const std::string& routine) {
     output().clear();
     EXPECT_EQ(script::RunRoutineCall(*c, routine), 1) << routine;
+    return take();
+  }
+  // Runs a sub of the page's script as an event handler would; its result bits.
+  int runHandler(std::string_view sub) {
+    int index = script::FindRoutine(c->interp, sub);
+    EXPECT_GE(index, 0) << sub;
+    return forms::RunHandlerRoutine(*c, index);
+  }
+  int number(std::string_view name) {
+    for (size_t i = 0; i < c->page.objects.size(); ++i)
+      if (forms::SameName(c->page.objects[i]->Name, name)) return (int)i;
+    ADD_FAILURE() << "no object " << name;
+    return -1;
+  }
+  std::string focused() {
+    int f = c->page.focus;
+    return f >= 0 && f < (int)c->page.objects.size() ? c->page.objects[(size_t)f]->Name : "";
+  }
+  // What the handlers printed since the last take.
+  std::string take() {
     std::string s = output();
     output().clear();
     return s;
+  }
+  int tap(int x, int y) { return forms::OnPenDown(*c, x, y) | forms::OnPenUp(*c, x, y); }
+  void paint() { forms::PaintPage(*c); }
+  uint16_t at(int x, int y) const { return c->display.frame[(size_t)y * kW + x]; }
+  int count(int x, int y, int w, int h, uint16_t colour) const {
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i) n += at(i, j) == colour;
+    return n;
   }
 };
 

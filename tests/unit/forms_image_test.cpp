@@ -18,12 +18,12 @@
 #include "script/encode.h"
 #include "script/callbacks.h"
 #include "script/interp.h"
+#include "forms_page_fixture.h"
 #include "test_support.h"
 
 namespace yorv::forms {
 namespace {
 
-constexpr int kW = 240, kH = 268;
 constexpr uint16_t kWhite = 0xFFFF, kRed = 0xF800, kBlue = 0x001F, kGreen = 0x07E0;
 
 std::string fixture(const std::string& name) {
@@ -32,39 +32,19 @@ std::string fixture(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class ImageControl : public test::BundleScriptTest {
+class ImageControl : public test::PageTest {
  protected:
   void SetUp() override {
-    BundleScriptTest::SetUp();
-    c->display.width = kW;
-    c->display.height = kH;
-    ASSERT_TRUE(gfx::CreateSurface(*c, kW, kH));
-    c->interp.authenticated = true;
+    PageTest::SetUp();
     put("colours.png", fixture("rgba.png")); // 5 x 3, last column clear
     put("blocks.jpg", fixture("blocks.jpg")); // 16 x 16: red, blue / green, white
   }
-  void TearDown() override {
-    ReleasePage(*c);
-    BundleScriptTest::TearDown();
-  }
-  void put(const std::string& name, const std::string& data) {
-    ASSERT_EQ(bundle::BundleWriteWhole(c->bundle, name, data, 0), 1) << name;
-  }
+  // Shows the page, painted.
   void show(const std::string& markup, const std::string& script = "") {
-    put("p.frm", markup);
-    if (!script.empty()) {
-      std::string coded;
-      script::EncodeFailure why;
-      ASSERT_EQ(script::EncodeScript(c->interp, script, {}, coded, why), 1) << why.line;
-      put("p.bas", coded);
-    }
-    ASSERT_EQ(LoadPage(*c, "!p.frm"), 1);
-    PaintPage(*c);
-    output().clear();
+    PageTest::show(markup, script);
+    paint();
   }
-  FormObject& obj(std::string_view name) { return *FindObject(c->page.names, c->page.objects, name, 0); }
   const ImagePicture& state(std::string_view name) { return *PictureOf(obj(name)); }
-  uint16_t at(int x, int y) const { return c->display.frame[(size_t)y * kW + x]; }
 };
 
 TEST_F(ImageControl, PicturesFromTheBundleAndTheDevice) {

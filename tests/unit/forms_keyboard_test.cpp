@@ -14,6 +14,7 @@
 #include "gfx/surface.h"
 #include "host/input.h"
 #include "journal/journal.h"
+#include "forms_page_fixture.h"
 #include "test_support.h"
 
 namespace yorv::forms {
@@ -67,7 +68,6 @@ TEST(KeyMap, CodesStopAtTheLimitAndAtZero) {
             std::vector<int>{'x'});
 }
 
-constexpr int kW = 240, kH = 268;
 constexpr int kKbW = 120, kKbH = 40;
 
 // A picture in the runtime's bitmap format, one colour.
@@ -77,14 +77,10 @@ std::string picture(int w, int h, uint16_t colour) {
   return b;
 }
 
-class SoftKeyboard : public test::BundleScriptTest {
+class SoftKeyboard : public test::PageTest {
  protected:
   void SetUp() override {
-    BundleScriptTest::SetUp();
-    c->display.width = kW;
-    c->display.height = kH;
-    ASSERT_TRUE(gfx::CreateSurface(*c, kW, kH));
-    c->interp.authenticated = true;
+    PageTest::SetUp();
     // Letters: "ab" on the left half, a key to the digits on the right; digits: "1".
     put("KB_MAIN.xml", R"(<kb keycount="2"><k x="0" y="0" w="60" h="40" c="a" c="b">)"
                        R"(<k x="60" y="0" w="60" h="40" a="0" i="KB_NUM">)");
@@ -93,22 +89,14 @@ class SoftKeyboard : public test::BundleScriptTest {
     put("KB_NUM.xml", R"(<kb keycount="1"><k x="0" y="0" w="120" h="40" c="1">)");
     put("KB_NUM.bin", picture(kKbW, kKbH + 10, 0x3333));
   }
-  void TearDown() override {
-    ReleasePage(*c);
-    BundleScriptTest::TearDown();
-  }
-  void put(const std::string& name, const std::string& text) {
-    ASSERT_EQ(bundle::BundleWriteWhole(c->bundle, name, text, 0), 1) << name;
-  }
+  // Shows a page with one text field "t" and the script, if any.
   void show(const std::string& script) {
-    put("p.frm", std::string(R"(<TEXT NAME="t" W="100"/>)") + (script.empty() ? "" : R"(<YBASIC NAME="ybasic" SCRIPT="!p.bas">)"));
-    if (!script.empty()) test::PutCodedScript(*c, "p.bas", script);
-    ASSERT_EQ(LoadPage(*c, "!p.frm"), 1);
-    output().clear();
+    const char* tag = script.empty() ? "" : R"(<YBASIC NAME="ybasic" SCRIPT="!p.bas">)";
+    PageTest::show(std::string(R"(<TEXT NAME="t" W="100"/>)") + tag, script);
   }
-  std::string field() { return FindObject(c->page.names, c->page.objects, "t", 0)->value; }
-  uint16_t pixel(int x, int y) { return c->display.frame[(size_t)y * kW + (size_t)x]; }
-  void tap(int x, int y) {
+  std::string field() { return obj("t").value; }
+  // Taps as the window delivers them, which is where the keyboard takes its taps.
+  void tapScreen(int x, int y) {
     DeliverPen(*c, PenKind::kDown, x, y);
     DeliverPen(*c, PenKind::kUp, x, y);
   }
@@ -125,9 +113,9 @@ TEST_F(SoftKeyboard, EveryPageLoadsTheMainKeyboardAndTheScriptShowsAndHidesIt) {
   EXPECT_EQ(run("print loadkeyboard(\"KB_NUM\")"), "0\n") << "a shown keyboard stays";
   EXPECT_EQ(c->keyboard.name, "KB_MAIN");
   PaintPage(*c);
-  EXPECT_EQ(pixel(kLeft, kTop), 0x1111);
-  EXPECT_EQ(pixel(kLeft + kKbW - 1, kH - 1), 0x1111);
-  EXPECT_NE(pixel(kLeft - 1, kTop), 0x1111);
+  EXPECT_EQ(at(kLeft, kTop), 0x1111);
+  EXPECT_EQ(at(kLeft + kKbW - 1, kH - 1), 0x1111);
+  EXPECT_NE(at(kLeft - 1, kTop), 0x1111);
   EXPECT_EQ(run("print hidekeyboard()\nprint hidekeyboard()\nprint keyboardstate()"), "1\n0\n0\n");
   EXPECT_EQ(c->draw.clipHeight, kH);
 }
@@ -148,12 +136,12 @@ TEST_F(SoftKeyboard, AKeyTypesItsCodesAsKeysWithFlagZero) {
   journal::JournalState& j = c->journal;
   journal::StartRecording(*c);
   DeliverPen(*c, PenKind::kDown, kLeft + 10, kTop + 10);
-  EXPECT_EQ(pixel(kLeft + 10, kTop + 10), 0x2222) << "the key under the pen shows pressed";
-  EXPECT_EQ(pixel(kLeft + 70, kTop + 10), 0x1111);
+  EXPECT_EQ(at(kLeft + 10, kTop + 10), 0x2222) << "the key under the pen shows pressed";
+  EXPECT_EQ(at(kLeft + 70, kTop + 10), 0x1111);
   DeliverPen(*c, PenKind::kUp, kLeft + 12, kTop + 12);
   EXPECT_EQ(output(), "97\n0\n98\n0\n");
   EXPECT_EQ(field(), "ab");
-  EXPECT_EQ(pixel(kLeft + 10, kTop + 10), 0x1111) << "back at rest";
+  EXPECT_EQ(at(kLeft + 10, kTop + 10), 0x1111) << "back at rest";
   ASSERT_EQ(j.events.size(), 2u) << "the keys are recorded, not the taps";
   EXPECT_EQ(j.events[0].type, journal::EventType::kKey);
   EXPECT_EQ(j.events[1].first, 'b');
@@ -166,11 +154,11 @@ TEST_F(SoftKeyboard, ASwitchKeyShowsTheNextKeyboardAtOnce) {
   show("");
   ASSERT_EQ(ShowKeyboard(*c), 1);
   ASSERT_EQ(run("setfocus(\"t\")"), "");
-  tap(kLeft + 70, kTop + 10);
+  tapScreen(kLeft + 70, kTop + 10);
   EXPECT_EQ(c->keyboard.name, "KB_NUM");
   EXPECT_TRUE(c->keyboard.shown);
   EXPECT_EQ(c->draw.clipHeight, kH - kKbH - 10);
-  tap(kLeft + 70, kH - 20);
+  tapScreen(kLeft + 70, kH - 20);
   EXPECT_EQ(field(), "1");
   EXPECT_EQ(run("print hidekeyboard()"), "1\n");
   EXPECT_EQ(c->draw.clipHeight, kH) << "the page's own height comes back, not the first keyboard's";
@@ -182,8 +170,8 @@ TEST_F(SoftKeyboard, WithoutAPressedPictureTheKeyIsFramed) {
   put("KB_P.bin", picture(kKbW, kKbH, 0x1111));
   ASSERT_EQ(run("print loadkeyboard(\"KB_P\")\nprint showkeyboard()"), "1\n1\n");
   DeliverPen(*c, PenKind::kDown, kLeft + 15, kTop + 15);
-  EXPECT_NE(pixel(kLeft + 10, kTop + 10), 0x1111);
-  EXPECT_EQ(pixel(kLeft + 15, kTop + 15), 0x1111);
+  EXPECT_NE(at(kLeft + 10, kTop + 10), 0x1111);
+  EXPECT_EQ(at(kLeft + 15, kTop + 15), 0x1111);
 }
 
 TEST_F(SoftKeyboard, TheHotKeyTogglesTheKeyboardUnlessHotKeysAreOff) {

@@ -22,57 +22,14 @@
 #include "gfx/surface.h"
 #include "host/window.h"
 #include "script/callbacks.h"
+#include "forms_page_fixture.h"
 #include "test_support.h"
 
 namespace yorv::forms {
 namespace {
 
-constexpr int kW = 240, kH = 268;
-
-class Popups : public test::BundleScriptTest {
+class Popups : public test::PageTest {
  protected:
-  void SetUp() override {
-    BundleScriptTest::SetUp();
-    c->display.width = kW;
-    c->display.height = kH;
-    ASSERT_TRUE(gfx::CreateSurface(*c, kW, kH));
-    c->interp.authenticated = true;
-    c->popup.loop = nullptr;
-  }
-  void TearDown() override {
-    ReleasePage(*c);
-    BundleScriptTest::TearDown();
-  }
-  void put(const std::string& name, const std::string& text) {
-    ASSERT_EQ(bundle::BundleWriteWhole(c->bundle, name, text, 0), 1) << name;
-  }
-  // Shows page "p" with its script; what its start printed is forgotten.
-  void show(const std::string& markup, const std::string& script) {
-    put("p.frm", markup);
-    if (!script.empty()) test::PutCodedScript(*c, "p.bas", script);
-    ASSERT_EQ(LoadPage(*c, "!p.frm"), 1);
-    output().clear();
-  }
-  FormObject& obj(std::string_view name) {
-    FormObject* o = FindObject(c->page.names, c->page.objects, name, 0);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
-  std::string focused() {
-    int f = c->page.focus;
-    return f >= 0 && f < (int)c->page.objects.size() ? c->page.objects[(size_t)f]->Name : "";
-  }
-  // Runs a routine of the page's script ("Name(args)").
-  std::string call(const std::string& routine) {
-    output().clear();
-    EXPECT_EQ(script::RunRoutineCall(*c, routine), 1) << routine;
-    return take();
-  }
-  std::string take() {
-    std::string s = output();
-    output().clear();
-    return s;
-  }
   void keys(std::string_view typed) {
     for (char ch : typed) OnKey(*c, (unsigned char)ch);
   }

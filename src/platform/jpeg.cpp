@@ -1,5 +1,6 @@
-// DecodeJpeg and EncodeJpeg over libjpeg-turbo. Decoding asks the library for RGB565 output, so
-// no RGB row is made and packed again: this is the fast path of photos on the page. The library
+// DecodeJpeg and EncodeJpeg over libjpeg-turbo. Decoding asks the library for 8-bit RGB rows and
+// packs them to RGB565 here: the library's own RGB565 output has no SIMD colour conversion and
+// costs two thirds more instructions than RGB rows plus our packing (bench/image). The library
 // reports errors by longjmp back into the frame that called it; nothing there that owns memory is
 // created after the setjmp, and the library's state is destroyed on both ways out.
 // jpeglib.h uses size_t and FILE without including their headers.
@@ -52,8 +53,9 @@ void initErrors(ErrorJump& e) {
 }
 
 // The body of DecodeJpeg once the error jump is armed; returns false for a size beyond the limit.
+// row is the caller's (it must outlive a jump out of here).
 bool decodeArmed(jpeg_decompress_struct& d, std::span<const uint8_t> bytes, size_t maxPixels, DecodedPixels& out,
-                 std::string& error) {
+                 std::vector<uint8_t>& row, std::string& error) {
   jpeg_mem_src(&d, bytes.data(), (unsigned long)bytes.size());
   jpeg_read_header(&d, TRUE);
   const size_t w = d.image_width, h = d.image_height;
@@ -61,16 +63,19 @@ bool decodeArmed(jpeg_decompress_struct& d, std::span<const uint8_t> bytes, size
     error = "JPEG too large: " + std::to_string(w) + " x " + std::to_string(h);
     return false;
   }
-  d.out_color_space = JCS_RGB565;
-  d.dither_mode = JDITHER_NONE;
+  d.out_color_space = JCS_EXT_RGB;
   jpeg_start_decompress(&d);
   out.width = (int)w;
   out.height = (int)h;
   out.opacity.clear();
   out.rgb565.resize(w * h);
+  row.resize(w * 3);
   while (d.output_scanline < d.output_height) {
-    JSAMPROW row = reinterpret_cast<JSAMPROW>(&out.rgb565[(size_t)d.output_scanline * w]);
-    jpeg_read_scanlines(&d, &row, 1);
+    uint16_t* dst = &out.rgb565[(size_t)d.output_scanline * w];
+    JSAMPROW r = row.data();
+    jpeg_read_scanlines(&d, &r, 1);
+    const uint8_t* q = row.data();
+    for (size_t x = 0; x < w; ++x, q += 3) dst[x] = (uint16_t)((q[0] >> 3) << 11 | (q[1] >> 2) << 5 | q[2] >> 3);
   }
   jpeg_finish_decompress(&d);
   return true;
@@ -84,6 +89,7 @@ bool IsJpeg(std::span<const uint8_t> bytes) {
 
 bool DecodeJpeg(std::span<const uint8_t> bytes, size_t maxPixels, DecodedPixels& out, std::string& error) {
   jpeg_decompress_struct d{};
+  std::vector<uint8_t> row;
   ErrorJump e;
   jpeg_progress_mgr progress{};
   progress.progress_monitor = limitScans;
@@ -98,7 +104,7 @@ bool DecodeJpeg(std::span<const uint8_t> bytes, size_t maxPixels, DecodedPixels&
   jpeg_create_decompress(&d);
   d.mem->max_memory_to_use = kMaxLibraryMemory;
   d.progress = &progress;
-  bool ok = decodeArmed(d, bytes, maxPixels, out, error);
+  bool ok = decodeArmed(d, bytes, maxPixels, out, row, error);
   jpeg_destroy_decompress(&d);
   return ok;
 }

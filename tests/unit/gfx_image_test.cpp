@@ -9,10 +9,12 @@
 #include <iterator>
 
 #include "gfx/bmp.h"
+#include "gfx/icons.h"
 #include "gfx/image.h"
 #include "gfx/image_element.h"
 #include "gfx_test_surface.h"
 #include "script/state.h"
+#include "test_support.h"
 
 namespace yorv::gfx {
 namespace {
@@ -251,6 +253,24 @@ TEST(ImageDraw, ElementsOfAStringArray) {
   SetElementValue(e, 0, 60000);
   EXPECT_FALSE(DrawElement(ts.s, arr, 1, 0, 0));
   EXPECT_TRUE(ts.guardsIntact());
+}
+
+using EncodedIcon = yorv::test::ContextTest;
+
+TEST_F(EncodedIcon, DecodesToTheHeadersSize) {
+  const Bytes png = fixture("rgba.png");
+  auto iconFile = [&](uint8_t width) {
+    Bytes b = {width, 0, 3, 0, 0x00, 0x01}; // flags bit 8: an encoded picture follows
+    b.insert(b.end(), png.begin(), png.end());
+    return b;
+  };
+  ASSERT_EQ(LoadIconBytes(*c, iconFile(5), 3, 9), 1);
+  const Icon* icon = IconFor(*c, 3, 9, 16);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->pixels[0], R);
+  EXPECT_EQ(icon->pixels[3], W & 0xFFFE); // white kept apart from the transparent value
+  EXPECT_EQ(icon->pixels[4], kIconTransparent);
+  EXPECT_EQ(LoadIconBytes(*c, iconFile(4), 3, 14), 0); // the picture is not 4 x 3
 }
 
 } // namespace

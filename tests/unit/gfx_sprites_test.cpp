@@ -189,5 +189,44 @@ TEST_F(Sprites, ImageFilesFromTheDevice) {
   EXPECT_EQ(ElementValue(array("g$").elems->strings[1], kElementHeader), kRed);
 }
 
+// A 3 x 2 element (red green blue / blue blue blue) transformed, drawn and animated.
+constexpr const char* kSource = "dims a$(3)\n"
+                                "setpixel(0, 0, 0xF800)\nsetpixel(1, 0, 0x07E0)\nsetpixel(2, 0, 0x001F)\n"
+                                "fillrect(0, 1, 3, 1, 0x001F)\n"
+                                "r = getscreen(a$, 0, 0, 1, 3, 2)\ncls\n";
+
+TEST_F(Sprites, TransformsAndExtendedDrawing) {
+  struct Case {
+    const char* line;
+    int x, y;       // a pixel to look at
+    int want;       // its colour; kGrey: any grey but white
+  };
+  constexpr int kGrey = -1;
+  const Case cases[] = {
+      {"r = transimage(a$, 1)\nputimage(a$, 0, 0, 5, 0)\n", 0, 0, kBlue},            // mirrored
+      {"r = transimage(a$, 2)\nputimage(a$, 0, 0, 5, 0)\n", 0, 1, kRed},             // upside down
+      {"r = transimage(a$, 3)\nputimage(a$, 0, 0, 5, 0)\n", 1, 0, kRed},             // turned right: 2 x 3
+      {"r = transimage(a$, 6)\nputimage(a$, 0, 0, 5, 0)\n", 0, 0, (uint16_t)~kRed},  // negative
+      {"r = transimage(a$, 8, -1, a$, 0, 6, 4, 2)\nputimage(a$, 0, 0, 5, 0, 2)\n", 5, 3, kBlue}, // scaled into 2
+      {"putimage2(a$, 0, 0, 5, 0, 1, 0, 0, 1)\n", 2, 0, kRed},                        // drawn mirrored
+      {"putimage2(a$, 0, 0, 5, 0, 1, 0, 0, 0, 1)\n", 1, 0, kRed},                     // drawn turned
+      {"putimage2(a$, 0, 0, 5, 0, 1, 0, 0, 0, 0, 0, 0, 6, 4)\n", 1, 1, kRed},          // drawn at 6 x 4
+      {"putimage2(a$, 0, 0, 5, 0, 1, 0, 0xF800)\n", 0, 0, kWhite},                    // red is clear
+      {"putimage2(a$, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0)\n", 0, 0, kGreen},              // from its second column
+      {"r = copyimage(a$, a$, 1, 2)\nr = transimage(a$, 5, 2)\nr = animimage(a$, 0, 0, 1, 2, 0, 2, 0, 1, 0, 4, 0)\n",
+       4, 1, kGrey},                                                                     // ends on the grey copy, 4 right
+  };
+  for (const Case& k : cases) {
+    ASSERT_EQ(run(std::string(kSource) + k.line), 0) << k.line;
+    if (k.want == kGrey) {
+      uint16_t p = at(k.x, k.y);
+      EXPECT_EQ(p >> 11, p & 31) << k.line; // grey: as much red as blue
+      EXPECT_NE(p, kWhite) << k.line;
+    } else {
+      EXPECT_EQ(at(k.x, k.y), k.want) << k.line;
+    }
+  }
+}
+
 } // namespace
 } // namespace yorv::gfx

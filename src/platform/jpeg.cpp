@@ -1,6 +1,6 @@
-// DecodeJpeg and EncodeJpeg over libjpeg-turbo. Decoding asks the library for 8-bit RGB rows and
-// packs them to RGB565 here: the library's own RGB565 output has no SIMD colour conversion and
-// costs two thirds more instructions than RGB rows plus our packing (bench/image). The library
+// DecodeJpeg and EncodeJpeg over libjpeg-turbo. Decoding asks the library for RGBX rows and packs
+// them to RGB565 here: the library's own RGB565 output has no SIMD colour conversion and costs
+// about 40 % more instructions than RGBX rows plus our packing (bench/image). The library
 // reports errors by longjmp back into the frame that called it; nothing there that owns memory is
 // created after the setjmp, and the library's state is destroyed on both ways out.
 // jpeglib.h uses size_t and FILE without including their headers.
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/image_codec.h"
 
@@ -52,6 +53,16 @@ void initErrors(ErrorJump& e) {
   e.message[0] = 0;
 }
 
+// One RGBX pixel is R | G << 8 | B << 16 read little-endian; the shifts move the top 5, 6 and 5
+// bits of the three into place. The pointers do not alias, which lets the compiler vectorise.
+void packRow(const uint8_t* __restrict rgbx, uint16_t* __restrict out, size_t w) {
+  for (size_t x = 0; x < w; ++x) {
+    uint32_t v;
+    std::memcpy(&v, rgbx + 4 * x, 4);
+    out[x] = (uint16_t)((v << 8 & 0xF800) | (v >> 5 & 0x07E0) | (v >> 19 & 0x001F));
+  }
+}
+
 // The body of DecodeJpeg once the error jump is armed; returns false for a size beyond the limit.
 // row is the caller's (it must outlive a jump out of here).
 bool decodeArmed(jpeg_decompress_struct& d, std::span<const uint8_t> bytes, size_t maxPixels, DecodedPixels& out,
@@ -63,19 +74,18 @@ bool decodeArmed(jpeg_decompress_struct& d, std::span<const uint8_t> bytes, size
     error = "JPEG too large: " + std::to_string(w) + " x " + std::to_string(h);
     return false;
   }
-  d.out_color_space = JCS_EXT_RGB;
+  d.out_color_space = JCS_EXT_RGBX;
   jpeg_start_decompress(&d);
   out.width = (int)w;
   out.height = (int)h;
   out.opacity.clear();
   out.rgb565.resize(w * h);
-  row.resize(w * 3);
+  row.resize(w * 4);
   while (d.output_scanline < d.output_height) {
     uint16_t* dst = &out.rgb565[(size_t)d.output_scanline * w];
     JSAMPROW r = row.data();
     jpeg_read_scanlines(&d, &r, 1);
-    const uint8_t* q = row.data();
-    for (size_t x = 0; x < w; ++x, q += 3) dst[x] = (uint16_t)((q[0] >> 3) << 11 | (q[1] >> 2) << 5 | q[2] >> 3);
+    packRow(row.data(), dst, w);
   }
   jpeg_finish_decompress(&d);
   return true;

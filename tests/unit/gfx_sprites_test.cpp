@@ -228,5 +228,29 @@ TEST_F(Sprites, TransformsAndExtendedDrawing) {
   }
 }
 
+TEST_F(Sprites, HostileArgumentsDrawNothingOutside) {
+  const std::string setup = std::string(kSource) + "dim m(2, 2) = (1, 1, 1, 1)\n";
+  const char* kLines[] = {
+      "putimage(a$, 2147483647, -2147483648, 2, 1)",
+      "putimage2(a$, -2147483648, 5, 5, 1, 1, 300, 0, 7, -5, 2147483647, -2147483648, 2147483647, 2147483647)",
+      "putimage2(a$, 0, 0, 5, 0, 1, 0, 0, 0, 0, 0, 0, 100000, 1)",
+      "r = animimage(a$, 2147483647, 5, 1, 1, 0, 100000, 1, 0, 0, 2147483647, -2147483648)",
+      "r = puttiles(a$, m, -2147483648, 2147483647, 2147483647, -5, 0, 2147483647, -2147483648)",
+      "r = puttiles(a$, m, 0, 0, 0, 0, 0, -3, -2)",
+      "r = getscreen(a$, -2147483648, 2147483647, 1, 60000, 60000)",
+      "r = getimage(b$, 2147483647, 0, 0, 0, 1, 1, \"\")",
+      "r = getimage(b$, 0, 0, 4, 4, -5, 2147483647)",
+      "r = transimage(a$, 7, 1, a$, 2147483647)\nr = transimage(a$, 8, 1, a$, 0, 100000, 100000)",
+      "r = getpiximage(a$, 1, 2147483647, 2147483647) + setpiximage(a$, -5, 1, -2147483648, -1)",
+      "setscrlval(-2147483648, 2147483647)\nputimage(a$, 2147483647, 0, 1, 1)\nr = getscreen(a$, 5, 5)",
+  };
+  for (const char* line : kLines) {
+    int error = run(setup + line + "\n");
+    // 20: more tiles than elements; 69: a size beyond the limit.
+    EXPECT_TRUE(error == 0 || error == 20 || error == 69) << line << ": error " << error;
+    EXPECT_EQ(c->display.frame.size(), 32u * 24u) << line;
+  }
+}
+
 } // namespace
 } // namespace yorv::gfx

@@ -51,7 +51,7 @@ std::string textProp(const FormObject& o, const char* name) {
 
 // The SRC resolved against the page's own URL when it is relative and the page came from one.
 std::string absoluteUrl(const AppContext& c, const std::string& src) {
-  const std::string& page = c.nav.history.current;
+  const std::string& page = c.page.url;
   if (src.find("://") != std::string::npos || page.find("://") == std::string::npos) return src;
   return page.substr(0, page.rfind('/') + 1) + src;
 }

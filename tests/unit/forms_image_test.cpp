@@ -11,6 +11,7 @@
 #include "bundle/container.h"
 #include "forms/events.h"
 #include "forms/image_control.h"
+#include "forms/markup.h"
 #include "forms/name_index.h"
 #include "forms/page.h"
 #include "forms/page_load.h"
@@ -90,6 +91,12 @@ TEST_F(ImageControl, UrlsNeedTheHttpClientUnlessCached) {
   EXPECT_NE(state("u").error.find("no HTTP client"), std::string::npos) << state("u").error;
   EXPECT_EQ(obj("k").W, 16);
   EXPECT_EQ(state("k").error, "");
+}
+
+TEST_F(ImageControl, ARelativeSourceOnAPageFromAUrlIsAUrl) {
+  ClearPage(*c);
+  ASSERT_EQ(ParsePage(*c, "<IMAGE NAME=\"r\" SRC=\"pics/logo.png\">", "http://example.com/app/p.frm", false), kParseBuilt);
+  EXPECT_NE(state("r").error.find("http://example.com/app/pics/logo.png"), std::string::npos) << state("r").error;
 }
 
 TEST_F(ImageControl, ScalingAndTransparentColour) {

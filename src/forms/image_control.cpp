@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "forms/name_index.h"
 #include "forms/paint.h"
 #include "forms/properties.h"
+#include "forms/signature.h"
 #include "host/context.h"
 #include "host/log.h"
 #include "platform/file.h"
@@ -16,6 +18,8 @@
 namespace yorv::forms {
 
 namespace {
+
+constexpr int kSigInsetW = 8, kSigInsetH = 40; // a stored signature's picture: the pad less these
 
 // The pictures live beside the page's objects, not in their records: the form object header is
 // shared by the whole runtime and a decoded picture concerns this file alone. Every IMAGE
@@ -60,8 +64,33 @@ bool isUrl(const AppContext& c, const std::string& src) {
   return absoluteUrl(c, src).find("://") != std::string::npos;
 }
 
+bool endsWithSig(std::string_view name) {
+  return name.size() >= 4 && SameName(name.substr(name.size() - 4), ".sig");
+}
+
+// A stored signature (a SIGNATURE field's value kept in a file) drawn in black on white into a
+// picture of the signature pad's size less 8 by less 40.
+bool loadSignature(AppContext& c, std::string_view name, gfx::Image& img, std::string& error) {
+  std::string text;
+  Signature sig;
+  if (!gfx::ReadImageFile(c, name, text, error)) return false;
+  if (!DecodeSignature(text, sig)) {
+    error = "not a stored signature: " + std::string(name);
+    return false;
+  }
+  const BoxRect pad = SignaturePadSize(c);
+  img.width = std::max(pad.w - kSigInsetW, 1);
+  img.height = std::max(pad.h - kSigInsetH, 1);
+  img.alpha.clear();
+  img.pixels.assign((size_t)img.width * img.height, 0xFFFF);
+  const gfx::Surface s{img.pixels.data(), img.width, img.height, img.width, img.height, 16};
+  PaintStrokes(s, sig, {0, 0, img.width, img.height}, 0x0000);
+  return true;
+}
+
 // Reads the picture: the cache file of a URL, else the named file.
 bool loadPicture(AppContext& c, const FormObject& o, const std::string& src, gfx::Image& img, std::string& error) {
+  if (!isUrl(c, src) && endsWithSig(src)) return loadSignature(c, src, img, error);
   if (!isUrl(c, src)) return gfx::LoadImageFile(c, src, img, error);
   const std::string cache = textProp(o, "CacheFile");
   if (!cache.empty() && platform::FileExists(platform::DevicePath(cache)))

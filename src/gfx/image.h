@@ -43,6 +43,8 @@ bool DecodeImageNamed(std::string_view name, std::span<const uint8_t> bytes, Ima
 // path; any other name is looked up in the bundle first, then as a host path (device paths such as
 // "\temp\x.jpg" map into the device root).
 bool LoadImageFile(AppContext& c, std::string_view name, Image& out, std::string& error);
+// The bytes of such a file, undecoded; name loses its "!" or "@".
+bool ReadImageFile(AppContext& c, std::string_view& name, std::string& data, std::string& error);
 
 // Draws img with its top-left corner at (x, y), clipped to the surface. Pixels of opacity 0 and
 // pixels equal to key (an RGB565 value; kNoKey for none) are skipped, partly opaque ones blended.

@@ -15,6 +15,7 @@
 #include "forms/name_index.h"
 #include "forms/page.h"
 #include "forms/page_load.h"
+#include "forms/signature.h"
 #include "gfx/surface.h"
 #include "script/encode.h"
 #include "script/callbacks.h"
@@ -81,6 +82,16 @@ TEST_F(ImageControl, PicturesFromTheBundleAndTheDevice) {
   EXPECT_EQ(at(31, 10), kRed);
   EXPECT_TRUE(state("c").picture.pixels.empty());
   EXPECT_NE(state("c").error.find("missing.png"), std::string::npos);
+}
+
+TEST_F(ImageControl, StoredSignature) {
+  writeHost("\\temp\\s.sig", "sig100x50;0,0 99,49");
+  show("<IMAGE NAME=\"s\" X=\"0\" Y=\"0\" SRC=\"@\\temp\\s.sig\">");
+  const BoxRect pad = SignaturePadSize(*c);
+  EXPECT_EQ(obj("s").W, pad.w - 8);
+  EXPECT_EQ(obj("s").H, pad.h - 40);
+  EXPECT_EQ(at(0, 0), 0x0000); // the stroke from corner to corner
+  EXPECT_EQ(at(obj("s").W - 1, 0), kWhite);
 }
 
 TEST_F(ImageControl, UrlsNeedTheHttpClientUnlessCached) {

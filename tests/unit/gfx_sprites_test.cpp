@@ -3,6 +3,10 @@
 // access, copies, saved files and their bytes, and the errors of misuse.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "gfx/image.h"
 #include "gfx/image_element.h"
 #include "gfx_draw_script.h"
@@ -250,6 +254,28 @@ TEST_F(Sprites, HostileArgumentsDrawNothingOutside) {
     EXPECT_TRUE(error == 0 || error == 20 || error == 69) << line << ": error " << error;
     EXPECT_EQ(c->display.frame.size(), 32u * 24u) << line;
   }
+}
+
+TEST_F(Sprites, TilesAndWholeFilesScaled) {
+  std::ifstream in(std::filesystem::path(YORV_TEST_DATA).parent_path() / "fixtures/images/blocks.jpg", std::ios::binary);
+  writeHost("\\temp\\blocks.jpg", std::string(std::istreambuf_iterator<char>(in), {})); // red blue / green white
+  ASSERT_EQ(run("f$ = \"\\\\temp\\\\blocks.jpg\"\n"
+                "r = getimage2(g$, f$, 0, 0, 2, 2, -1, 8, 8, 4, 4)\n"   // four 8 x 8 quarters as 4 x 4 tiles
+                "r2 = getimagefile(h$, f$, 6, 0, -255, 0, -1, e$, 1)\n" // 6 wide keeps the aspect; all dark
+                "r3 = getimagefile(k$, \"nothing.png\", 0, 0, 0, 0, -1, e2$)\n"), 0);
+  const uint16_t want[4] = {kRed, kBlue, kGreen, kWhite};
+  for (int k = 1; k <= 4; ++k) {
+    ElementHeader h = header("g$", k);
+    EXPECT_EQ(h.w, 4) << k;
+    uint16_t p = ElementValue(array("g$").elems->strings[(size_t)k], kElementHeader + 5);
+    EXPECT_LE(std::abs((p >> 11) - (want[k - 1] >> 11)) + std::abs((p & 31) - (want[k - 1] & 31)), 4) << k;
+  }
+  ElementHeader whole = header("h$", 1);
+  EXPECT_EQ(whole.w, 6);
+  EXPECT_EQ(whole.h, 6);
+  EXPECT_EQ(ElementValue(array("h$").elems->strings[1], kElementHeader), 0); // brightness -255: black
+  EXPECT_EQ(intVar("r3"), 0);
+  EXPECT_NE(script::FindVariable(c->interp, "e2$", -1)->value.view().find("nothing.png"), std::string::npos);
 }
 
 } // namespace

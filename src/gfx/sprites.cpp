@@ -78,8 +78,8 @@ Text* writable(AppContext& c, Value& a, int i, int w, int h) {
   return SizeElement(c.interp, *t, w, h) ? t : nullptr;
 }
 
-// Copies a w x h part of img at (sx, sy) into element t (sized), scaled to dw x dh when those
-// are above 0, converting to the packing of `bits`; clear pixels become key when key >= 0.
+// Copies the w x h part of img at (sx, sy) into the pixels of element t (sized), converted to the
+// packing of `bits`; clear pixels become key when key >= 0, and the part outside the image 0.
 void cutFromImage(Text& t, const Image& img, int sx, int sy, int w, int h, int bits, int key) {
   uint16_t* out = pixelsOf(t);
   for (int y = 0; y < h; ++y)
@@ -125,13 +125,9 @@ int cutTiles(AppContext& c, Value& a, const Image* img, int x, int y, int w, int
       if (!t) return script::RaiseError(c.interp, script::kErrBounds), 0;
       if (!SizeElement(c.interp, *t, w, h)) return 0;
       const int sx = (int)((int64_t)x + (int64_t)k * w), sy = (int)((int64_t)y + (int64_t)r * h);
-      if (img) {
-        cutFromImage(*t, *img, sx, sy, w, h, s.bits, key);
-        WriteElementHeader(*t, {w, h, sx, sy, kNoPosition, kNoPosition});
-      } else {
-        GrabElement(s, *t, toX(c, sx), toY(c, sy), w, h);
-        WriteElementHeader(*t, {w, h, sx, sy, kNoPosition, kNoPosition});
-      }
+      if (img) cutFromImage(*t, *img, sx, sy, w, h, s.bits, key);
+      else GrabElement(s, *t, toX(c, sx), toY(c, sy), w, h);
+      WriteElementHeader(*t, {w, h, sx, sy, kNoPosition, kNoPosition}); // page coordinates
     }
   return 1;
 }

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/image_codec.h"
 
@@ -55,10 +54,9 @@ void initErrors(ErrorJump& e) {
 
 // One RGBX pixel is R | G << 8 | B << 16 read little-endian; the shifts move the top 5, 6 and 5
 // bits of the three into place. The pointers do not alias, which lets the compiler vectorise.
-void packRow(const uint8_t* __restrict rgbx, uint16_t* __restrict out, size_t w) {
+void packRow(const uint32_t* __restrict rgbx, uint16_t* __restrict out, size_t w) {
   for (size_t x = 0; x < w; ++x) {
-    uint32_t v;
-    std::memcpy(&v, rgbx + 4 * x, 4);
+    const uint32_t v = rgbx[x];
     out[x] = (uint16_t)((v << 8 & 0xF800) | (v >> 5 & 0x07E0) | (v >> 19 & 0x001F));
   }
 }
@@ -66,7 +64,7 @@ void packRow(const uint8_t* __restrict rgbx, uint16_t* __restrict out, size_t w)
 // The body of DecodeJpeg once the error jump is armed; returns false for a size beyond the limit.
 // row is the caller's (it must outlive a jump out of here).
 bool decodeArmed(jpeg_decompress_struct& d, std::span<const uint8_t> bytes, size_t maxPixels, DecodedPixels& out,
-                 std::vector<uint8_t>& row, std::string& error) {
+                 std::vector<uint32_t>& row, std::string& error) {
   jpeg_mem_src(&d, bytes.data(), (unsigned long)bytes.size());
   jpeg_read_header(&d, TRUE);
   const size_t w = d.image_width, h = d.image_height;
@@ -80,10 +78,10 @@ bool decodeArmed(jpeg_decompress_struct& d, std::span<const uint8_t> bytes, size
   out.height = (int)h;
   out.opacity.clear();
   out.rgb565.resize(w * h);
-  row.resize(w * 4);
+  row.resize(w);
   while (d.output_scanline < d.output_height) {
     uint16_t* dst = &out.rgb565[(size_t)d.output_scanline * w];
-    JSAMPROW r = row.data();
+    JSAMPROW r = reinterpret_cast<JSAMPROW>(row.data());
     jpeg_read_scanlines(&d, &r, 1);
     packRow(row.data(), dst, w);
   }
@@ -99,7 +97,7 @@ bool IsJpeg(std::span<const uint8_t> bytes) {
 
 bool DecodeJpeg(std::span<const uint8_t> bytes, size_t maxPixels, DecodedPixels& out, std::string& error) {
   jpeg_decompress_struct d{};
-  std::vector<uint8_t> row;
+  std::vector<uint32_t> row; // one RGBX pixel per value
   ErrorJump e;
   jpeg_progress_mgr progress{};
   progress.progress_monitor = limitScans;
@@ -154,7 +152,7 @@ bool EncodeJpeg(const uint16_t* rgb565, int width, int height, int quality, std:
       row[(size_t)x * 3 + 1] = (uint8_t)((p >> 5 & 63) << 2 | (p >> 9 & 3));
       row[(size_t)x * 3 + 2] = (uint8_t)((p & 31) << 3 | (p >> 2 & 7));
     }
-    JSAMPROW r = row.data();
+    JSAMPROW r = reinterpret_cast<JSAMPROW>(row.data());
     jpeg_write_scanlines(&cinfo, &r, 1);
   }
   jpeg_finish_compress(&cinfo);

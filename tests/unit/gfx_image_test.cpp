@@ -228,6 +228,21 @@ TEST(ImageDraw, ClipsKeysAndBlends) {
   EXPECT_TRUE(ts.guardsIntact());
 }
 
+TEST(ImageDraw, FifteenBitSurfaces) {
+  for (uint16_t p : {R, G, B, W, K, Q}) {
+    uint16_t packed = FromRgb565(p, 15);
+    EXPECT_NE(packed & 0x8000, 0) << p;                   // 15-bit pixels carry the top bit
+    EXPECT_LE(distance(ToRgb565(packed, 15), p), 4) << p; // green loses its lowest bit
+  }
+  test::TestSurface ts(4, 2, 15);
+  Image img;
+  img.width = 2, img.height = 1;
+  img.pixels = {R, G};
+  DrawImage(ts.s, img, 1, 1);
+  EXPECT_EQ(ts.at(1, 1), FromRgb565(R, 15));
+  EXPECT_EQ(ts.at(2, 1), FromRgb565(G, 15));
+}
+
 TEST(ImageDraw, ElementsOfAStringArray) {
   script::InterpState st;
   script::Value arr;

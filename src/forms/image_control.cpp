@@ -149,7 +149,8 @@ int LoadImageControl(AppContext& c, FormObject& o) {
   o.W = img.width;
   o.H = img.height;
   const int dw = intProp(o, "DestW"), dh = intProp(o, "DestH");
-  if (intProp(o, "ScaleOnLoad") && dw > 0 && dh > 0) img = gfx::ScaleImage(img, dw, dh);
+  if (intProp(o, "ScaleOnLoad") && dw > 0 && dh > 0 && (size_t)dw * (size_t)dh <= gfx::kMaxImagePixels)
+    img = gfx::ScaleImage(img, dw, dh);
   ColourAdjust adjust;
   const char* offs[3] = {"ROFF", "GOFF", "BOFF"};
   const char* scales[3] = {"RSCALE", "GSCALE", "BSCALE"};
@@ -164,21 +165,13 @@ int LoadImageControl(AppContext& c, FormObject& o) {
 void PaintImage(const Canvas& cv, const FormObject& o, const Place& p) {
   const ImagePicture* st = PictureOf(o);
   if (!st || st->picture.pixels.empty()) return PaintPlain(cv, o, p); // its box, so the page shows where it is
+  const gfx::Image& pic = st->picture;
   const int dw = intProp(o, "DestW"), dh = intProp(o, "DestH");
   const int key = std::get<ImageState>(o.state).transparent ? intProp(o, "TransCol") & 0xFFFF : gfx::kNoKey;
   const int alpha = gfx::NormAlpha(intProp(o, "ALPHA"));
-  const gfx::Image* pic = &st->picture;
-  gfx::Image sized;
-  if (dw > 0 && dh > 0 && (dw != pic->width || dh != pic->height)) {
-    sized = gfx::ScaleImage(*pic, dw, dh);
-    pic = &sized;
-  }
-  if (alpha == 0) return gfx::DrawImage(cv.s, *pic, p.x, p.y, key);
-  // A see-through image: its pixels blend with what lies under them by ALPHA (0..256).
-  gfx::Image faded = *pic;
-  if (faded.alpha.empty()) faded.alpha.assign(faded.pixels.size(), 255);
-  for (uint8_t& a : faded.alpha) a = (uint8_t)(a * (gfx::kAlphaMax - alpha) / gfx::kAlphaMax);
-  gfx::DrawImage(cv.s, faded, p.x, p.y, key);
+  const bool scaled = dw > 0 && dh > 0 && (dw != pic.width || dh != pic.height);
+  if (!scaled && alpha == 0) return gfx::DrawImage(cv.s, pic, p.x, p.y, key);
+  gfx::DrawImageScaled(cv.s, pic, p.x, p.y, scaled ? dw : pic.width, scaled ? dh : pic.height, key, alpha);
 }
 
 } // namespace yorv::forms

@@ -50,6 +50,9 @@ bool ReadImageFile(AppContext& c, std::string_view& name, std::string& data, std
 // pixels equal to key (an RGB565 value; kNoKey for none) are skipped, partly opaque ones blended.
 // On a 15-bit surface the pixels are converted to its packing.
 void DrawImage(const Surface& s, const Image& img, int x, int y, int key = kNoKey);
+// As DrawImage, stretched or shrunk to w x h (nearest neighbour; only the visible part is
+// visited, so any size is safe), and faded: fade 0..256 is the weight of the surface under it.
+void DrawImageScaled(const Surface& s, const Image& img, int x, int y, int w, int h, int key = kNoKey, int fade = 0);
 
 // Nearest-neighbour scaling to w x h (both above 0), opacity included.
 Image ScaleImage(const Image& img, int w, int h);

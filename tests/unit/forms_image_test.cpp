@@ -113,7 +113,9 @@ TEST_F(ImageControl, ARelativeSourceOnAPageFromAUrlIsAUrl) {
 TEST_F(ImageControl, ScalingAndTransparentColour) {
   show("<IMAGE NAME=\"half\" X=\"0\" Y=\"0\" SRC=\"!blocks.jpg\" ScaleDown=\"2\">"
        "<IMAGE NAME=\"big\" X=\"40\" Y=\"0\" SRC=\"!blocks.jpg\" DestW=\"32\" DestH=\"32\">"
-       "<IMAGE NAME=\"key\" X=\"100\" Y=\"0\" SRC=\"!colours.png\" TransCol=\"0xF800\">");
+       "<IMAGE NAME=\"key\" X=\"100\" Y=\"0\" SRC=\"!colours.png\" TransCol=\"0xF800\">"
+       "<IMAGE NAME=\"faded\" X=\"100\" Y=\"10\" SRC=\"!colours.png\" ALPHA=\"128\">"
+       "<IMAGE NAME=\"huge\" X=\"0\" Y=\"200\" SRC=\"!colours.png\" DestW=\"2147483647\" DestH=\"2147483647\">");
   EXPECT_EQ(obj("half").W, 8);
   EXPECT_EQ(obj("big").W, 16); // drawn at DestW x DestH, its size stays the picture's
   auto near = [](uint16_t p, uint16_t want) { return std::abs((p >> 11) - (want >> 11)) <= 2 && std::abs((p & 31) - (want & 31)) <= 2; };
@@ -122,6 +124,10 @@ TEST_F(ImageControl, ScalingAndTransparentColour) {
   EXPECT_TRUE(near(at(40 + 31, 31), kWhite));
   EXPECT_EQ(at(100, 0), kWhite); // red is the transparent colour
   EXPECT_EQ(at(101, 0), kGreen);
+  EXPECT_EQ(at(100, 10) >> 11, 31);           // half red over white: red stays full,
+  EXPECT_NEAR(at(100, 10) & 31, 15, 1);       // blue half way
+  EXPECT_EQ(at(0, 200), kRed);                // a picture stretched far past the screen
+  EXPECT_EQ(at(239, 267), kRed);
 }
 
 TEST_F(ImageControl, ColourAdjustments) {

@@ -60,7 +60,9 @@ std::string absoluteUrl(const AppContext& c, const std::string& src) {
   return page.substr(0, page.rfind('/') + 1) + src;
 }
 
+// "!" and "@" name files wherever the page came from.
 bool isUrl(const AppContext& c, const std::string& src) {
+  if (src.starts_with('!') || src.starts_with('@')) return false;
   return absoluteUrl(c, src).find("://") != std::string::npos;
 }
 

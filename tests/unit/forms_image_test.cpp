@@ -106,8 +106,11 @@ TEST_F(ImageControl, UrlsNeedTheHttpClientUnlessCached) {
 
 TEST_F(ImageControl, ARelativeSourceOnAPageFromAUrlIsAUrl) {
   ClearPage(*c);
-  ASSERT_EQ(ParsePage(*c, "<IMAGE NAME=\"r\" SRC=\"pics/logo.png\">", "http://example.com/app/p.frm", false), kParseBuilt);
+  ASSERT_EQ(ParsePage(*c, "<IMAGE NAME=\"r\" SRC=\"pics/logo.png\"><IMAGE NAME=\"b\" SRC=\"!colours.png\">",
+                      "http://example.com/app/p.frm", false),
+            kParseBuilt);
   EXPECT_NE(state("r").error.find("http://example.com/app/pics/logo.png"), std::string::npos) << state("r").error;
+  EXPECT_EQ(obj("b").W, 5); // a bundle file stays one
 }
 
 TEST_F(ImageControl, ScalingAndTransparentColour) {

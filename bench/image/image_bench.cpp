@@ -1,8 +1,8 @@
 // JPEG decoding into the surface against djpeg writing the same image. The picture is a 640 x 480
 // photo-like pattern (smooth gradients, edges and noise) encoded at quality 85 into a scratch file.
-//   image_bench            milliseconds per decode + draw in this process, then whole processes
-//                          (best of 15 each): this program decoding the file with --count against
-//                          djpeg writing it to /dev/null, both started by the shell alike
+//   image_bench            milliseconds per decode + draw in this process, and djpeg writing the
+//                          same file to /dev/null as a process, with its start alone (best of 15
+//                          each; wall times on a busy machine vary: compare instruction counts)
 //   image_bench --count F  one decode + draw of file F without timing, for instruction counts:
 //                          compare `valgrind --tool=callgrind image_bench --count F` with
 //                          `valgrind --tool=callgrind djpeg -outfile /dev/null F`
@@ -86,10 +86,12 @@ int main(int argc, char** argv) {
     std::printf("djpeg not found (package libjpeg-turbo-progs)\n");
     return 0;
   }
-  const std::string self = std::string(argv[0]) + " --count " + path;
   const std::string djpeg = "djpeg -outfile /dev/null " + path;
-  double mine = bestMs([&] { (void)!std::system(self.c_str()); });
+  double start = bestMs([] { (void)!std::system("djpeg -version >/dev/null 2>&1"); });
   double theirs = bestMs([&] { (void)!std::system(djpeg.c_str()); });
-  std::printf("as processes: image_bench --count %.2f ms, djpeg %.2f ms, ratio %.2f\n", mine, theirs, mine / theirs);
+  std::printf("djpeg writing it: %.2f ms as a whole process, %.2f ms of that its start (djpeg -version)\n", theirs,
+              start);
+  std::printf("ratio: %.2f of djpeg's whole run, %.2f of its run less its start\n", ours / theirs,
+              ours / std::max(theirs - start, 0.01));
   return 0;
 }

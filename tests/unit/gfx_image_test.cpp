@@ -55,6 +55,7 @@ TEST(ImageDecode, FixturesOfEveryFormatAndDepth) {
       {"rgb16.bmp", &kColours, 8, false},  {"rgb555.bmp", &kColours, 8, false},
       {"rgb32.bmp", &kColours, 0, false},  {"pal8.bmp", &kColours, 0, false},
       {"pal4.bmp", &kColours, 0, false},   {"bw1.bmp", &kBw, 0, false},
+      {"rle8.bmp", &kColours, 0, false},
       {"rgb.png", &kColours, 0, false},    {"pal.png", &kColours, 0, false},
       {"grey.png", &kBw, 0, false},        {"rgb16bit.png", &kColours, 0, false},
       {"rgba.png", &kColours, 0, true},
@@ -132,7 +133,7 @@ TEST(ImageDecode, DamagedAndHostileBitmapsFail) {
       {"huge height", 22, {0x00, 0x00, 0x00, 0x80}},
       {"zero width", 18, {0, 0, 0, 0}},
       {"7 bits per pixel", 28, {7, 0}},
-      {"run-length compressed", 30, {1, 0, 0, 0}},
+      {"run-length coded 24 bits", 30, {1, 0, 0, 0}},
       {"data offset past the end", 10, {0xFF, 0xFF, 0, 0}},
       {"header size 2 GB", 14, {0, 0, 0, 0x80}},
       {"header size 13", 14, {13, 0, 0, 0}},
@@ -147,6 +148,26 @@ TEST(ImageDecode, DamagedAndHostileBitmapsFail) {
     EXPECT_FALSE(DecodeImage(b, img, error));
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(ImageDecode, DamagedRunLengthData) {
+  const Bytes good = fixture("rle8.bmp");
+  const size_t data = 1078; // after the 256-colour palette
+  ASSERT_GT(good.size(), data + 4);
+  Image img;
+  std::string error;
+  Bytes fewColours = good;
+  fewColours[46] = 2; // two colours: the runs name others
+  EXPECT_FALSE(DecodeImage(fewColours, img, error));
+  Bytes literalPastTheEnd(good.begin(), good.begin() + (ptrdiff_t)data);
+  literalPastTheEnd.insert(literalPastTheEnd.end(), {0, 200, 1, 2});
+  EXPECT_FALSE(DecodeImage(literalPastTheEnd, img, error));
+  Bytes wideRunsAndMoves(good.begin(), good.begin() + (ptrdiff_t)data);
+  wideRunsAndMoves.insert(wideRunsAndMoves.end(), {255, 1, 0, 2, 250, 250, 9, 1}); // cut at the edge, moved away
+  ASSERT_TRUE(DecodeImage(wideRunsAndMoves, img, error)) << error;
+  Bytes topDown = good;
+  topDown[25] = 0xFF, topDown[24] = 0xFF, topDown[23] = 0xFF, topDown[22] = 0xFD; // height -3
+  EXPECT_FALSE(DecodeImage(topDown, img, error));
 }
 
 TEST(ImageDecode, PalettesOutOfRangeFail) {

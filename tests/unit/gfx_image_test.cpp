@@ -55,7 +55,7 @@ TEST(ImageDecode, FixturesOfEveryFormatAndDepth) {
       {"rgb16.bmp", &kColours, 8, false},  {"rgb555.bmp", &kColours, 8, false},
       {"rgb32.bmp", &kColours, 0, false},  {"pal8.bmp", &kColours, 0, false},
       {"pal4.bmp", &kColours, 0, false},   {"bw1.bmp", &kBw, 0, false},
-      {"rle8.bmp", &kColours, 0, false},
+      {"rle8.bmp", &kColours, 0, false},  {"rle4.bmp", &kColours, 0, false},
       {"rgb.png", &kColours, 0, false},    {"pal.png", &kColours, 0, false},
       {"grey.png", &kBw, 0, false},        {"rgb16bit.png", &kColours, 0, false},
       {"rgba.png", &kColours, 0, true},

@@ -1,7 +1,8 @@
 // JPEG decoding into the surface against djpeg writing the same image. The picture is a 640 x 480
 // photo-like pattern (smooth gradients, edges and noise) encoded at quality 85 into a scratch file.
-//   image_bench            milliseconds per decode + draw, and per djpeg run (best of 15 each;
-//                          djpeg's figure includes its process start, measured apart with -version)
+//   image_bench            milliseconds per decode + draw in this process, and djpeg writing the
+//                          same file to /dev/null as a process, with its start alone (best of 15
+//                          each; wall times on a busy machine vary: compare instruction counts)
 //   image_bench --count F  one decode + draw of file F without timing, for instruction counts:
 //                          compare `valgrind --tool=callgrind image_bench --count F` with
 //                          `valgrind --tool=callgrind djpeg -outfile /dev/null F`
@@ -81,15 +82,16 @@ int main(int argc, char** argv) {
   std::printf("%dx%d JPEG, %zu bytes: %s\n", kW, kH, jpeg.size(), path.c_str());
   double ours = bestMs([&] { decodeAndDraw(jpeg, frame); });
   std::printf("decode + draw into the surface: %.2f ms\n", ours);
-  const std::string djpeg = "djpeg -outfile /dev/null " + path;
   if (std::system("djpeg -version >/dev/null 2>&1") != 0) {
     std::printf("djpeg not found (package libjpeg-turbo-progs)\n");
     return 0;
   }
+  const std::string djpeg = "djpeg -outfile /dev/null " + path;
   double start = bestMs([] { (void)!std::system("djpeg -version >/dev/null 2>&1"); });
   double theirs = bestMs([&] { (void)!std::system(djpeg.c_str()); });
-  std::printf("djpeg writing the image: %.2f ms (process start alone %.2f ms, so about %.2f ms of work)\n", theirs,
-              start, theirs - start);
-  std::printf("ratio (ours / djpeg's work): %.2f\n", ours / std::max(theirs - start, 0.01));
+  std::printf("djpeg writing it: %.2f ms as a whole process, %.2f ms of that its start (djpeg -version)\n", theirs,
+              start);
+  std::printf("ratio: %.2f of djpeg's whole run, %.2f of its run less its start\n", ours / theirs,
+              ours / std::max(theirs - start, 0.01));
   return 0;
 }

@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "forms/name_index.h"
 #include "forms/paint.h"
 #include "forms/properties.h"
+#include "forms/signature.h"
 #include "host/context.h"
 #include "host/log.h"
 #include "platform/file.h"
@@ -16,6 +18,8 @@
 namespace yorv::forms {
 
 namespace {
+
+constexpr int kSigInsetW = 8, kSigInsetH = 40; // a stored signature's picture: the pad less these
 
 // The pictures live beside the page's objects, not in their records: the form object header is
 // shared by the whole runtime and a decoded picture concerns this file alone. Every IMAGE
@@ -51,17 +55,44 @@ std::string textProp(const FormObject& o, const char* name) {
 
 // The SRC resolved against the page's own URL when it is relative and the page came from one.
 std::string absoluteUrl(const AppContext& c, const std::string& src) {
-  const std::string& page = c.nav.history.current;
+  const std::string& page = c.page.url;
   if (src.find("://") != std::string::npos || page.find("://") == std::string::npos) return src;
   return page.substr(0, page.rfind('/') + 1) + src;
 }
 
+// "!" and "@" name files wherever the page came from.
 bool isUrl(const AppContext& c, const std::string& src) {
+  if (src.starts_with('!') || src.starts_with('@')) return false;
   return absoluteUrl(c, src).find("://") != std::string::npos;
+}
+
+bool endsWithSig(std::string_view name) {
+  return name.size() >= 4 && SameName(name.substr(name.size() - 4), ".sig");
+}
+
+// A stored signature (a SIGNATURE field's value kept in a file) drawn in black on white into a
+// picture of the signature pad's size less 8 by less 40.
+bool loadSignature(AppContext& c, std::string_view name, gfx::Image& img, std::string& error) {
+  std::string text;
+  Signature sig;
+  if (!gfx::ReadImageFile(c, name, text, error)) return false;
+  if (!DecodeSignature(text, sig)) {
+    error = "not a stored signature: " + std::string(name);
+    return false;
+  }
+  const BoxRect pad = SignaturePadSize(c);
+  img.width = std::max(pad.w - kSigInsetW, 1);
+  img.height = std::max(pad.h - kSigInsetH, 1);
+  img.alpha.clear();
+  img.pixels.assign((size_t)img.width * img.height, 0xFFFF);
+  const gfx::Surface s{img.pixels.data(), img.width, img.height, img.width, img.height, 16};
+  PaintStrokes(s, sig, {0, 0, img.width, img.height}, 0x0000);
+  return true;
 }
 
 // Reads the picture: the cache file of a URL, else the named file.
 bool loadPicture(AppContext& c, const FormObject& o, const std::string& src, gfx::Image& img, std::string& error) {
+  if (!isUrl(c, src) && endsWithSig(src)) return loadSignature(c, src, img, error);
   if (!isUrl(c, src)) return gfx::LoadImageFile(c, src, img, error);
   const std::string cache = textProp(o, "CacheFile");
   if (!cache.empty() && platform::FileExists(platform::DevicePath(cache)))
@@ -120,7 +151,8 @@ int LoadImageControl(AppContext& c, FormObject& o) {
   o.W = img.width;
   o.H = img.height;
   const int dw = intProp(o, "DestW"), dh = intProp(o, "DestH");
-  if (intProp(o, "ScaleOnLoad") && dw > 0 && dh > 0) img = gfx::ScaleImage(img, dw, dh);
+  if (intProp(o, "ScaleOnLoad") && dw > 0 && dh > 0 && (size_t)dw * (size_t)dh <= gfx::kMaxImagePixels)
+    img = gfx::ScaleImage(img, dw, dh);
   ColourAdjust adjust;
   const char* offs[3] = {"ROFF", "GOFF", "BOFF"};
   const char* scales[3] = {"RSCALE", "GSCALE", "BSCALE"};
@@ -135,21 +167,13 @@ int LoadImageControl(AppContext& c, FormObject& o) {
 void PaintImage(const Canvas& cv, const FormObject& o, const Place& p) {
   const ImagePicture* st = PictureOf(o);
   if (!st || st->picture.pixels.empty()) return PaintPlain(cv, o, p); // its box, so the page shows where it is
+  const gfx::Image& pic = st->picture;
   const int dw = intProp(o, "DestW"), dh = intProp(o, "DestH");
   const int key = std::get<ImageState>(o.state).transparent ? intProp(o, "TransCol") & 0xFFFF : gfx::kNoKey;
   const int alpha = gfx::NormAlpha(intProp(o, "ALPHA"));
-  const gfx::Image* pic = &st->picture;
-  gfx::Image sized;
-  if (dw > 0 && dh > 0 && (dw != pic->width || dh != pic->height)) {
-    sized = gfx::ScaleImage(*pic, dw, dh);
-    pic = &sized;
-  }
-  if (alpha == 0) return gfx::DrawImage(cv.s, *pic, p.x, p.y, key);
-  // A see-through image: its pixels blend with what lies under them by ALPHA (0..256).
-  gfx::Image faded = *pic;
-  if (faded.alpha.empty()) faded.alpha.assign(faded.pixels.size(), 255);
-  for (uint8_t& a : faded.alpha) a = (uint8_t)(a * (gfx::kAlphaMax - alpha) / gfx::kAlphaMax);
-  gfx::DrawImage(cv.s, faded, p.x, p.y, key);
+  const bool scaled = dw > 0 && dh > 0 && (dw != pic.width || dh != pic.height);
+  if (!scaled && alpha == 0) return gfx::DrawImage(cv.s, pic, p.x, p.y, key);
+  gfx::DrawImageScaled(cv.s, pic, p.x, p.y, scaled ? dw : pic.width, scaled ? dh : pic.height, key, alpha);
 }
 
 } // namespace yorv::forms

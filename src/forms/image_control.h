@@ -26,8 +26,9 @@ struct ImagePicture {
 // The picture of an IMAGE object; null before its first load.
 const ImagePicture* PictureOf(const FormObject& o);
 
-// Loads the picture of an IMAGE from its SRC: "!name" from the bundle, "@path" from the device,
-// a URL from its CacheFile when that exists (fetching needs the HTTP client: until then the load
+// Loads the picture of an IMAGE from its SRC: "!name" from the bundle, "@path" from the device
+// (a name ending ".sig" is a stored signature, drawn at the signature pad's size less 8 by 40), a
+// URL from its CacheFile when that exists (fetching needs the HTTP client: until then the load
 // fails with a message), any other name from the bundle, then the host. W and H become the
 // picture's size (divided by ScaleDown when 2 or more). A failure leaves an empty picture, the
 // reason in its error and the log. Returns 1 when a picture was loaded.

@@ -14,7 +14,7 @@ constexpr size_t kFileHeader = 14;
 constexpr uint32_t kCoreHeader = 12;  // BITMAPCOREHEADER: 16-bit sizes, 3-byte palette entries
 constexpr uint32_t kInfoHeader = 40;  // BITMAPINFOHEADER
 constexpr uint32_t kMaskedHeader = 56; // from here the header holds the red..alpha masks itself
-constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6; // compression codes
+constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6; // compression codes
 
 uint32_t u16(std::span<const uint8_t> b, size_t at) { return (uint32_t)b[at] | (uint32_t)b[at + 1] << 8; }
 uint32_t u32(std::span<const uint8_t> b, size_t at) { return u16(b, at) | u16(b, at + 2) << 16; }
@@ -51,6 +51,7 @@ struct Layout {
   int64_t width = 0, height = 0; // height > 0
   bool topDown = false;
   int bpp = 0;
+  bool rle = false;              // run-length coded (RLE8 or RLE4): rows bottom-up, no stride
   size_t dataOffset = 0, stride = 0;
   std::vector<uint16_t> palette; // packed colours of the indexed formats
   Channel r, g, b, a;
@@ -99,8 +100,11 @@ bool readLayout(std::span<const uint8_t> in, Layout& l, std::string& error) {
     l.b = Channel(u32(in, masks + 8));
     if (count == 4) l.a = Channel(u32(in, masks + 12));
     if (hsize < kMaskedHeader) paletteAt = masks + 4 * count;
+  } else if (compression == kRle8 || compression == kRle4) {
+    if (l.bpp != (compression == kRle8 ? 8 : 4) || l.topDown) return fail(error, "bad run-length coding");
+    l.rle = true;
   } else if (compression != kRgb) {
-    return fail(error, "compressed bitmaps are not supported");
+    return fail(error, "unsupported compression");
   } else if (l.bpp == 16) {
     l.r = Channel(0x7C00), l.g = Channel(0x03E0), l.b = Channel(0x001F);
   } else if (l.bpp == 32) {
@@ -117,6 +121,7 @@ bool readLayout(std::span<const uint8_t> in, Layout& l, std::string& error) {
     }
   }
   l.stride = ((size_t)l.width * (size_t)l.bpp + 31) / 32 * 4;
+  if (l.rle) return l.dataOffset <= in.size() || fail(error, "truncated pixel data");
   if (l.dataOffset > in.size() || (size_t)l.height > (in.size() - l.dataOffset) / l.stride)
     return fail(error, "truncated pixel data");
   return true;
@@ -151,6 +156,51 @@ bool readRow(const Layout& l, const uint8_t* row, uint16_t* px, uint8_t* alpha, 
   return true;
 }
 
+// Run-length coded rows, bottom row first. A pair (n > 0, v) repeats v (RLE4: its two nibbles
+// in turn) n times; (0, 0) ends the row, (0, 1) the picture, (0, 2, dx, dy) moves, and (0, n > 2)
+// is followed by n literal indexes, padded to an even byte count. Pixels never written take
+// palette colour 0; runs past the right edge are cut. False for an index beyond the palette or
+// a code that runs past the data.
+bool readRle(const Layout& l, std::span<const uint8_t> data, Image& img) {
+  const bool four = l.bpp == 4;
+  std::fill(img.pixels.begin(), img.pixels.end(), l.palette.empty() ? 0 : l.palette[0]);
+  int64_t x = 0, y = 0; // y counts rows from the bottom
+  auto put = [&](unsigned idx) {
+    if (idx >= l.palette.size()) return false;
+    if (x < l.width && y < l.height) img.pixels[(size_t)(l.height - 1 - y) * (size_t)l.width + (size_t)x] = l.palette[idx];
+    ++x;
+    return true;
+  };
+  size_t at = 0;
+  while (at + 2 <= data.size() && y < l.height) {
+    const unsigned n = data[at], v = data[at + 1];
+    at += 2;
+    if (n > 0) {
+      for (unsigned i = 0; i < n && x < l.width; ++i)
+        if (!put(four ? (i % 2 ? v & 15 : v >> 4) : v)) return false;
+      continue;
+    }
+    if (v == 0) {
+      x = 0, ++y;
+    } else if (v == 1) {
+      return true;
+    } else if (v == 2) {
+      if (at + 2 > data.size()) return false;
+      x += data[at], y += data[at + 1];
+      at += 2;
+    } else {
+      const size_t bytes = four ? (v + 1) / 2 : v;
+      if (bytes > data.size() - at) return false;
+      for (unsigned i = 0; i < v; ++i) {
+        const unsigned idx = four ? (i % 2 ? data[at + i / 2] & 15 : data[at + i / 2] >> 4) : data[at + i];
+        if (x < l.width && !put(idx)) return false;
+      }
+      at += bytes + (bytes & 1);
+    }
+  }
+  return true; // a picture that ends without its end code keeps what it drew
+}
+
 } // namespace
 
 bool IsBmp(std::span<const uint8_t> bytes) { return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M'; }
@@ -166,6 +216,11 @@ bool DecodeBmp(std::span<const uint8_t> in, Image& out, std::string& error) {
   img.pixels.resize(w * h);
   if (l.a.mask) img.alpha.resize(w * h);
   bool translucent = false;
+  if (l.rle) {
+    if (!readRle(l, in.subspan(l.dataOffset), img)) return fail(error, "bad run-length data");
+    out = std::move(img);
+    return true;
+  }
   for (size_t y = 0; y < h; ++y) {
     const uint8_t* row = &in[l.dataOffset + y * l.stride];
     size_t dest = l.topDown ? y : h - 1 - y;

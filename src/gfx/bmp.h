@@ -1,5 +1,6 @@
-// Windows bitmap files: our reader (1, 4, 8, 16, 24 and 32 bits per pixel, palettes and bit-field
-// masks, rows bottom-up or top-down) and the two writers saveimage needs (24-bit and 1-bit).
+// Windows bitmap files: our reader (1, 4, 8, 16, 24 and 32 bits per pixel, palettes, bit-field
+// masks and run-length coding, rows bottom-up or top-down) and the two writers saveimage needs
+// (24-bit and 1-bit).
 //
 //   file header (14)        info header (12 core, 40 and longer)      then
 //   +----+------+----------+-------+-------+--------+-------+-----+ +---------+--------------+
@@ -9,7 +10,7 @@
 //   +----+------+----------+-------+-------+--------+-------+-----+ | core)   |              |
 //   40-byte and longer headers go on: compression, image size, resolution, colours used, ...
 //   A negative height means rows top-down. Compression 3 (bit fields) gives the masks of 16- and
-//   32-bit pixels; run-length compression is refused.
+//   32-bit pixels; 1 and 2 are run-length coded 8- and 4-bit rows (bottom-up only).
 #pragma once
 #include <cstdint>
 #include <span>

@@ -121,4 +121,26 @@ void DrawImage(const Surface& s, const Image& img, int x, int y, int key) {
   }
 }
 
+void DrawImageScaled(const Surface& s, const Image& img, int x, int y, int w, int h, int key, int fade) {
+  int64_t x0 = x, y0 = y, x1 = (int64_t)x + w, y1 = (int64_t)y + h;
+  if (w <= 0 || h <= 0 || img.width <= 0 || img.height <= 0 ||
+      img.pixels.size() != (size_t)img.width * (size_t)img.height || !ClipBox(s, x0, y0, x1, y1))
+    return;
+  fade = NormAlpha(fade);
+  const bool alpha = !img.alpha.empty();
+  for (int64_t py = y0; py < y1; ++py) {
+    const size_t row = (size_t)((py - y) * img.height / h) * (size_t)img.width;
+    uint16_t* dst = PixelAt(s, 0, (int)py);
+    for (int64_t px = x0; px < x1; ++px) {
+      const size_t i = row + (size_t)((px - x) * img.width / w);
+      if (img.pixels[i] == key || (alpha && img.alpha[i] == 0)) continue;
+      // The picture's own opacity, then the fade on top of it (both as weights of the old pixel).
+      const int weight = alpha ? (int)((255 - img.alpha[i]) * kAlphaMax / 255) : 0;
+      const int old = weight + (kAlphaMax - weight) * fade / kAlphaMax;
+      const uint16_t p = FromRgb565(img.pixels[i], s.bits);
+      dst[px] = old ? Blend(s.bits, p, dst[px], old) : p;
+    }
+  }
+}
+
 } // namespace yorv::gfx

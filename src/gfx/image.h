@@ -43,11 +43,16 @@ bool DecodeImageNamed(std::string_view name, std::span<const uint8_t> bytes, Ima
 // path; any other name is looked up in the bundle first, then as a host path (device paths such as
 // "\temp\x.jpg" map into the device root).
 bool LoadImageFile(AppContext& c, std::string_view name, Image& out, std::string& error);
+// The bytes of such a file, undecoded; name loses its "!" or "@".
+bool ReadImageFile(AppContext& c, std::string_view& name, std::string& data, std::string& error);
 
 // Draws img with its top-left corner at (x, y), clipped to the surface. Pixels of opacity 0 and
 // pixels equal to key (an RGB565 value; kNoKey for none) are skipped, partly opaque ones blended.
 // On a 15-bit surface the pixels are converted to its packing.
 void DrawImage(const Surface& s, const Image& img, int x, int y, int key = kNoKey);
+// As DrawImage, stretched or shrunk to w x h (nearest neighbour; only the visible part is
+// visited, so any size is safe), and faded: fade 0..256 is the weight of the surface under it.
+void DrawImageScaled(const Surface& s, const Image& img, int x, int y, int w, int h, int key = kNoKey, int fade = 0);
 
 // Nearest-neighbour scaling to w x h (both above 0), opacity included.
 Image ScaleImage(const Image& img, int w, int h);

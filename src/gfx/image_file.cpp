@@ -7,8 +7,7 @@
 
 namespace yorv::gfx {
 
-bool LoadImageFile(AppContext& c, std::string_view name, Image& out, std::string& error) {
-  std::string data;
+bool ReadImageFile(AppContext& c, std::string_view& name, std::string& data, std::string& error) {
   bool found;
   if (name.starts_with('!')) {
     name.remove_prefix(1);
@@ -19,10 +18,13 @@ bool LoadImageFile(AppContext& c, std::string_view name, Image& out, std::string
   } else {
     found = ReadFontResource(c, name, data);
   }
-  if (!found) {
-    error = "image file not found: " + std::string(name);
-    return false;
-  }
+  if (!found) error = "image file not found: " + std::string(name);
+  return found;
+}
+
+bool LoadImageFile(AppContext& c, std::string_view name, Image& out, std::string& error) {
+  std::string data;
+  if (!ReadImageFile(c, name, data, error)) return false;
   return DecodeImageNamed(name, std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size()), out, error);
 }
 

@@ -160,6 +160,16 @@ void ShadeSpan(uint16_t* p, int n, uint16_t colour, int a, int bits, int key) {
 
 // --- Pixels and lines ---
 
+Surface ClipOf(Surface s) {
+  if (!s.pixels || s.width <= 0 || s.height <= 0) {
+    s.clipW = s.clipH = 0;
+    return s;
+  }
+  if (s.clipW <= 0 || s.clipW > s.width) s.clipW = s.width;
+  if (s.clipH <= 0 || s.clipH > s.height) s.clipH = s.height;
+  return s;
+}
+
 bool ClipBox(const Surface& s, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) {
   x0 = std::max<int64_t>(x0, 0);
   y0 = std::max<int64_t>(y0, 0);

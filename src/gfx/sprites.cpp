@@ -38,6 +38,17 @@ enum TransOp : int { kTransCopy, kTransMirror, kTransFlip, kTransRight, kTransLe
 
 Surface target(AppContext& c) { return ClipOf(DrawTarget(c)); }
 
+// Page coordinates to the target's: the origin subtracted, wrapping as in the other drawing
+// built-ins, so no argument overflows.
+int toX(const AppContext& c, int x) { return (int)((unsigned)x - (unsigned)c.draw.scrollX); }
+int toY(const AppContext& c, int y) { return (int)((unsigned)y - (unsigned)c.draw.scrollY); }
+
+// The rest of an image after `from` (its width or height less x or y), 0 when outside int.
+int restOf(int size, int from) {
+  int64_t r = (int64_t)size - from;
+  return r > 0 && r <= INT32_MAX ? (int)r : 0;
+}
+
 Text* element(Value& a, int i) {
   if (a.type != script::kTypeStringArray || !a.elems || i < 0 || i >= a.count) return nullptr;
   return &a.elems->strings[(size_t)i];
@@ -67,8 +78,8 @@ Text* writable(AppContext& c, Value& a, int i, int w, int h) {
   return SizeElement(c.interp, *t, w, h) ? t : nullptr;
 }
 
-// Copies a w x h part of img at (sx, sy) into element t (sized), scaled to dw x dh when those
-// are above 0, converting to the packing of `bits`; clear pixels become key when key >= 0.
+// Copies the w x h part of img at (sx, sy) into the pixels of element t (sized), converted to the
+// packing of `bits`; clear pixels become key when key >= 0, and the part outside the image 0.
 void cutFromImage(Text& t, const Image& img, int sx, int sy, int w, int h, int bits, int key) {
   uint16_t* out = pixelsOf(t);
   for (int y = 0; y < h; ++y)
@@ -114,13 +125,9 @@ int cutTiles(AppContext& c, Value& a, const Image* img, int x, int y, int w, int
       if (!t) return script::RaiseError(c.interp, script::kErrBounds), 0;
       if (!SizeElement(c.interp, *t, w, h)) return 0;
       const int sx = (int)((int64_t)x + (int64_t)k * w), sy = (int)((int64_t)y + (int64_t)r * h);
-      if (img) {
-        cutFromImage(*t, *img, sx, sy, w, h, s.bits, key);
-        WriteElementHeader(*t, {w, h, sx, sy, kNoPosition, kNoPosition});
-      } else {
-        GrabElement(s, *t, sx - c.draw.scrollX, sy - c.draw.scrollY, w, h);
-        WriteElementHeader(*t, {w, h, sx, sy, kNoPosition, kNoPosition});
-      }
+      if (img) cutFromImage(*t, *img, sx, sy, w, h, s.bits, key);
+      else GrabElement(s, *t, toX(c, sx), toY(c, sy), w, h);
+      WriteElementHeader(*t, {w, h, sx, sy, kNoPosition, kNoPosition}); // page coordinates
     }
   return 1;
 }
@@ -142,7 +149,7 @@ int GetScreen(AppContext& c, Value& a, int x, int y, int el, int w, int h) {
     if (!validSize(w, h)) return 0;
     if (!(t = writable(c, a, el, w, h))) return 0;
   }
-  GrabElement(target(c), *t, x - c.draw.scrollX, y - c.draw.scrollY, w, h);
+  GrabElement(target(c), *t, toX(c, x), toY(c, y), w, h);
   WriteElementHeader(*t, {w, h, x, y, kNoPosition, kNoPosition});
   return 1;
 }
@@ -153,8 +160,8 @@ int GetImage(AppContext& c, Value& a, int x, int y, int w, int h, int cols, int 
   Image img;
   std::string error;
   if (!LoadImageFile(c, file, img, error)) return 0;
-  if (w == 0) w = img.width - x;
-  if (h == 0) h = img.height - y;
+  if (w == 0) w = restOf(img.width, x);
+  if (h == 0) h = restOf(img.height, y);
   return cutTiles(c, a, &img, x, y, w, h, cols, rows, key, first);
 }
 
@@ -163,8 +170,8 @@ int GetImage2(AppContext& c, Value& a, std::string_view file, int x, int y, int 
   Image img;
   std::string error;
   if (!LoadImageFile(c, file, img, error)) return 0;
-  if (w <= 0) w = img.width - x;
-  if (h <= 0) h = img.height - y;
+  if (w <= 0) w = restOf(img.width, x);
+  if (h <= 0) h = restOf(img.height, y);
   if (!validSize(w, h)) return 0;
   if (destW > 0 || destH > 0) {
     // Scale the whole picture so that one w x h tile becomes destW x destH, then cut as usual.
@@ -191,8 +198,9 @@ int GetImageFile(AppContext& c, Value& a, std::string_view file, int destW, int 
   fitSize(img, destW, destH);
   if (!validSize(destW, destH)) return 0;
   if (destW != img.width || destH != img.height) img = ScaleImage(img, destW, destH);
+  brightness = std::clamp(brightness, -255, 255);
   if (brightness || (contrast && contrast != 100)) {
-    const int pct = contrast ? contrast : 100;
+    const int pct = contrast ? std::clamp(contrast, 0, 1000) : 100;
     auto adjust = [&](int v, int max) {
       int v8 = v * 255 / max;
       v8 = (v8 - 128) * pct / 100 + 128 + brightness;
@@ -269,7 +277,7 @@ int PutImage(AppContext& c, Value& a, int x, int y, int mode, int paint, int el,
   if (!sprite) return script::RaiseError(c.interp, script::kErrIndexRange), 0;
   Text* bg = element(a, 0);
   const Surface s = target(c);
-  const int sx = x - c.draw.scrollX, sy = y - c.draw.scrollY;
+  const int sx = toX(c, x), sy = toY(c, y);
   ElementHeader sh, bh;
   const bool hasSprite = picture(sprite, sh);
   const bool hasBg = picture(bg, bh);
@@ -279,7 +287,7 @@ int PutImage(AppContext& c, Value& a, int x, int y, int mode, int paint, int el,
     if (!hasBg) return;
     if (bh.prevX != kNoPosition || bh.prevY != kNoPosition) oldX = bh.prevX, oldY = bh.prevY;
     oldW = bh.w, oldH = bh.h;
-    DrawElement(s, *bg, oldX - c.draw.scrollX, oldY - c.draw.scrollY);
+    DrawElement(s, *bg, toX(c, oldX), toY(c, oldY));
   };
   // Saves the screen under the sprite's rectangle and records where it came from, so the next
   // restore puts it back there (the first save of a move as well as every later one).
@@ -310,10 +318,12 @@ int PutImage(AppContext& c, Value& a, int x, int y, int mode, int paint, int el,
     WriteElementHeader(*bg, bh);
   }
   if (paint == 1 && mode != kPutSave) {
-    int w = hasSprite ? sh.w : 0, h = hasSprite ? sh.h : 0;
-    int left = std::min(x, oldX), top = std::min(y, oldY);
-    int right = std::max(x + w, oldX + oldW), bottom = std::max(y + h, oldY + oldH);
-    PaintBuiltin(c, left - c.draw.scrollX, top - c.draw.scrollY, right - left, bottom - top);
+    // The rectangle over the old and the new place (the window takes whole frames).
+    const int64_t w = hasSprite ? sh.w : 0, h = hasSprite ? sh.h : 0;
+    const int64_t left = std::min(x, oldX), top = std::min(y, oldY);
+    const int64_t right = std::max(x + w, oldX + (int64_t)oldW), bottom = std::max(y + h, oldY + (int64_t)oldH);
+    PaintBuiltin(c, toX(c, (int)left), toY(c, (int)top), (int)std::min<int64_t>(right - left, INT32_MAX),
+                 (int)std::min<int64_t>(bottom - top, INT32_MAX));
   }
   return 1;
 }
@@ -326,19 +336,21 @@ int AnimImage(AppContext& c, Value& a, int x, int y, int from, int to, int ms, i
   if (!ft || !tt) return script::RaiseError(c.interp, script::kErrIndexRange), 0;
   if (!picture(ft, fh) || !picture(tt, th)) return 0;
   steps = std::clamp(steps, 1, kMaxAnimSteps);
+  dx = std::clamp(dx, -kMaxGlide, kMaxGlide);
+  dy = std::clamp(dy, -kMaxGlide, kMaxGlide);
   const Surface s = target(c);
   // The background under the whole path, kept in a scratch element to restore between frames.
-  const int left = std::min(x, x + dx), top = std::min(y, y + dy);
+  const int left = (int)std::min<int64_t>(x, (int64_t)x + dx), top = (int)std::min<int64_t>(y, (int64_t)y + dy);
   const int w = std::max(fh.w, th.w) + std::abs(dx), h = std::max(fh.h, th.h) + std::abs(dy);
   if (!validSize(w, h)) return 0;
   Text back;
   if (!SizeElement(c.interp, back, w, h)) return 0;
-  GrabElement(s, back, left - c.draw.scrollX, top - c.draw.scrollY, w, h);
+  GrabElement(s, back, toX(c, left), toY(c, top), w, h);
   SpriteLook look;
   look.key = key;
   for (int i = 0; i <= steps; ++i) {
-    const int px = x + dx * i / steps - c.draw.scrollX, py = y + dy * i / steps - c.draw.scrollY;
-    DrawElement(s, back, left - c.draw.scrollX, top - c.draw.scrollY);
+    const int px = toX(c, (int)((int64_t)x + dx * i / steps)), py = toY(c, (int)((int64_t)y + dy * i / steps));
+    DrawElement(s, back, toX(c, left), toY(c, top));
     look.alpha = 0;
     drawLook(s, *ft, px, py, look);
     look.alpha = kAlphaMax - kAlphaMax * i / steps; // the new picture's weight grows
@@ -347,7 +359,7 @@ int AnimImage(AppContext& c, Value& a, int x, int y, int from, int to, int ms, i
     if (ms > 0 && i < steps) platform::SleepMs((uint32_t)(ms / steps));
   }
   if (!keep) {
-    DrawElement(s, back, left - c.draw.scrollX, top - c.draw.scrollY);
+    DrawElement(s, back, toX(c, left), toY(c, top));
     if (paint == 1) PaintBuiltin(c, -1, -1, -1, -1);
   }
   return 1;
@@ -376,12 +388,12 @@ int PutTiles(AppContext& c, const Value& tiles, const Value& map, int scrollX, i
   const Surface s = target(c);
   const int64_t mapRows = map.dims[0], mapCols = map.dims[1];
   const int64_t firstCol = scrollX / th.w, firstRow = scrollY / th.h;
-  const int64_t baseX = (int64_t)screenX - c.draw.scrollX, baseY = (int64_t)screenY - c.draw.scrollY;
+  const int64_t baseX = toX(c, screenX), baseY = toY(c, screenY);
   int64_t offY = firstRow * th.h - scrollY;
-  for (int64_t r = firstRow; r < mapRows && offY <= s.clipH; ++r, offY += th.h + rowGap) {
+  for (int64_t r = firstRow; r < mapRows && offY <= s.clipH; ++r, offY += (int64_t)th.h + rowGap) {
     if (r < 0) continue;
     int64_t offX = firstCol * th.w - scrollX;
-    for (int64_t col = firstCol; col < mapCols && offX <= s.clipW; ++col, offX += th.w + colGap) {
+    for (int64_t col = firstCol; col < mapCols && offX <= s.clipW; ++col, offX += (int64_t)th.w + colGap) {
       if (col < 0) continue;
       const Text* t = element(tiles, map.elems->ints[(size_t)(r * mapCols + col)]);
       if (!t) continue;
@@ -500,6 +512,7 @@ int TransImage(AppContext& c, Value& a, int el, Value& dst, int de, int op, int 
   const std::vector<uint16_t> src(pixelsOf(*from), pixelsOf(*from) + (size_t)fh.w * fh.h);
   int ow = fh.w, oh = fh.h;
   if (op == kTransRight || op == kTransLeft) std::swap(ow, oh);
+  amount = std::clamp(amount, -255, 255);
   if (op == kTransScale) {
     Image dims;
     dims.width = fh.w, dims.height = fh.h;

@@ -17,6 +17,7 @@ struct AppContext;
 namespace yorv::gfx {
 
 constexpr int kMaxAnimSteps = 256;
+constexpr int kMaxGlide = 4096; // animimage moves by at most this many pixels each way
 
 // putimage modes (outside 1..6: kPutDraw).
 enum PutMode : int {

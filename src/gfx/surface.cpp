@@ -43,16 +43,6 @@ uint16_t PackRgb(const PixelPacking& p, int r, int g, int b) {
   return p.bits == 15 ? (uint16_t)(v | 0x8000) : v; // 15-bit pixels carry the top bit set
 }
 
-Surface ClipOf(Surface s) {
-  if (!s.pixels || s.width <= 0 || s.height <= 0) {
-    s.clipW = s.clipH = 0;
-    return s;
-  }
-  if (s.clipW <= 0 || s.clipW > s.width) s.clipW = s.width;
-  if (s.clipH <= 0 || s.clipH > s.height) s.clipH = s.height;
-  return s;
-}
-
 Surface PageSurface(AppContext& c) {
   Surface s;
   const DisplayState& d = c.display;

@@ -1,5 +1,6 @@
-// DecodeJpeg and EncodeJpeg over libjpeg-turbo. Decoding asks the library for RGB565 output, so
-// no RGB row is made and packed again: this is the fast path of photos on the page. The library
+// DecodeJpeg and EncodeJpeg over libjpeg-turbo. Decoding asks the library for RGBX rows and packs
+// them to RGB565 here: the library's own RGB565 output has no SIMD colour conversion and costs
+// about 40 % more instructions than RGBX rows plus our packing (bench/image). The library
 // reports errors by longjmp back into the frame that called it; nothing there that owns memory is
 // created after the setjmp, and the library's state is destroyed on both ways out.
 // jpeglib.h uses size_t and FILE without including their headers.
@@ -51,9 +52,19 @@ void initErrors(ErrorJump& e) {
   e.message[0] = 0;
 }
 
+// One RGBX pixel is R | G << 8 | B << 16 read little-endian; the shifts move the top 5, 6 and 5
+// bits of the three into place. The pointers do not alias, which lets the compiler vectorise.
+void packRow(const uint32_t* __restrict rgbx, uint16_t* __restrict out, size_t w) {
+  for (size_t x = 0; x < w; ++x) {
+    const uint32_t v = rgbx[x];
+    out[x] = (uint16_t)((v << 8 & 0xF800) | (v >> 5 & 0x07E0) | (v >> 19 & 0x001F));
+  }
+}
+
 // The body of DecodeJpeg once the error jump is armed; returns false for a size beyond the limit.
+// row is the caller's (it must outlive a jump out of here).
 bool decodeArmed(jpeg_decompress_struct& d, std::span<const uint8_t> bytes, size_t maxPixels, DecodedPixels& out,
-                 std::string& error) {
+                 std::vector<uint32_t>& row, std::string& error) {
   jpeg_mem_src(&d, bytes.data(), (unsigned long)bytes.size());
   jpeg_read_header(&d, TRUE);
   const size_t w = d.image_width, h = d.image_height;
@@ -61,16 +72,18 @@ bool decodeArmed(jpeg_decompress_struct& d, std::span<const uint8_t> bytes, size
     error = "JPEG too large: " + std::to_string(w) + " x " + std::to_string(h);
     return false;
   }
-  d.out_color_space = JCS_RGB565;
-  d.dither_mode = JDITHER_NONE;
+  d.out_color_space = JCS_EXT_RGBX;
   jpeg_start_decompress(&d);
   out.width = (int)w;
   out.height = (int)h;
   out.opacity.clear();
   out.rgb565.resize(w * h);
+  row.resize(w);
   while (d.output_scanline < d.output_height) {
-    JSAMPROW row = reinterpret_cast<JSAMPROW>(&out.rgb565[(size_t)d.output_scanline * w]);
-    jpeg_read_scanlines(&d, &row, 1);
+    uint16_t* dst = &out.rgb565[(size_t)d.output_scanline * w];
+    JSAMPROW r = reinterpret_cast<JSAMPROW>(row.data());
+    jpeg_read_scanlines(&d, &r, 1);
+    packRow(row.data(), dst, w);
   }
   jpeg_finish_decompress(&d);
   return true;
@@ -84,6 +97,7 @@ bool IsJpeg(std::span<const uint8_t> bytes) {
 
 bool DecodeJpeg(std::span<const uint8_t> bytes, size_t maxPixels, DecodedPixels& out, std::string& error) {
   jpeg_decompress_struct d{};
+  std::vector<uint32_t> row; // one RGBX pixel per value
   ErrorJump e;
   jpeg_progress_mgr progress{};
   progress.progress_monitor = limitScans;
@@ -98,7 +112,7 @@ bool DecodeJpeg(std::span<const uint8_t> bytes, size_t maxPixels, DecodedPixels&
   jpeg_create_decompress(&d);
   d.mem->max_memory_to_use = kMaxLibraryMemory;
   d.progress = &progress;
-  bool ok = decodeArmed(d, bytes, maxPixels, out, error);
+  bool ok = decodeArmed(d, bytes, maxPixels, out, row, error);
   jpeg_destroy_decompress(&d);
   return ok;
 }
@@ -138,7 +152,7 @@ bool EncodeJpeg(const uint16_t* rgb565, int width, int height, int quality, std:
       row[(size_t)x * 3 + 1] = (uint8_t)((p >> 5 & 63) << 2 | (p >> 9 & 3));
       row[(size_t)x * 3 + 2] = (uint8_t)((p & 31) << 3 | (p >> 2 & 7));
     }
-    JSAMPROW r = row.data();
+    JSAMPROW r = reinterpret_cast<JSAMPROW>(row.data());
     jpeg_write_scanlines(&cinfo, &r, 1);
   }
   jpeg_finish_compress(&cinfo);

@@ -1,5 +1,5 @@
 // What every image fuzz target does with a decoded picture: draw it across the edges of a small
-// surface, plain, keyed, blended and scaled.
+// surface, plain, keyed, blended, faded and scaled.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -22,6 +22,9 @@ inline void ExerciseImage(const gfx::Image& img) {
     gfx::Surface s{pixels.data(), 32, 24, 32, 24, 16};
     gfx::DrawImage(s, gfx::ScaleImage(img, 7, 40), -2, -3);
   }
+  gfx::Surface s{pixels.data(), 32, 24, 32, 24, 16};
+  gfx::DrawImageScaled(s, img, -2, -3, 7, 40, 0x001F, 100);
+  gfx::DrawImageScaled(s, img, 5, 5, 1 << 30, 3);
 }
 
 } // namespace yorv::fuzz

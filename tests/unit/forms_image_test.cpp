@@ -11,9 +11,11 @@
 #include "bundle/container.h"
 #include "forms/events.h"
 #include "forms/image_control.h"
+#include "forms/markup.h"
 #include "forms/name_index.h"
 #include "forms/page.h"
 #include "forms/page_load.h"
+#include "forms/signature.h"
 #include "gfx/surface.h"
 #include "script/encode.h"
 #include "script/callbacks.h"
@@ -62,6 +64,16 @@ TEST_F(ImageControl, PicturesFromTheBundleAndTheDevice) {
   EXPECT_NE(state("c").error.find("missing.png"), std::string::npos);
 }
 
+TEST_F(ImageControl, StoredSignature) {
+  writeHost("\\temp\\s.sig", "sig100x50;0,0 99,49");
+  show("<IMAGE NAME=\"s\" X=\"0\" Y=\"0\" SRC=\"@\\temp\\s.sig\">");
+  const BoxRect pad = SignaturePadSize(*c);
+  EXPECT_EQ(obj("s").W, pad.w - 8);
+  EXPECT_EQ(obj("s").H, pad.h - 40);
+  EXPECT_EQ(at(0, 0), 0x0000); // the stroke from corner to corner
+  EXPECT_EQ(at(obj("s").W - 1, 0), kWhite);
+}
+
 TEST_F(ImageControl, UrlsNeedTheHttpClientUnlessCached) {
   writeHost("\\temp\\cached.jpg", fixture("blocks.jpg"));
   show("<IMAGE NAME=\"u\" X=\"0\" Y=\"0\" SRC=\"http://example.com/a.jpg\">"
@@ -72,10 +84,21 @@ TEST_F(ImageControl, UrlsNeedTheHttpClientUnlessCached) {
   EXPECT_EQ(state("k").error, "");
 }
 
+TEST_F(ImageControl, ARelativeSourceOnAPageFromAUrlIsAUrl) {
+  ClearPage(*c);
+  ASSERT_EQ(ParsePage(*c, "<IMAGE NAME=\"r\" SRC=\"pics/logo.png\"><IMAGE NAME=\"b\" SRC=\"!colours.png\">",
+                      "http://example.com/app/p.frm", false),
+            kParseBuilt);
+  EXPECT_NE(state("r").error.find("http://example.com/app/pics/logo.png"), std::string::npos) << state("r").error;
+  EXPECT_EQ(obj("b").W, 5); // a bundle file stays one
+}
+
 TEST_F(ImageControl, ScalingAndTransparentColour) {
   show("<IMAGE NAME=\"half\" X=\"0\" Y=\"0\" SRC=\"!blocks.jpg\" ScaleDown=\"2\">"
        "<IMAGE NAME=\"big\" X=\"40\" Y=\"0\" SRC=\"!blocks.jpg\" DestW=\"32\" DestH=\"32\">"
-       "<IMAGE NAME=\"key\" X=\"100\" Y=\"0\" SRC=\"!colours.png\" TransCol=\"0xF800\">");
+       "<IMAGE NAME=\"key\" X=\"100\" Y=\"0\" SRC=\"!colours.png\" TransCol=\"0xF800\">"
+       "<IMAGE NAME=\"faded\" X=\"100\" Y=\"10\" SRC=\"!colours.png\" ALPHA=\"128\">"
+       "<IMAGE NAME=\"huge\" X=\"0\" Y=\"200\" SRC=\"!colours.png\" DestW=\"2147483647\" DestH=\"2147483647\">");
   EXPECT_EQ(obj("half").W, 8);
   EXPECT_EQ(obj("big").W, 16); // drawn at DestW x DestH, its size stays the picture's
   auto near = [](uint16_t p, uint16_t want) { return std::abs((p >> 11) - (want >> 11)) <= 2 && std::abs((p & 31) - (want & 31)) <= 2; };
@@ -84,6 +107,10 @@ TEST_F(ImageControl, ScalingAndTransparentColour) {
   EXPECT_TRUE(near(at(40 + 31, 31), kWhite));
   EXPECT_EQ(at(100, 0), kWhite); // red is the transparent colour
   EXPECT_EQ(at(101, 0), kGreen);
+  EXPECT_EQ(at(100, 10) >> 11, 31);           // half red over white: red stays full,
+  EXPECT_NEAR(at(100, 10) & 31, 15, 1);       // blue half way
+  EXPECT_EQ(at(0, 200), kRed);                // a picture stretched far past the screen
+  EXPECT_EQ(at(239, 267), kRed);
 }
 
 TEST_F(ImageControl, ColourAdjustments) {

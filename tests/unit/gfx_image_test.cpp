@@ -9,10 +9,12 @@
 #include <iterator>
 
 #include "gfx/bmp.h"
+#include "gfx/icons.h"
 #include "gfx/image.h"
 #include "gfx/image_element.h"
 #include "gfx_test_surface.h"
 #include "script/state.h"
+#include "test_support.h"
 
 namespace yorv::gfx {
 namespace {
@@ -53,6 +55,7 @@ TEST(ImageDecode, FixturesOfEveryFormatAndDepth) {
       {"rgb16.bmp", &kColours, 8, false},  {"rgb555.bmp", &kColours, 8, false},
       {"rgb32.bmp", &kColours, 0, false},  {"pal8.bmp", &kColours, 0, false},
       {"pal4.bmp", &kColours, 0, false},   {"bw1.bmp", &kBw, 0, false},
+      {"rle8.bmp", &kColours, 0, false},  {"rle4.bmp", &kColours, 0, false},
       {"rgb.png", &kColours, 0, false},    {"pal.png", &kColours, 0, false},
       {"grey.png", &kBw, 0, false},        {"rgb16bit.png", &kColours, 0, false},
       {"rgba.png", &kColours, 0, true},
@@ -130,7 +133,7 @@ TEST(ImageDecode, DamagedAndHostileBitmapsFail) {
       {"huge height", 22, {0x00, 0x00, 0x00, 0x80}},
       {"zero width", 18, {0, 0, 0, 0}},
       {"7 bits per pixel", 28, {7, 0}},
-      {"run-length compressed", 30, {1, 0, 0, 0}},
+      {"run-length coded 24 bits", 30, {1, 0, 0, 0}},
       {"data offset past the end", 10, {0xFF, 0xFF, 0, 0}},
       {"header size 2 GB", 14, {0, 0, 0, 0x80}},
       {"header size 13", 14, {13, 0, 0, 0}},
@@ -145,6 +148,26 @@ TEST(ImageDecode, DamagedAndHostileBitmapsFail) {
     EXPECT_FALSE(DecodeImage(b, img, error));
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(ImageDecode, DamagedRunLengthData) {
+  const Bytes good = fixture("rle8.bmp");
+  const size_t data = 1078; // after the 256-colour palette
+  ASSERT_GT(good.size(), data + 4);
+  Image img;
+  std::string error;
+  Bytes fewColours = good;
+  fewColours[46] = 2; // two colours: the runs name others
+  EXPECT_FALSE(DecodeImage(fewColours, img, error));
+  Bytes literalPastTheEnd(good.begin(), good.begin() + (ptrdiff_t)data);
+  literalPastTheEnd.insert(literalPastTheEnd.end(), {0, 200, 1, 2});
+  EXPECT_FALSE(DecodeImage(literalPastTheEnd, img, error));
+  Bytes wideRunsAndMoves(good.begin(), good.begin() + (ptrdiff_t)data);
+  wideRunsAndMoves.insert(wideRunsAndMoves.end(), {255, 1, 0, 2, 250, 250, 9, 1}); // cut at the edge, moved away
+  ASSERT_TRUE(DecodeImage(wideRunsAndMoves, img, error)) << error;
+  Bytes topDown = good;
+  topDown[25] = 0xFF, topDown[24] = 0xFF, topDown[23] = 0xFF, topDown[22] = 0xFD; // height -3
+  EXPECT_FALSE(DecodeImage(topDown, img, error));
 }
 
 TEST(ImageDecode, PalettesOutOfRangeFail) {
@@ -226,6 +249,21 @@ TEST(ImageDraw, ClipsKeysAndBlends) {
   EXPECT_TRUE(ts.guardsIntact());
 }
 
+TEST(ImageDraw, FifteenBitSurfaces) {
+  for (uint16_t p : {R, G, B, W, K, Q}) {
+    uint16_t packed = FromRgb565(p, 15);
+    EXPECT_NE(packed & 0x8000, 0) << p;                   // 15-bit pixels carry the top bit
+    EXPECT_LE(distance(ToRgb565(packed, 15), p), 4) << p; // green loses its lowest bit
+  }
+  test::TestSurface ts(4, 2, 15);
+  Image img;
+  img.width = 2, img.height = 1;
+  img.pixels = {R, G};
+  DrawImage(ts.s, img, 1, 1);
+  EXPECT_EQ(ts.at(1, 1), FromRgb565(R, 15));
+  EXPECT_EQ(ts.at(2, 1), FromRgb565(G, 15));
+}
+
 TEST(ImageDraw, ElementsOfAStringArray) {
   script::InterpState st;
   script::Value arr;
@@ -251,6 +289,24 @@ TEST(ImageDraw, ElementsOfAStringArray) {
   SetElementValue(e, 0, 60000);
   EXPECT_FALSE(DrawElement(ts.s, arr, 1, 0, 0));
   EXPECT_TRUE(ts.guardsIntact());
+}
+
+using EncodedIcon = yorv::test::ContextTest;
+
+TEST_F(EncodedIcon, DecodesToTheHeadersSize) {
+  const Bytes png = fixture("rgba.png");
+  auto iconFile = [&](uint8_t width) {
+    Bytes b = {width, 0, 3, 0, 0x00, 0x01}; // flags bit 8: an encoded picture follows
+    b.insert(b.end(), png.begin(), png.end());
+    return b;
+  };
+  ASSERT_EQ(LoadIconBytes(*c, iconFile(5), 3, 9), 1);
+  const Icon* icon = IconFor(*c, 3, 9, 16);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->pixels[0], R);
+  EXPECT_EQ(icon->pixels[3], W & 0xFFFE); // white kept apart from the transparent value
+  EXPECT_EQ(icon->pixels[4], kIconTransparent);
+  EXPECT_EQ(LoadIconBytes(*c, iconFile(4), 3, 14), 0); // the picture is not 4 x 3
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 // access, copies, saved files and their bytes, and the errors of misuse.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "gfx/image.h"
 #include "gfx/image_element.h"
 #include "gfx_draw_script.h"
@@ -187,6 +191,91 @@ TEST_F(Sprites, ImageFilesFromTheDevice) {
   ElementHeader cut = header("g$", 1); // width 0: the image's width less x
   EXPECT_EQ(cut.w, 1);
   EXPECT_EQ(ElementValue(array("g$").elems->strings[1], kElementHeader), kRed);
+}
+
+// A 3 x 2 element (red green blue / blue blue blue) transformed, drawn and animated.
+constexpr const char* kSource = "dims a$(3)\n"
+                                "setpixel(0, 0, 0xF800)\nsetpixel(1, 0, 0x07E0)\nsetpixel(2, 0, 0x001F)\n"
+                                "fillrect(0, 1, 3, 1, 0x001F)\n"
+                                "r = getscreen(a$, 0, 0, 1, 3, 2)\ncls\n";
+
+TEST_F(Sprites, TransformsAndExtendedDrawing) {
+  struct Case {
+    const char* line;
+    int x, y;       // a pixel to look at
+    int want;       // its colour; kGrey: any grey but white
+  };
+  constexpr int kGrey = -1;
+  const Case cases[] = {
+      {"r = transimage(a$, 1)\nputimage(a$, 0, 0, 5, 0)\n", 0, 0, kBlue},            // mirrored
+      {"r = transimage(a$, 2)\nputimage(a$, 0, 0, 5, 0)\n", 0, 1, kRed},             // upside down
+      {"r = transimage(a$, 3)\nputimage(a$, 0, 0, 5, 0)\n", 1, 0, kRed},             // turned right: 2 x 3
+      {"r = transimage(a$, 6)\nputimage(a$, 0, 0, 5, 0)\n", 0, 0, (uint16_t)~kRed},  // negative
+      {"r = transimage(a$, 8, -1, a$, 0, 6, 4, 2)\nputimage(a$, 0, 0, 5, 0, 2)\n", 5, 3, kBlue}, // scaled into 2
+      {"putimage2(a$, 0, 0, 5, 0, 1, 0, 0, 1)\n", 2, 0, kRed},                        // drawn mirrored
+      {"putimage2(a$, 0, 0, 5, 0, 1, 0, 0, 0, 1)\n", 1, 0, kRed},                     // drawn turned
+      {"putimage2(a$, 0, 0, 5, 0, 1, 0, 0, 0, 0, 0, 0, 6, 4)\n", 1, 1, kRed},          // drawn at 6 x 4
+      {"putimage2(a$, 0, 0, 5, 0, 1, 0, 0xF800)\n", 0, 0, kWhite},                    // red is clear
+      {"putimage2(a$, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0)\n", 0, 0, kGreen},              // from its second column
+      {"r = copyimage(a$, a$, 1, 2)\nr = transimage(a$, 5, 2)\nr = animimage(a$, 0, 0, 1, 2, 0, 2, 0, 1, 0, 4, 0)\n",
+       4, 1, kGrey},                                                                     // ends on the grey copy, 4 right
+  };
+  for (const Case& k : cases) {
+    ASSERT_EQ(run(std::string(kSource) + k.line), 0) << k.line;
+    if (k.want == kGrey) {
+      uint16_t p = at(k.x, k.y);
+      EXPECT_EQ(p >> 11, p & 31) << k.line; // grey: as much red as blue
+      EXPECT_NE(p, kWhite) << k.line;
+    } else {
+      EXPECT_EQ(at(k.x, k.y), k.want) << k.line;
+    }
+  }
+}
+
+TEST_F(Sprites, HostileArgumentsDrawNothingOutside) {
+  const std::string setup = std::string(kSource) + "dim m(2, 2) = (1, 1, 1, 1)\n";
+  const char* kLines[] = {
+      "putimage(a$, 2147483647, -2147483648, 2, 1)",
+      "putimage2(a$, -2147483648, 5, 5, 1, 1, 300, 0, 7, -5, 2147483647, -2147483648, 2147483647, 2147483647)",
+      "putimage2(a$, 0, 0, 5, 0, 1, 0, 0, 0, 0, 0, 0, 100000, 1)",
+      "r = animimage(a$, 2147483647, 5, 1, 1, 0, 100000, 1, 0, 0, 2147483647, -2147483648)",
+      "r = puttiles(a$, m, -2147483648, 2147483647, 2147483647, -5, 0, 2147483647, -2147483648)",
+      "r = puttiles(a$, m, 0, 0, 0, 0, 0, -3, -2)",
+      "r = getscreen(a$, -2147483648, 2147483647, 1, 60000, 60000)",
+      "r = getimage(b$, 2147483647, 0, 0, 0, 1, 1, \"\")",
+      "r = getimage(b$, 0, 0, 4, 4, -5, 2147483647)",
+      "r = transimage(a$, 7, 1, a$, 2147483647)\nr = transimage(a$, 8, 1, a$, 0, 100000, 100000)",
+      "r = getpiximage(a$, 1, 2147483647, 2147483647) + setpiximage(a$, -5, 1, -2147483648, -1)",
+      "setscrlval(-2147483648, 2147483647)\nputimage(a$, 2147483647, 0, 1, 1)\nr = getscreen(a$, 5, 5)",
+  };
+  for (const char* line : kLines) {
+    int error = run(setup + line + "\n");
+    // 20: more tiles than elements; 69: a size beyond the limit.
+    EXPECT_TRUE(error == 0 || error == 20 || error == 69) << line << ": error " << error;
+    EXPECT_EQ(c->display.frame.size(), 32u * 24u) << line;
+  }
+}
+
+TEST_F(Sprites, TilesAndWholeFilesScaled) {
+  std::ifstream in(std::filesystem::path(YORV_TEST_DATA).parent_path() / "fixtures/images/blocks.jpg", std::ios::binary);
+  writeHost("\\temp\\blocks.jpg", std::string(std::istreambuf_iterator<char>(in), {})); // red blue / green white
+  ASSERT_EQ(run("f$ = \"\\\\temp\\\\blocks.jpg\"\n"
+                "r = getimage2(g$, f$, 0, 0, 2, 2, -1, 8, 8, 4, 4)\n"   // four 8 x 8 quarters as 4 x 4 tiles
+                "r2 = getimagefile(h$, f$, 6, 0, -255, 0, -1, e$, 1)\n" // 6 wide keeps the aspect; all dark
+                "r3 = getimagefile(k$, \"nothing.png\", 0, 0, 0, 0, -1, e2$)\n"), 0);
+  const uint16_t want[4] = {kRed, kBlue, kGreen, kWhite};
+  for (int k = 1; k <= 4; ++k) {
+    ElementHeader h = header("g$", k);
+    EXPECT_EQ(h.w, 4) << k;
+    uint16_t p = ElementValue(array("g$").elems->strings[(size_t)k], kElementHeader + 5);
+    EXPECT_LE(std::abs((p >> 11) - (want[k - 1] >> 11)) + std::abs((p & 31) - (want[k - 1] & 31)), 4) << k;
+  }
+  ElementHeader whole = header("h$", 1);
+  EXPECT_EQ(whole.w, 6);
+  EXPECT_EQ(whole.h, 6);
+  EXPECT_EQ(ElementValue(array("h$").elems->strings[1], kElementHeader), 0); // brightness -255: black
+  EXPECT_EQ(intVar("r3"), 0);
+  EXPECT_NE(script::FindVariable(c->interp, "e2$", -1)->value.view().find("nothing.png"), std::string::npos);
 }
 
 } // namespace

@@ -1,16 +1,14 @@
 // The list of built-in families the keyword table binds.
 #include "builtins/families.h"
 
-#include <array>
-
 namespace yorv::builtins {
 
 std::span<const Bindings> AllFamilies() {
-  static const std::array<Bindings, 19> kFamilies = {
+  static const Bindings kFamilies[] = {
       InterpreterBuiltins(), LibraryBuiltins(),  StringBuiltins(),     CodecBuiltins(), XmlBuiltins(),
       FileBuiltins(),        DeviceBuiltins(),   DateBuiltins(),       OsBuiltins(),    DrawBuiltins(),    ImageBuiltins(),
       StyleBuiltins(),       PageBuiltins(),     FormDataBuiltins(),   MessageBoxBuiltins(), EventBuiltins(),
-      JournalBuiltins(),     PopupBuiltins(),       DbBuiltins(),
+      JournalBuiltins(),     PopupBuiltins(),     DbBuiltins(),    KeyboardBuiltins(),
   };
   return kFamilies;
 }

@@ -13,6 +13,7 @@
 #include "forms/page_start.h"
 #include "forms/page_submit.h"
 #include "forms/page_transition.h"
+#include "forms/soft_keyboard.h"
 #include "forms/styles.h"
 #include "forms/name_index.h"
 #include "host/alloc.h"
@@ -161,6 +162,7 @@ void ResetPage(AppContext& c) {
   c.nav.builtInPage = false;
   c.nav.completed = false;
   c.box.pageRepainted = true; // an open box must not put the old page's pixels back
+  LoadMainKeyboard(c);
   script::InterpState& st = c.interp;
   if (!st.error.message.empty()) st.error.lastText = st.error.message.substr(0, script::kErrorTextMax);
   st.error.message.clear();

@@ -13,6 +13,7 @@
 #include "forms/paint.h"
 #include "forms/page.h"
 #include "forms/popups.h"
+#include "forms/soft_keyboard.h"
 #include "forms/styles.h"
 #include "gfx/surface.h"
 #include "host/context.h"
@@ -79,6 +80,7 @@ void PaintPage(AppContext& c) {
     if (ev.pageEpoch == epoch) break; // else a handler showed another page, whose own paint was not started
   }
   --ev.paintDepth;
+  PaintKeyboard(c);
   PaintPopups(c);
   if (c.box.shown) { // an open box stays over the page
     c.box.pageRepainted = true;

@@ -23,6 +23,8 @@ enum StyleEntry : int {
   kStyleTitleForeground = 213, // also the colour of the page's free text
   kStylePolyForeground = 175,
   kStylePolyBackground = 176,
+  kStyleKeyFrameOuter = 189, // a pressed key of a keyboard without a pressed picture
+  kStyleKeyFrameInner = 190,
   kStyleImageTransparent = 488,
   kStylePopRowHeight = 516,
   kStyleGridHeaderInk = 117,        // EGRID HdrCol

@@ -15,6 +15,7 @@
 #include "forms/page.h"
 #include "forms/page_load.h"
 #include "forms/popup_state.h"
+#include "forms/soft_keyboard.h"
 #include "forms/style_table.h"
 #include "gfx/fonts.h"
 #include "gfx/surface.h"
@@ -144,6 +145,7 @@ struct AppContext {
   forms::EventState events;           // handler caches, focus history, input and timer state
   forms::PopupState popup;            // the open calendar, calculator or signature pad
   forms::MenuState menu;              // the pop-up menu loadmenu read
+  forms::KeyboardState keyboard;      // the soft keyboard and its picture cache
   LoadedLibraries libs;
   uint32_t randomSeed = 0;            // pseudo-random generator state
   int pushRecvTimeout = 0;            // "*PushRecvTimeout"

@@ -12,6 +12,7 @@
 #include "forms_page_fixture.h"
 #include "host/window.h"
 #include "script/errors.h"
+#include "script/interp.h"
 
 namespace yorv::forms {
 namespace {

@@ -11,6 +11,7 @@
 #include "forms_page_fixture.h"
 #include "gfx/image_element.h"
 #include "host/window.h"
+#include "script/interp.h"
 
 namespace yorv::forms {
 namespace {

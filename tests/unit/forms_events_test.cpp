@@ -8,7 +8,6 @@
 #include <string>
 
 #include "bundle/bundle_file.h"
-#include "bundle/container.h"
 #include "forms/event_state.h"
 #include "forms/events.h"
 #include "forms/focus_change.h"
@@ -16,46 +15,22 @@
 #include "forms/name_index.h"
 #include "forms/page.h"
 #include "forms/page_load.h"
-#include "gfx/surface.h"
-#include "script/encode.h"
 #include "script/errors.h"
 #include "script/interp.h"
 #include "script/program.h"
 #include "script/state.h"
+#include "forms_page_fixture.h"
 #include "test_support.h"
 
 namespace yorv::forms {
 namespace {
 
-constexpr int kW = 240, kH = 268;
-
-class Events : public test::ScriptTest {
+class Events : public test::PageTest {
  protected:
-  void SetUp() override {
-    ScriptTest::SetUp();
-    c->display.width = kW;
-    c->display.height = kH;
-    ASSERT_TRUE(gfx::CreateSurface(*c, kW, kH));
-    ASSERT_EQ(bundle::BundleOpen(c->bundle, root + "/app.bdb", 1, 200, 0), 1);
-    c->interp.authenticated = true;
-  }
-  void TearDown() override {
-    ReleasePage(*c);
-    script::ReleaseInterpreter(*c);
-    bundle::BundleClose(c->bundle);
-    ScriptTest::TearDown();
-  }
-  void put(const std::string& name, const std::string& text) {
-    ASSERT_EQ(bundle::BundleWriteWhole(c->bundle, name, text, 0), 1) << name;
-  }
   // A page "name.frm" with its script "name.bas" (stored coded, as the build step writes it).
   void page(const std::string& name, const std::string& markup, const std::string& script) {
     put(name + ".frm", markup);
-    if (script.empty()) return;
-    std::string coded;
-    script::EncodeFailure why;
-    ASSERT_EQ(script::EncodeScript(c->interp, script, {}, coded, why), 1) << why.line;
-    put(name + ".bas", coded);
+    if (!script.empty()) test::PutCodedScript(*c, name + ".bas", script);
   }
   // Shows page p and forgets what its start printed.
   void show(const std::string& markup, const std::string& script) {
@@ -69,21 +44,6 @@ class Events : public test::ScriptTest {
       if (SameName(c->page.objects[i]->Name, name)) return (int)i;
     return -1;
   }
-  FormObject& obj(std::string_view name) {
-    FormObject* o = FindObject(c->page.names, c->page.objects, name, 0);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
-  std::string focused() {
-    int f = c->page.focus;
-    return f >= 0 && f < (int)c->page.objects.size() ? c->page.objects[(size_t)f]->Name : "";
-  }
-  std::string take() {
-    std::string s = output();
-    output().clear();
-    return s;
-  }
-  int tap(int x, int y) { return OnPenDown(*c, x, y) | OnPenUp(*c, x, y); }
 };
 
 // Each handler prints its name; the trace shows the order.

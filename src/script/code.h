@@ -33,6 +33,7 @@ namespace yorv::script {
 
 struct Variable;
 struct KeywordRow;
+struct RowCall;
 struct InterpState;
 struct TokenState;
 struct Expr;
@@ -83,6 +84,7 @@ struct CallArgs {
   std::vector<const Expr*> exprs;     // the arguments given
   const char* close = nullptr;        // the ')' ending the list
   const std::string* rowText = nullptr; // the keyword: the token read before the list
+  const RowCall* rowCall = nullptr;     // the row's signature and body (RowCallOf), found once
 };
 
 // The argument list of a call of row, from `after` (the program pointer after the keyword, whose

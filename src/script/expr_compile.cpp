@@ -11,6 +11,7 @@
 #include "script/keywords.h"
 #include "script/operands.h"
 #include "script/params.h"
+#include "script/signature.h"
 #include "script/state.h"
 #include "script/statements.h"
 #include "script/tokens.h"
@@ -305,6 +306,7 @@ const CallArgs* BindArguments(InterpState& st, CodeUnit& unit, const KeywordRow&
   if (end ? stop != end : !(*SkipBlanks(stop) == '\n' || *SkipBlanks(stop) == '\r' || *SkipBlanks(stop) == ':'))
     return nullptr;
   a.rowText = &unit.texts.emplace_back(keyword);
+  a.rowCall = &RowCallOf(row);
   return &unit.calls.emplace_back(std::move(a));
 }
 

@@ -442,7 +442,7 @@ const Value* CallBuiltin(InterpState& st, const KeywordRow& row, bool needParen,
     return nullptr;
   }
   assert(!bound || paren == bound->paren);
-  const RowCall& call = RowCallOf(row);
+  const RowCall& call = bound ? *bound->rowCall : RowCallOf(row);
   const Signature& s = call.sig;
   ParamBlock* block = enterBlock(st, s.count);
   if (!block) return nullptr;

@@ -449,14 +449,25 @@ inline int runStmt(InterpState& st, const Stmt& s) {
 
 int RunCompiled(InterpState& st, StmtChain& chain, bool watched) {
   TokenState& t = st.tok;
+  // The chain lives in locals while the statements run (the calls they make cannot reach it) and
+  // is handed back when the run stops.
+  Stmt* last = chain.last;
+  const CodeUnit* lastUnit = chain.unit;
+  int rc;
   for (;;) {
-    if (st.stop) return st.stop & kStopAbort ? kRunPageChange : kRunStopped;
-    if (watched && !MayGoOn(st)) return kRunStopped;
+    if (st.stop) {
+      rc = st.stop & kStopAbort ? kRunPageChange : kRunStopped;
+      break;
+    }
+    if (watched && !MayGoOn(st)) {
+      rc = kRunStopped;
+      break;
+    }
     // The ends of the last statements, passed over in place: nothing stops on them.
     while (*t.at.prog == '\n' || *t.at.prog == ':') ++t.at.prog;
     const CodeUnit* unit = st.code.get();
     const char* at = t.at.prog;
-    Stmt* last = chain.unit == unit ? chain.last : nullptr;
+    if (lastUnit != unit) last = nullptr;
     Stmt* s;
     if (last && last->nextAt[0] == at) {
       s = last->next[0];
@@ -467,11 +478,16 @@ int RunCompiled(InterpState& st, StmtChain& chain, bool watched) {
       last->next[k] = s;
       last->nextAt[k] = at;
     }
-    chain.last = s;
-    chain.unit = unit;
-    if (!s || s->kind == StmtKind::kText) return kReadText;
-    if (int rc = runStmt(st, *s); rc != kRunGoesOn) return rc;
+    last = s;
+    lastUnit = unit;
+    if (!s || s->kind == StmtKind::kText) {
+      rc = kReadText;
+      break;
+    }
+    if ((rc = runStmt(st, *s)) != kRunGoesOn) break;
   }
+  chain = StmtChain{last, lastUnit};
+  return rc;
 }
 
 } // namespace yorv::script

@@ -7,6 +7,7 @@
 #include "forms/item_list.h"
 #include "forms/lookup.h"
 #include "forms/message_box.h"
+#include "forms/scroll_view.h"
 #include "host/context.h"
 
 namespace yorv::forms {
@@ -45,6 +46,7 @@ void ReloadControl(AppContext& c, FormObject& o) {
   case kKindCombo: LoadItems(c, o); break;
   case kKindEgrid: LoadGrid(c, o); break;
   case kKindLut: LookUpKey(c, o, o.value); break;
+  case kKindScrollView: LoadScrollView(c, o); break;
   default: break;
   }
 }

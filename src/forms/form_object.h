@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "forms/scroll_view_state.h"
 #include "forms/tree_nodes.h"
 
 namespace yorv::forms {
@@ -123,7 +124,7 @@ struct FrameState {
 };
 
 using TypeState = std::variant<std::monostate, TextFieldState, ListState, RangeState, PolyState, ScriptState, ImageState,
-                               GridState, TreeState, FrameState>;
+                               GridState, TreeState, FrameState, ScrollViewState>;
 
 struct FormObject {
   ObjType type = kTypeText;

@@ -12,6 +12,7 @@
 #include "forms/page.h"
 #include "forms/prop_tables.h"
 #include "forms/properties.h"
+#include "forms/scroll_view.h"
 #include "forms/style_table.h"
 #include "gfx/fonts.h"
 #include "gfx/text.h"
@@ -35,6 +36,7 @@ TypeState stateFor(ObjType type) {
   case kTypeEgrid: return GridState{};
   case kTypeTree: return TreeState{};
   case kTypeFrame: return FrameState{};
+  case kTypeScrollView: return ScrollViewState{};
   default: return std::monostate{};
   }
 }
@@ -89,6 +91,7 @@ FormObject& CreateObject(AppContext& c, ObjType type, Kind kind, int32_t subtype
     applyClassStyle(c, o, className);
   }
   if (kind == kKindMultiline) SetMaxLines(o, kDefaultMaxLines);
+  if (kind == kKindScrollView) InitScrollView(c, o);
   if (kind == kKindEgrid) {
     *TextProperty(o, "ColDelim") = std::string(1, kDefaultColDelim);
     *IntProperty(o, "SelRow") = -1;
@@ -151,6 +154,7 @@ void CompleteObject(AppContext& c, FormObject& o) {
     if (!TextProperty(o, "SQL")->empty()) LoadGrid(c, o);
     break;
   case kKindLut: CompleteLookup(c, o); break;
+  case kKindScrollView: LoadScrollView(c, o); break;
   case kKindImage:
     if (!o.handler.empty()) *IntProperty(o, "focussable") = 1;
     LoadImageControl(c, o);

@@ -16,6 +16,7 @@
 #include "forms/name_index.h"
 #include "forms/object_value.h"
 #include "forms/script_access.h"
+#include "forms/scroll_view.h"
 #include "forms/text_flow.h"
 #include "gfx/fonts.h"
 #include "host/context.h"
@@ -421,7 +422,8 @@ bool ReadIndexArgument(AppContext& c, bool withArgs, int32_t& i) { return readIn
 bool ReadNoArguments(AppContext& c, bool withArgs) { return noArguments(c, withArgs); }
 
 int CallMethod(AppContext& c, FormObject& o, std::string_view name) {
-  for (std::span<const MethodRow> table : {std::span<const MethodRow>(kMethods), TreeMethods(), FrameMethods()})
+  for (std::span<const MethodRow> table : {std::span<const MethodRow>(kMethods), TreeMethods(), FrameMethods(),
+                                                  ScrollViewMethods()})
     for (const MethodRow& row : table)
       if (serves(row.types, o) && SameName(row.name, name)) return row.fn(c, o);
   if (serves(kOwnMethods, o)) return RaiseFormError(c, {kErrMethodNotFound, std::string(name)}), 0;
@@ -430,7 +432,7 @@ int CallMethod(AppContext& c, FormObject& o, std::string_view name) {
 }
 
 int ReadIndexed(AppContext& c, FormObject& o, std::string_view name, bool text, bool withArgs, Value& out) {
-  for (std::span<const ReadRow> table : {std::span<const ReadRow>(kReads), TreeReads(), FrameReads()})
+  for (std::span<const ReadRow> table : {std::span<const ReadRow>(kReads), TreeReads(), FrameReads(), ScrollViewReads()})
     for (const ReadRow& row : table)
       if (serves(row.types, o) && SameName(row.name, name)) return row.fn(c, o, text, withArgs, out);
   if (!withArgs) return RaiseFormError(c, {kErrPropertyNotFound, std::string(name)}), 0;

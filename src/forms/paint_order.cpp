@@ -13,6 +13,7 @@
 #include "forms/paint.h"
 #include "forms/page.h"
 #include "forms/popups.h"
+#include "forms/scroll_view.h"
 #include "forms/soft_keyboard.h"
 #include "forms/styles.h"
 #include "gfx/surface.h"
@@ -39,6 +40,7 @@ struct PaintEvents {
   }
   bool form(FormEvent e) { return !on || after(RaiseFormEvent(c, e)); }
   bool object(int n, ObjEvent e) { return !on || after(RaiseObjectEvent(c, n, e)); }
+  bool rows(int n) { return !on || after(PaintScriptRows(c, n)); }
 };
 
 // One paint of the page as it is; stops when a handler moved away from it.
@@ -59,7 +61,7 @@ void paintOnce(AppContext& c) {
     if (!ObjectShows(Canvas{c, gfx::PageSurface(c)}, n)) continue;
     if (!ev.object(n, kObjPrePaint)) return;
     PaintObjectAt(Canvas{c, gfx::PageSurface(c)}, n); // checks again that it shows
-    if (!ev.object(n, kObjPaint)) return;
+    if (!ev.rows(n) || !ev.object(n, kObjPaint)) return;
   }
   const Canvas cv{c, gfx::PageSurface(c)};
   if (!cv.s.pixels) return;
@@ -96,7 +98,7 @@ void PaintFocused(AppContext& c) {
   PaintEvents events{c, ev.pageEpoch};
   if (events.object(n, kObjPrePaint)) {
     PaintObjectAt(Canvas{c, gfx::PageSurface(c)}, n);
-    events.object(n, kObjPaint);
+    if (events.rows(n)) events.object(n, kObjPaint);
   }
   --ev.paintDepth;
   PaintPopups(c);

@@ -11,6 +11,7 @@
 #include "forms/paint.h"
 #include "forms/page.h"
 #include "forms/scroll_bars.h"
+#include "forms/scroll_view.h"
 #include "forms/style_table.h"
 #include "forms/tag_error.h"
 #include "gfx/fonts.h"
@@ -47,7 +48,7 @@ constexpr PaintRow kPainters[] = {
     {kKindSignature, PaintSignature},  {kKindReadOnly, PaintTextField},  {kKindMultiline, PaintMultiline},
     {kKindGrid, PaintPlain},           {kKindPopup, PaintTextField},     {kKindCancel, PaintButton},
     {kKindCalc, PaintTextField},       {kKindFormat, nullptr},           {kKindTitle, PaintTitle, kSpansClient},
-    {kKindChart, PaintPlain},          {kKindScrollView, PaintPlain},
+    {kKindChart, PaintPlain},          {kKindScrollView, PaintScrollView},
 };
 
 constexpr bool inKindOrder() {

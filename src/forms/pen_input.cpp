@@ -17,6 +17,7 @@
 #include "forms/properties.h"
 #include "forms/range_controls.h"
 #include "forms/scroll_bars.h"
+#include "forms/scroll_view.h"
 #include "forms/tree_view.h"
 #include "gfx/fonts.h"
 #include "gfx/text.h"
@@ -143,6 +144,7 @@ void clearSelection(FormObject& o) { o.StartSel = o.EndSel = o.anchor = -1; }
 int ownTap(AppContext& c, int n, int x, int y) {
   switch (c.page.objects[(size_t)n]->type) {
     case kTypeTree: return TreeTap(c, n, x, y);
+    case kTypeScrollView: return ScrollViewDown(c, n, x, y);
     case kTypeFrame: return FrameTap(c, n, x, y);
     case kTypeSlider: return SliderTap(c, n, x, y);
     case kTypeSpin: return SpinTap(c, n, x, y);
@@ -156,6 +158,7 @@ bool heldMoves(AppContext& c, int x, int y) {
   if (d.object < 0 || d.epoch != c.events.pageEpoch || d.object >= (int)c.page.objects.size()) return false;
   switch (c.page.objects[(size_t)d.object]->type) {
     case kTypeTree: return TreeDrag(c, d.object, x, y);
+    case kTypeScrollView: return ScrollViewDrag(c, d.object, x, y);
     case kTypeSlider: return SliderDrag(c, d.object, x, y);
     default: return false;
   }
@@ -237,6 +240,10 @@ int OnPenUp(AppContext& c, int x, int y) {
     result |= RaiseObjectEvent(c, focus, kObjMouseUp);
     if (Ends(c, result)) return result;
   }
+  if (focus >= 0 && focus < (int)pg.objects.size() && pg.objects[(size_t)focus]->type == kTypeScrollView) {
+    result |= ScrollViewUp(c, focus, x, y); // its touch scroll ends: a row tap or a fling
+    if (Ends(c, result)) return result;
+  }
   bool stop = false;
   result |= mouseEvent(c, kEvMouseUp, x, y, stop);
   FormObject* o = Live(c, pressedRef);
@@ -301,7 +308,11 @@ int OnRightUp(AppContext& c, int x, int y) {
   ev.mouseX = x, ev.mouseY = y;
   if (c.box.shown || ev.mode != kModeNormal || InputBlocked(c)) return 0;
   bool stop = false;
-  return mouseEvent(c, kEvRMouseUp, x, y, stop); // then a scroll view under the pen
+  int result = mouseEvent(c, kEvRMouseUp, x, y, stop);
+  if (stop) return result;
+  const int n = hitTest(c, x, y, false);
+  if (n < 0 || c.page.objects[(size_t)n]->type != kTypeScrollView) return result;
+  return result | ScrollViewLongTap(c, n, x, y);
 }
 
 bool PenRepeating(AppContext& c) { return ScrollRepeating(c); }

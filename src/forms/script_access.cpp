@@ -12,6 +12,7 @@
 #include "forms/name_index.h"
 #include "forms/object_methods.h"
 #include "forms/object_value.h"
+#include "forms/scroll_view.h"
 #include "forms/tree_view.h"
 #include "host/context.h"
 #include "script/errors.h"
@@ -167,6 +168,7 @@ void ApplyDue(AppContext& c, FormObject& o, int due) {
   c.page.repaint = true;
   if ((due & kDueReload) && o.kind == kKindImage) LoadImageControl(c, o);
   if (due & kDueReload) ReloadControl(c, o);
+  else if ((due & kDueRelayout) && o.kind == kKindScrollView) LayOutScrollView(c, o);
   const int n = ObjectNumber(c.page, o);
   if (!(due & kDueFocusNext) || n < 0 || n != c.page.focus || CanTakeFocus(c, n)) return;
   // Blur and Focus run as for any focus change; with nothing left to take it, the focus goes.

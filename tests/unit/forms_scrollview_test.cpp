@@ -1,0 +1,189 @@
+// The scroll view: rows from SQL and their cells, painting the loaded rows, taps that select
+// rows, a flick's fling and its slowing down, the elastic return and the selection methods.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "db/execute.h"
+#include "db/workspace.h"
+#include "forms/events.h"
+#include "forms/paint.h"
+#include "forms/properties.h"
+#include "forms_page_fixture.h"
+
+namespace yorv::forms {
+namespace {
+
+class ScrollViews : public test::PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    if (!c->db.workspace) db::CreateWorkspace(*c, root + "/app.bdb");
+    ASSERT_EQ(db::EnsureConnection(*c), 1);
+    exec("create table items(id integer, name text, picked integer)");
+    exec("insert into items values(1,'Apples',0),(2,'Pears',1),(3,'Plums',0)");
+  }
+  void exec(const std::string& sql) {
+    std::string msg;
+    ASSERT_EQ(db::Execute(c->db.workspace.get(), c->db.handle, 9, sql, msg), 1) << msg;
+  }
+  int32_t prop(std::string_view name) { return *IntProperty(obj("v"), name); }
+  const ScrollViewState& view() { return std::get<ScrollViewState>(obj("v").state); }
+  // Ticks until the view stops: the offset after each tick.
+  std::vector<int32_t> ticks() {
+    std::vector<int32_t> at;
+    for (int k = 0; k < 100000 && view().motion != ScrollMotion::kIdle; ++k) {
+      AdvanceScrollView(*c);
+      at.push_back(view().offset);
+    }
+    EXPECT_EQ(view().motion, ScrollMotion::kIdle);
+    return at;
+  }
+};
+
+constexpr const char* kEvents =
+    "sub v_RowSel\n print \"sel \", #v.cursel\nendsub\n"
+    "sub v_RowLongSel\n print \"long \", #v.longcursel\nendsub\n"
+    "sub v_RowMouseDown(r, t, h)\n print \"down \", r, \" \", t, \" \", h\nendsub\n"
+    "sub v_RowMouseUp(r, t, h)\n print \"up \", r\nendsub\n"
+    "sub v_ScrollComplete\n print \"done\"\nendsub\n";
+
+TEST_F(ScrollViews, SqlLoadsRowsAndCells) {
+  show("<SCROLLVIEW NAME=\"v\" X=\"0\" Y=\"0\" W=\"200\" H=\"140\" SQL=\"select id, name, picked from items order by id\""
+       " LASTCOLISSEL=\"1\" MULTISELECT=\"1\">",
+       "sub cells\n print #v.rowdata$(1, 2), \" \", #v.rowdata(0, 1), \" \", #v.reccount, \" \", #v.rowcount\nendsub\n"
+       "sub outside\n print #v.rowdata$(1, 3)\nendsub\n"
+       "sub reload\n #v.sql = \"select name from items where id > 1\"\n print #v.reccount, \" \", #v.rowdata$(0, 0)\nendsub\n");
+  EXPECT_EQ(call("cells"), "Plums 2 3 3\n");
+  EXPECT_EQ(view().marks, (std::vector<uint8_t>{0, 1, 0})); // the last column is the initial mark
+  EXPECT_EQ(call("reload"), "2 Pears\n");
+  EXPECT_EQ(script::RunRoutineCall(*c, "outside"), 0);
+  EXPECT_EQ(c->interp.error.number, 82); // Index Out of Range.
+}
+
+TEST_F(ScrollViews, RowLimitAndFailedQuery) {
+  c->scrollMaxRows = 20;
+  exec("create table many(n integer)");
+  exec("with recursive k(n) as (select 1 union all select n + 1 from k where n < 50) insert into many select n from k");
+  show("<SCROLLVIEW NAME=\"v\" SQL=\"select n, n from many\"><SCROLLVIEW NAME=\"bad\" SQL=\"select x from nowhere\">");
+  EXPECT_EQ(prop("reccount"), 20);
+  EXPECT_TRUE(view().moreRows);
+  EXPECT_EQ(*IntProperty(obj("bad"), "reccount"), 0);
+}
+
+TEST_F(ScrollViews, SqlRowsDrawEveryColumnButTheFirst) {
+  show("<SCROLLVIEW NAME=\"v\" X=\"0\" Y=\"0\" W=\"200\" H=\"140\" SQL=\"select name, name from items\">",
+       "sub looks\n #v.setattr 0, 2, 2, 0, 0, 63488, 63488, 0, 0, 0\n"
+       " #v.setattr 1, 2, 20, 0, 0, 31, 31, 0, 0, 0\nendsub\n"
+       "sub bad\n #v.setattr 4, 0, 0, 0, 0, 0, 0, 0, 0, 0\nendsub\n");
+  call("looks");
+  paint();
+  EXPECT_EQ(count(0, 0, 200, 140, 63488), 0); // the first column is the row's key
+  EXPECT_GT(count(0, 18, 200, 20, 31), 0);
+  EXPECT_EQ(script::RunRoutineCall(*c, "bad"), 0); // the column maximum is 4
+}
+
+TEST_F(ScrollViews, ScriptPaintsVisibleRowsIntoTheirStrips) {
+  show("<SCROLLVIEW NAME=\"v\" X=\"20\" Y=\"0\" W=\"100\" H=\"140\" ROWCOUNT=\"5\" SCROLLIDX=\"3\">",
+       "sub v_RowPaint(r, p)\n print \"row \", r, \" \", p\n fillrect(0, 0, 10, 10, 31)\nendsub\n");
+  paint();
+  EXPECT_EQ(take(), "row 3 0\nrow 4 0\n"); // the first visible row and the one below it
+  EXPECT_EQ(count(20, 0, 10, 10, 31), 100);
+  EXPECT_EQ(count(20, 70, 10, 10, 31), 100);
+  EXPECT_EQ(count(0, 0, 20, 140, 31), 0);
+}
+
+TEST_F(ScrollViews, TapSelectsRowAndMultiSelectToggles) {
+  show("<SCROLLVIEW NAME=\"v\" X=\"0\" Y=\"0\" W=\"200\" H=\"140\" ROWCOUNT=\"10\">"
+       "<SCROLLVIEW NAME=\"m\" X=\"0\" Y=\"150\" W=\"200\" H=\"100\" ROWHEIGHT=\"20\" ROWCOUNT=\"10\" MULTISELECT=\"1\">",
+       kEvents);
+  tap(50, 80);
+  EXPECT_EQ(take(), "down 1 70 70\nsel 1\nup 1\n");
+  EXPECT_EQ(prop("CurSel"), 1);
+  const auto marks = [&] { return std::get<ScrollViewState>(obj("m").state).marks; };
+  tap(50, 175); // row 1 of m
+  tap(50, 175);
+  tap(50, 215); // row 3
+  EXPECT_EQ(marks()[1], 0);
+  EXPECT_EQ(marks()[3], 1);
+  EXPECT_EQ(*IntProperty(obj("m"), "CurSel"), 3);
+}
+
+TEST_F(ScrollViews, FastFlickSlowsByDecelFactorAtGrowingIntervals) {
+  const std::string markup = "<SCROLLVIEW NAME=\"v\" X=\"0\" Y=\"0\" W=\"200\" H=\"260\" ROWCOUNT=\"1000\">";
+  const auto fling = [&](int decel) {
+    show(markup, kEvents);
+    *IntProperty(obj("v"), "DecelFactor") = decel;
+    OnPenDown(*c, 50, 220);
+    OnPenUp(*c, 50, 80);
+    take();
+    EXPECT_EQ(view().motion, ScrollMotion::kFling);
+    std::vector<int32_t> at = ticks();
+    EXPECT_EQ(take(), "done\n");
+    std::vector<int32_t> steps;
+    int32_t before = 0;
+    for (int32_t o : at) steps.push_back(o - before), before = o;
+    return steps;
+  };
+  const std::vector<int32_t> steps = fling(90);
+  ASSERT_GE(steps.size(), 6u);
+  // At most the row height less 4 per tick, then 10 % less after 1, 2, 3 ... ticks.
+  EXPECT_EQ(std::vector<int32_t>(steps.begin(), steps.begin() + 6), (std::vector<int32_t>{66, 59, 59, 53, 53, 53}));
+  for (size_t k = 1; k < steps.size(); ++k) EXPECT_LE(steps[k], steps[k - 1]);
+  int32_t far90 = view().offset;
+  fling(99);
+  EXPECT_GT(view().offset, far90);
+}
+
+TEST_F(ScrollViews, SnapEndsAFlingOnARowEdge) {
+  show("<SCROLLVIEW NAME=\"v\" X=\"0\" Y=\"0\" W=\"200\" H=\"260\" ROWCOUNT=\"1000\" SNAP=\"7\">", kEvents);
+  OnPenDown(*c, 50, 220);
+  OnPenUp(*c, 50, 80);
+  take();
+  std::vector<int32_t> at = ticks();
+  ASSERT_GE(at.size(), 2u);
+  EXPECT_EQ(at.back() % 70, 0);
+  EXPECT_LE(std::abs(at.back() - at[at.size() - 2]), 7);
+  EXPECT_EQ(prop("ScrollY"), 0);
+  EXPECT_EQ(prop("ScrollIDX"), at.back() / 70);
+  EXPECT_EQ(take(), "done\n");
+}
+
+TEST_F(ScrollViews, PulledPastTheTopSpringsBack) {
+  show("<SCROLLVIEW NAME=\"v\" X=\"0\" Y=\"0\" W=\"200\" H=\"140\" ROWCOUNT=\"10\">", kEvents);
+  OnPenDown(*c, 50, 20);
+  OnPenMove(*c, 50, 22); // within holdpix: nothing moves
+  EXPECT_EQ(view().offset, 0);
+  OnPenMove(*c, 50, 130);
+  EXPECT_EQ(view().offset, -70); // one row at most
+  OnPenUp(*c, 50, 130);
+  take();
+  std::vector<int32_t> at = ticks();
+  EXPECT_EQ(at.back(), 0);
+  EXPECT_EQ(prop("ScrollY"), 0);
+  EXPECT_EQ(take(), "done\n");
+}
+
+TEST_F(ScrollViews, SelectionMethodsAndLongTap) {
+  show("<SCROLLVIEW NAME=\"v\" X=\"0\" Y=\"0\" W=\"200\" H=\"140\" ROWCOUNT=\"5\" MULTISELECT=\"1\">",
+       std::string(kEvents) +
+           "sub all\n #v.selectall\nendsub\nsub none\n #v.selectnone\nendsub\n"
+           "sub one\n #v.select 2\nendsub\nsub bad\n #v.select 5\nendsub\n");
+  call("all");
+  EXPECT_EQ(view().marks, (std::vector<uint8_t>{1, 1, 1, 1, 1}));
+  call("none");
+  call("one");
+  EXPECT_EQ(view().marks, (std::vector<uint8_t>{0, 0, 1, 0, 0}));
+  EXPECT_EQ(prop("CurSel"), 2);
+  EXPECT_EQ(script::RunRoutineCall(*c, "bad"), 0);
+  OnRightDown(*c, 50, 100);
+  EXPECT_EQ(take(), "");
+  OnRightUp(*c, 50, 100);
+  EXPECT_EQ(take(), "long 1\n");
+  EXPECT_EQ(prop("LongCurSel"), 1);
+}
+
+} // namespace
+} // namespace yorv::forms

@@ -26,14 +26,9 @@ class Lists : public test::PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    if (!c->db.workspace) db::CreateWorkspace(*c, root + "/app.bdb");
-    ASSERT_EQ(db::EnsureConnection(*c), 1);
+    openDatabase();
     exec("create table items(id integer, name text, qty integer)");
     exec("insert into items values(1,'Apples',5),(2,'Pears',0),(3,'Plums',12)");
-  }
-  void exec(const std::string& sql) {
-    std::string msg;
-    ASSERT_EQ(db::Execute(c->db.workspace.get(), c->db.handle, 9, sql, msg), 1) << msg;
   }
   int32_t prop(const FormObject& o, std::string_view name) { return *IntProperty(o, name); }
   std::vector<std::string> labels(const FormObject& o) {

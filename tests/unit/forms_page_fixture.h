@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "bundle/bundle_file.h"
+#include "db/execute.h"
+#include "db/workspace.h"
 #include "forms/events.h"
 #include "forms/handlers.h"
 #include "forms/name_index.h"
@@ -55,6 +57,16 @@ class PageTest : public BundleScriptTest {
     output().clear();
     EXPECT_EQ(script::RunRoutineCall(*c, routine), 1) << routine;
     return take();
+  }
+  // Connects the application's database, for pages whose controls read SQL.
+  void openDatabase() {
+    if (!c->db.workspace) db::CreateWorkspace(*c, root + "/app.bdb");
+    ASSERT_EQ(db::EnsureConnection(*c), 1);
+  }
+  // Runs SQL on workspace 9, the one controls use without a prefix.
+  void exec(const std::string& sql) {
+    std::string msg;
+    ASSERT_EQ(db::Execute(c->db.workspace.get(), c->db.handle, 9, sql, msg), 1) << msg;
   }
   // Runs a sub of the page's script as an event handler would; its result bits.
   int runHandler(std::string_view sub) {

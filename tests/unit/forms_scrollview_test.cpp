@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "db/execute.h"
-#include "db/workspace.h"
 #include "forms/events.h"
 #include "forms/paint.h"
 #include "forms/properties.h"
@@ -20,14 +18,9 @@ class ScrollViews : public test::PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    if (!c->db.workspace) db::CreateWorkspace(*c, root + "/app.bdb");
-    ASSERT_EQ(db::EnsureConnection(*c), 1);
+    openDatabase();
     exec("create table items(id integer, name text, picked integer)");
     exec("insert into items values(1,'Apples',0),(2,'Pears',1),(3,'Plums',0)");
-  }
-  void exec(const std::string& sql) {
-    std::string msg;
-    ASSERT_EQ(db::Execute(c->db.workspace.get(), c->db.handle, 9, sql, msg), 1) << msg;
   }
   int32_t prop(std::string_view name) { return *IntProperty(obj("v"), name); }
   const ScrollViewState& view() { return std::get<ScrollViewState>(obj("v").state); }

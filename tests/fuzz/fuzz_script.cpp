@@ -76,7 +76,13 @@ std::string run(const uint8_t* data, size_t size, bool compile, int encoding = -
   SetQuit(c, false);
   c.run.exitCode = 0;
   c.randomSeed = 0; // both runs draw the same numbers
-  c.builtins = {};  // and find the same XML slots free and the same key
+  builtins::BuiltinState& b = c.builtins; // and start from the same built-in state: the same XML
+  b.xml = {};                               // slots and file numbers free, the same key
+  builtins::CloseScriptFiles(c);
+  b.aesKey = builtins::DefaultAesKey();
+  b.intStrPos = 0;
+  b.dateBoxValue = 0;
+  b.plainPassword.clear();
   gShown.clear();
   st.compile = compile;
   st.printSink = [](AppContext&, std::string_view text) { gShown.append(text); };

@@ -6,19 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <chrono>
 
+#include "../items_db.h"
 #include "../rate.h"
-#include "db/execute.h"
-#include "db/workspace.h"
 #include "forms/events.h"
 #include "forms/item_list.h"
 #include "forms/markup.h"
 #include "forms/page.h"
 #include "forms/properties.h"
-#include "gfx/surface.h"
 #include "host/context.h"
 
 namespace {
@@ -37,20 +33,8 @@ void page(yorv::AppContext& c) {
 } // namespace
 
 int main(int argc, char** argv) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("lists_bench." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  fs::create_directories(dir);
-  yorv::AppContext* c = yorv::CreateContext();
-  yorv::gfx::CreateSurface(*c, 240, 268);
-  yorv::db::CreateWorkspace(*c, (dir / "bench.bdb").string());
-  yorv::db::EnsureConnection(*c);
-  std::string msg;
-  yorv::db::Workspace* ws = c->db.workspace.get();
-  yorv::db::Execute(ws, c->db.handle, 9, "create table items (id integer primary key, name text)", msg);
-  yorv::db::Execute(ws, c->db.handle, 9,
-                    "with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
-                        std::to_string(kRows) + ") insert into items select i, 'item number ' || i from n",
-                    msg);
+  yorv::bench::ItemsDb items("lists_bench", kRows, "item number ");
+  yorv::AppContext* c = items.c;
   if (argc == 3 && std::strcmp(argv[1], "--count") == 0) {
     for (long n = std::atol(argv[2]); n > 0; --n) page(*c);
   } else {
@@ -61,7 +45,5 @@ int main(int argc, char** argv) {
     std::printf("page with the list: parse + fill + paint: %.3f ms\n", whole);
     std::printf("fill alone: %.3f ms\n", fill);
   }
-  yorv::DestroyContext(c);
-  fs::remove_all(dir);
   return 0;
 }

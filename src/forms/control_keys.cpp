@@ -12,6 +12,7 @@
 #include "forms/page.h"
 #include "forms/properties.h"
 #include "forms/range_controls.h"
+#include "forms/scroll_view.h"
 #include "forms/tree_view.h"
 #include "host/context.h"
 #include "host/window.h"
@@ -169,6 +170,8 @@ int ControlKey(AppContext& c, int n, int code) {
     }
     case kTypeTree:
       return TreeKey(c, n, code);
+    case kTypeScrollView:
+      return ScrollViewKey(c, n, code);
     case kTypeSpin:
       if (int r = SpinKey(c, n, code)) return r;
       break;

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "builtins/dates.h"
+#include "db/index_search.h"
+#include "db/workspace.h"
 #include "forms/calculator.h"
 #include "forms/attr_values.h"
 #include "forms/calendar.h"
@@ -27,6 +29,8 @@ namespace yorv::forms {
 namespace {
 
 constexpr int kKindFullYear = 1, kKindMonthFirst = 2; // showdate's kind bits
+constexpr std::string_view kIndexSearchTag = "IDX:";  // db_showlut's SQL that is an index search
+constexpr const char* kErrIndexDescription = "IDX: needs id field, table, index, show field.";
 
 PageMode modeOf(PopupKind kind) {
   switch (kind) {
@@ -99,15 +103,6 @@ int intoField(AppContext& c, PopupKind kind) {
   return kHandled | RunChange(c, c.popup.field.index);
 }
 
-// The chosen row of a look-up (key, text) or grid (first column, second column).
-void keepChoice(PopupState& p) {
-  const RowPickState& pick = p.pick;
-  if (pick.current < 0 || (size_t)pick.current >= pick.rows.size()) return;
-  const std::vector<std::string>& row = pick.rows[(size_t)pick.current];
-  p.lutKey = row.empty() ? std::string() : row[0];
-  p.lutText = row.size() > 1 ? row[1] : std::string();
-}
-
 // An input's answer acted on: a choice is kept for dateval and calcval and goes into the field.
 int answer(AppContext& c, PopupAnswer a) {
   if (a == PopupAnswer::kOpen) {
@@ -115,10 +110,14 @@ int answer(AppContext& c, PopupAnswer a) {
     return kHandled;
   }
   const PopupKind kind = c.popup.kind;
-  const bool accepted = a == PopupAnswer::kAccept;
+  bool accepted = a == PopupAnswer::kAccept;
   if (accepted && kind == PopupKind::kCalendar) c.builtins.dateBoxValue = c.popup.cal.date;
   if (accepted && kind == PopupKind::kCalculator) c.interp.calcValue = CalculatorValue(c.popup.calc);
-  if (accepted && (kind == PopupKind::kLookup || kind == PopupKind::kGrid)) keepChoice(c.popup);
+  if (accepted && (kind == PopupKind::kLookup || kind == PopupKind::kGrid)) {
+    std::string key, text; // the last choice stays when this one found no row
+    accepted = PickedRow(c, c.popup.pick, key, text);
+    if (accepted) c.popup.lutKey = std::move(key), c.popup.lutText = std::move(text);
+  }
   close(c, accepted);
   return accepted ? intoField(c, kind) | kHandled : kHandled;
 }
@@ -154,14 +153,23 @@ RowPickState& startPicker(AppContext& c, PickerMode mode, std::string_view sql, 
   return pick;
 }
 
-// A LUT's look-up over its table, searched by what the field holds in LutSearchStr.
+// A look-up by index search over q: typing searches again.
+void searchIndex(RowPickState& pick, db::IndexQuery q) {
+  pick.indexed = pick.searchable = true;
+  pick.index = std::move(q);
+}
+
+// A LUT's look-up over its table, searched by what the field holds in LutSearchStr: through its
+// IDXName when it has one, else by "like".
 bool openFieldLookup(AppContext& c, int n) {
   FormObject& o = *c.page.objects[(size_t)n];
   const std::string& id = *TextProperty(o, "IDField");
   const std::string& show = *TextProperty(o, "ShowField");
-  const std::string sql =
-      "select " + id + "," + show + " from " + *TextProperty(o, "TableName") + " where " + show + " like '?%'";
+  const std::string& table = *TextProperty(o, "TableName");
+  const std::string& index = *TextProperty(o, "IDXName");
+  const std::string sql = "select " + id + "," + show + " from " + table + " where " + show + " like '?%'";
   RowPickState& pick = startPicker(c, PickerMode::kLookup, sql, -1, intProperty(o, "MaxRows"));
+  if (!index.empty()) searchIndex(pick, {id, table, index, show});
   pick.title = *TextProperty(o, "Label");
   pick.search = *TextProperty(o, "LutSearchStr");
   FillPicker(c, pick);
@@ -245,6 +253,15 @@ int ShowLookup(AppContext& c, const LookupRequest& r) {
   if (c.popup.kind == PopupKind::kLookup) return script::RaiseError(c.interp, script::kErrLutOpen), -1;
   if (!canOpen(c)) return 0;
   RowPickState& pick = startPicker(c, PickerMode::kLookup, r.sql, r.workspace, r.maxRows);
+  if (const size_t at = r.sql.find(kIndexSearchTag); at != std::string_view::npos) {
+    db::IndexQuery q;
+    if (!db::ParseIndexQuery(r.sql.substr(at + kIndexSearchTag.size()), q)) {
+      db::SetMessage(c, kErrIndexDescription);
+      ShowControlError(c, kErrIndexDescription);
+      return 0;
+    }
+    searchIndex(pick, std::move(q));
+  }
   pick.search = std::string(CutText(r.search, kSearchMax));
   FillPicker(c, pick);
   if (pick.failed) return 0;

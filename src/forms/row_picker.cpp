@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "db/index_search.h"
+#include "db/workspace.h"
 #include "forms/control_query.h"
 #include "forms/lookup.h"
 #include "forms/popup_look.h"
@@ -70,12 +72,27 @@ void text(AppContext& c, const gfx::Surface& s, int x, int right, int y, std::st
   gfx::DrawTextOn(c, s, x + 2, y, gfx::DecodeText(c, t, false), 0, font, ink, x, right - 2);
 }
 
+// The index search's rows as (row id, text).
+void fillFromIndex(AppContext& c, RowPickState& p) {
+  db::EnsureConnection(c);
+  std::vector<db::IndexRow> found;
+  std::string msg;
+  if (!db::SearchIndex(c.db.workspace.get(), c.db.handle, p.workspace, p.index, p.search, p.maxRows, found, msg)) {
+    db::SetMessage(c, msg);
+    ShowControlError(c, msg);
+    p.failed = true;
+    return;
+  }
+  for (db::IndexRow& r : found) p.rows.push_back({std::move(r.rowId), std::move(r.text)});
+}
+
 } // namespace
 
 void FillPicker(AppContext& c, RowPickState& p) {
   p.rows.clear();
   p.current = p.top = 0;
   p.failed = false;
+  if (p.indexed) return fillFromIndex(c, p);
   ControlQuery q(c, p.workspace, withSearch(p));
   if (!q) {
     p.failed = true;
@@ -96,6 +113,23 @@ void FillPicker(AppContext& c, RowPickState& p) {
     std::vector<std::string>& row = p.rows.emplace_back();
     for (int k = 0; k < cols; ++k) row.emplace_back(q.Cell(k));
   }
+}
+
+bool PickedRow(AppContext& c, const RowPickState& p, std::string& key, std::string& text) {
+  if (p.current < 0 || (size_t)p.current >= p.rows.size()) return false;
+  const std::vector<std::string>& row = p.rows[(size_t)p.current];
+  if (!p.indexed) {
+    key = row.empty() ? std::string() : row[0];
+    text = row.size() > 1 ? row[1] : std::string();
+    return true;
+  }
+  const std::string sql = db::IndexRowSql(p.index, row[0]);
+  if (sql.empty()) return false;
+  ControlQuery q(c, p.workspace, sql);
+  if (!q.Next() || q.Columns() < 2) return false;
+  key = std::string(q.Cell(0));
+  text = std::string(q.Cell(1));
+  return true;
 }
 
 void SetPickerWidths(AppContext& c, RowPickState& p, std::string_view widths) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/index_search.h"
 #include "forms/message_box.h"
 #include "gfx/surface.h"
 
@@ -32,6 +33,8 @@ struct RowPickState {
   PickerMode mode = PickerMode::kLookup;
   std::string title;
   std::string sql;               // the first '?' stands for the search text
+  bool indexed = false;          // rows from the index search over `index` (the sql is unused):
+  db::IndexQuery index;          // column 0 holds row ids, the chosen row is fetched by its id
   int workspace = 9;             // record set the query runs on
   int maxRows = kPickerRowsMax;  // rows read, 1..
   bool searchable = false;       // a search line is shown and typing re-runs the query
@@ -47,6 +50,9 @@ struct RowPickState {
 
 // Runs the query with the search text and keeps its rows; a failure is shown in the error box.
 void FillPicker(AppContext& c, RowPickState& p);
+// The chosen row's key and text: columns 0 and 1 of the current row, or for an index search the
+// row fetched by its row id. False when there is none (no rows, the fetch found nothing).
+bool PickedRow(AppContext& c, const RowPickState& p, std::string& key, std::string& text);
 // The grid's column widths from a comma-separated list ("" or missing numbers: measured).
 void SetPickerWidths(AppContext& c, RowPickState& p, std::string_view widths);
 

@@ -18,12 +18,15 @@
 #include "forms/page.h"
 #include "forms/properties.h"
 #include "forms/script_access.h"
+#include "gfx/image_element.h"
 #include "gfx/primitives.h"
 #include "gfx/surface.h"
 #include "gfx/text.h"
 #include "host/context.h"
+#include "host/window.h"
 #include "platform/system.h"
 #include "script/errors.h"
+#include "script/variables.h"
 
 namespace yorv::forms {
 
@@ -33,6 +36,7 @@ constexpr int32_t kHoldPixDefault = 5, kClickPixDefault = 5, kDecelDefault = 90;
 constexpr int32_t kTapSpeed = 30;          // (dy x 80) / dt below this ends a touch as a tap
 constexpr int32_t kTopStretchRows = 1;     // content pulled down past the top, in rows
 constexpr int32_t kBottomStretchRows = 3;  // and up past the bottom
+constexpr std::string_view kErrArraySize = "Array Not Big Enough";
 
 ScrollViewState& viewOf(FormObject& o) { return std::get<ScrollViewState>(o.state); }
 const ScrollViewState& viewOf(const FormObject& o) { return std::get<ScrollViewState>(o.state); }
@@ -116,6 +120,50 @@ void markRows(FormObject& o, uint8_t mark) {
   v.marks.assign((size_t)rowCount(o), mark);
 }
 
+// Row r's background: its setimage picture (normal, pressed, selected, pressed and selected), else
+// the view's colour (SelBG when selected or pressed) when it has one.
+void paintRowBack(const gfx::Surface& s, const FormObject& o, int32_t r, bool pressed, int x, int y, int w) {
+  const ScrollViewState& v = viewOf(o);
+  const bool selected = rowSelected(o, r);
+  if (v.images.size() == kScrollRowImages) return gfx::DrawElement(s, v.images[(pressed ? 1 : 0) + (selected ? 2 : 0)], x, y);
+  const int32_t bg = selected || pressed ? o.SelBG : o.BG;
+  if (HasColour(bg)) gfx::Fill(s, x, y, w, rowHeight(o), (uint16_t)bg, 255);
+}
+
+// Reads up to `count` more rows of the view's query after those loaded. The query runs again and
+// passes over the loaded rows: no cursor stays open between reads, so the workspace's record set
+// stays free for the page's other controls and for the script.
+void readRows(AppContext& c, FormObject& o, int32_t count) {
+  ScrollViewState& v = viewOf(o);
+  const WorkspaceSql q = SplitWorkspace(*TextProperty(o, "SQL"));
+  ControlQuery query(c, q.workspace, q.sql);
+  const size_t loaded = v.rows.size();
+  const size_t want = std::min(loaded + (size_t)std::max(count, 0), (size_t)c.scrollMaxRows);
+  bool more = query.Next();
+  for (size_t skip = loaded; more && skip > 0; --skip) more = query.Next();
+  for (; more && v.rows.size() < want; more = query.Next()) {
+    const int cols = std::min(query.Columns(), c.scrollMaxCols);
+    std::vector<std::string>& row = v.rows.emplace_back();
+    for (int k = 0; k < cols; ++k) row.emplace_back(query.Cell(k));
+  }
+  v.moreRows = more;
+  prop(o, "RowCount") = prop(o, "reccount") = (int32_t)v.rows.size();
+  v.marks.resize(v.rows.size(), 0);
+  if (prop(o, "LastColIsSel"))
+    for (size_t r = loaded; r < v.rows.size(); ++r)
+      if (v.rows[r].size() > 1) v.marks[r] = ReadInt(v.rows[r].back()) != 0;
+}
+
+// With Preload, the rows up to Preload past the last visible one are read as the view nears them.
+void readAhead(AppContext& c, FormObject& o) {
+  const ScrollViewState& v = viewOf(o);
+  const int32_t preload = prop(o, "Preload");
+  if (!v.fromSql || !v.moreRows || preload <= 0) return;
+  const int64_t lastVisible = ((int64_t)std::max(v.offset, 0) + viewHeight(o)) / rowHeight(o);
+  const int64_t need = lastVisible + preload - (int64_t)v.rows.size();
+  if (need > 0) readRows(c, o, (int32_t)std::max<int64_t>(need, preload));
+}
+
 } // namespace
 
 // --- Creation, loading and layout ---------------------------------------------------------------
@@ -135,26 +183,12 @@ void LoadScrollView(AppContext& c, FormObject& o) {
   v.rows.clear();
   v.moreRows = false;
   v.fromSql = !sqlText.empty();
-  if (v.fromSql) {
-    const WorkspaceSql q = SplitWorkspace(sqlText);
-    ControlQuery query(c, q.workspace, q.sql);
-    const size_t limit = (size_t)c.scrollMaxRows;
-    while (query && query.Next()) {
-      if (v.rows.size() == limit) {
-        v.moreRows = true;
-        break;
-      }
-      const int cols = std::min(query.Columns(), c.scrollMaxCols);
-      std::vector<std::string>& row = v.rows.emplace_back();
-      for (int k = 0; k < cols; ++k) row.emplace_back(query.Cell(k));
-    }
-    prop(o, "RowCount") = (int32_t)v.rows.size();
-  }
-  prop(o, "reccount") = (int32_t)v.rows.size();
   markRows(o, 0);
-  if (v.fromSql && prop(o, "LastColIsSel"))
-    for (size_t r = 0; r < v.rows.size(); ++r)
-      if (v.rows[r].size() > 1) v.marks[r] = ReadInt(v.rows[r].back()) != 0;
+  prop(o, "reccount") = 0;
+  if (v.fromSql) {
+    const int32_t preload = prop(o, "Preload");
+    readRows(c, o, preload > 0 ? preload : c.scrollMaxRows);
+  }
   prop(o, "CurSel") = prop(o, "LongCurSel") = -1;
   v.motion = ScrollMotion::kIdle;
   LayOutScrollView(c, o);
@@ -196,8 +230,7 @@ void PaintScrollView(const Canvas& cv, const FormObject& o, const Place& p) {
     const int top = dy + r * h - v.offset;
     if (top >= p.h + dy) break;
     const bool pressed = r == v.pressedRow;
-    const int32_t bg = rowSelected(o, r) || pressed ? o.SelBG : o.BG;
-    if (HasColour(bg)) gfx::Fill(view, dx, top, p.w, h, (uint16_t)bg, 255);
+    paintRowBack(view, o, r, pressed, dx, top, p.w);
     if (!v.fromSql || (size_t)r >= v.rows.size()) continue;
     const std::vector<std::string>& cells = v.rows[(size_t)r];
     for (size_t k = 1; k + lastDrawn < cells.size() && k < v.looks.size(); ++k) {
@@ -229,12 +262,13 @@ int PaintScriptRows(AppContext& c, int n) {
     const int rowTop = top + r * h - viewOf(*o).offset;
     if (rowTop >= y1) break;
     const bool pressed = r == viewOf(*o).pressedRow;
-    const int32_t bg = rowSelected(*o, r) || pressed ? o->SelBG : o->BG;
-    std::fill(strip.begin(), strip.end(), (uint16_t)(HasColour(bg) ? bg : 0xFFFF));
+    const gfx::Surface stripSurface{strip.data(), w, h, w, h, page.bits};
+    std::fill(strip.begin(), strip.end(), (uint16_t)0xFFFF);
+    paintRowBack(stripSurface, *o, r, pressed, 0, 0, w);
     // The handler draws with the strip as its target, at its own coordinates.
     const gfx::Surface saved = c.draw.target;
     const int scrollX = c.draw.scrollX, scrollY = c.draw.scrollY;
-    gfx::SetDrawTarget(c, gfx::Surface{strip.data(), w, h, w, h, page.bits});
+    gfx::SetDrawTarget(c, stripSurface);
     c.draw.scrollX = c.draw.scrollY = 0;
     result |= event(c, n, "RowPaint(" + std::to_string(r) + "," + (pressed ? "1" : "0") + ")");
     c.draw.target = saved;
@@ -280,6 +314,7 @@ bool ScrollViewDrag(AppContext& c, int n, int x, int y) {
   v.dragging = true;
   v.pressedRow = -1;
   setOffset(o, v.downOffset - dy);
+  readAhead(c, o);
   c.page.repaint = true;
   return true;
 }
@@ -327,6 +362,43 @@ int ScrollViewLongTap(AppContext& c, int n, int x, int y) {
   viewOf(o).pressedRow = row;
   c.page.repaint = true;
   return kHandled | event(c, n, "RowLongSel");
+}
+
+// --- Keys -------------------------------------------------------------------------------------
+
+int ScrollViewKey(AppContext& c, int n, int code) {
+  FormObject& o = *c.page.objects[(size_t)n];
+  ScrollViewState& v = viewOf(o);
+  const int32_t rows = rowCount(o), h = rowHeight(o);
+  const int32_t page = std::max(viewHeight(o) / h, 1);
+  int32_t& cur = prop(o, "CurSel");
+  if (code == kKeyEnter) {
+    if (cur < 0 || cur >= rows) return kHandled;
+    if (prop(o, "MultiSelect")) v.marks[(size_t)cur] ^= 1;
+    c.page.repaint = true;
+    return kHandled | event(c, n, "RowSel");
+  }
+  const int32_t first = std::max(floorDiv(v.offset, h), 0); // a move from no row starts in view
+  int32_t to = 0;
+  switch (code) {
+    case kKeyUp: to = cur < 0 ? first : cur - 1; break;
+    case kKeyDown: to = cur < 0 ? first : cur + 1; break;
+    case kKeyPageUp: to = (cur < 0 ? first : cur) - page; break;
+    case kKeyPageDown: to = (cur < 0 ? first : cur) + page; break;
+    case kKeyHome: to = 0; break;
+    case kKeyEnd: to = rows - 1; break;
+    default: return 0;
+  }
+  if (rows == 0) return kHandled;
+  cur = std::clamp(to, 0, rows - 1);
+  // The current row comes into view, the motion stops, and rows are read ahead of it.
+  v.motion = ScrollMotion::kIdle;
+  if (cur * h < v.offset) setOffset(o, cur * h);
+  else if ((cur + 1) * h > v.offset + viewHeight(o)) setOffset(o, std::min((cur + 1) * h - viewHeight(o), maxOffset(o)));
+  else setOffset(o, std::clamp(v.offset, 0, maxOffset(o)));
+  readAhead(c, o);
+  c.page.repaint = true;
+  return kHandled;
 }
 
 // --- Motion -------------------------------------------------------------------------------------
@@ -382,7 +454,9 @@ void StepScrollViews(AppContext& c) {
     if (m == ScrollMotion::kIdle || m == ScrollMotion::kTracking) continue;
     c.page.repaint = true;
     const uint32_t epoch = c.events.pageEpoch;
-    if (step(o) && Ends(c, event(c, (int)k, "ScrollComplete"))) return;
+    const bool ended = step(o);
+    readAhead(c, o);
+    if (ended && Ends(c, event(c, (int)k, "ScrollComplete"))) return;
     if (epoch != c.events.pageEpoch) return; // the handler replaced the page
   }
 }
@@ -392,6 +466,96 @@ void StepScrollViews(AppContext& c) {
 namespace {
 
 int failIndex(AppContext& c) { return script::RaiseError(c.interp, script::kErrIndexRange), 0; }
+
+// setimage(sprites): the row backgrounds from the array's first four elements, copied so that the
+// script may change or drop the array.
+int setImage(AppContext& c, FormObject& o) {
+  script::Variable* array = nullptr;
+  if (!ReadMethodArguments(c, "b", {&array})) return 0;
+  const script::Value& a = script::Val(array);
+  if (!a.elems || a.elems->strings.size() < kScrollRowImages)
+    return RaiseFormError(c, {kErrArraySize, "Need 4 Sprites"}), 0;
+  std::vector<script::Text>& images = viewOf(o).images;
+  images.clear();
+  for (size_t k = 0; k < kScrollRowImages; ++k) images.push_back(gfx::CopyElement(a.elems->strings[k]));
+  c.page.repaint = true;
+  return 1;
+}
+
+// The selected rows in order: the marked ones of a MultiSelect view, else CurSel when set.
+std::vector<int32_t> selectedRows(const FormObject& o) {
+  std::vector<int32_t> rows;
+  if (!prop(o, "MultiSelect")) {
+    if (prop(o, "CurSel") >= 0) rows.push_back(prop(o, "CurSel"));
+    return rows;
+  }
+  const std::vector<uint8_t>& marks = viewOf(o).marks;
+  for (size_t r = 0; r < marks.size(); ++r)
+    if (marks[r]) rows.push_back((int32_t)r);
+  return rows;
+}
+
+// getselected(a): the selected rows into a's elements from 0 on, as many as fit; their number.
+int32_t getSelected(FormObject& o, script::Value& a) {
+  const std::vector<int32_t> rows = selectedRows(o);
+  if (a.elems) std::copy_n(rows.begin(), std::min(rows.size(), a.elems->ints.size()), a.elems->ints.begin());
+  return (int32_t)rows.size();
+}
+
+// setselected(a, n): the rows listed in a's first n elements become the selection (of a view
+// without MultiSelect, the first of them becomes CurSel); values outside the rows are passed over.
+// The number of rows selected.
+int32_t setSelected(AppContext& c, FormObject& o, const script::Value& a, int32_t n) {
+  static const std::vector<int32_t> kNone;
+  const std::vector<int32_t>& from = a.elems ? a.elems->ints : kNone;
+  const size_t count = (size_t)std::clamp<int64_t>(n, 0, (int64_t)from.size());
+  const bool multi = prop(o, "MultiSelect");
+  if (multi) markRows(o, 0);
+  else prop(o, "CurSel") = -1;
+  int32_t selected = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const int32_t r = from[k];
+    if (r < 0 || r >= rowCount(o)) continue;
+    if (!multi) {
+      prop(o, "CurSel") = r;
+      selected = 1;
+      break;
+    }
+    selected += !viewOf(o).marks[(size_t)r];
+    viewOf(o).marks[(size_t)r] = 1;
+  }
+  c.page.repaint = true;
+  return selected;
+}
+
+// The selection methods as statements (parentheses optional) and as reads: the same arguments, the
+// read gives the count.
+bool selectionCall(AppContext& c, FormObject& o, bool set, bool statement, int32_t& result) {
+  script::Variable* array = nullptr;
+  int32_t n = 0;
+  bool ok;
+  if (statement) ok = set ? ReadMethodArguments(c, "ci", {&array, &n}) : ReadMethodArguments(c, "c", {&array});
+  else ok = set ? ReadArguments(c, "ci", {&array, &n}, true) : ReadArguments(c, "c", {&array}, true);
+  if (!ok) return false;
+  script::Value& a = script::Val(array);
+  result = set ? setSelected(c, o, a, n) : getSelected(o, a);
+  return true;
+}
+
+template <bool set>
+int selectionMethod(AppContext& c, FormObject& o) {
+  int32_t result = 0;
+  return selectionCall(c, o, set, true, result) ? 1 : 0;
+}
+
+template <bool set>
+int readSelection(AppContext& c, FormObject& o, bool, bool withArgs, script::Value& out) {
+  if (!withArgs) return RaiseFormError(c, {kErrMethodNotFound, set ? "setselected" : "getselected"}), 0;
+  int32_t result = 0;
+  if (!selectionCall(c, o, set, false, result)) return 0;
+  SetNumberResult(out, result);
+  return 1;
+}
 
 int redraw(AppContext& c, FormObject& o) {
   int32_t row = 0;
@@ -465,8 +629,14 @@ constexpr uint64_t kView = ClassBit(kTypeScrollView);
 constexpr MethodRow kMethods[] = {
     {"redraw", kView, redraw},       {"StopScrolling", kView, stopScrolling}, {"setattr", kView, setAttr},
     {"selectall", kView, selectAll}, {"selectnone", kView, selectNone},      {"select", kView, selectRow},
+    {"setimage", kView, setImage},   {"getselected", kView, selectionMethod<false>},
+    {"setselected", kView, selectionMethod<true>},
 };
-constexpr ReadRow kReads[] = {{"rowdata", kView, readRowData}};
+constexpr ReadRow kReads[] = {
+    {"rowdata", kView, readRowData},
+    {"getselected", kView, readSelection<false>},
+    {"setselected", kView, readSelection<true>},
+};
 
 } // namespace
 

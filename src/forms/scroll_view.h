@@ -36,6 +36,11 @@ bool ScrollViewDrag(AppContext& c, int n, int x, int y);
 int ScrollViewUp(AppContext& c, int n, int x, int y);
 int ScrollViewLongTap(AppContext& c, int n, int x, int y);
 
+// A key on the focused view: up and down move CurSel by a row, page up and down by a view, home
+// and end to the first and last row, each bringing it into view; Enter selects it (a MultiSelect
+// view toggles its mark) and runs "<name>_RowSel". HandlerResult bits, 0 for other keys.
+int ScrollViewKey(AppContext& c, int n, int code);
+
 // One periodic tick for every moving view of the page.
 void StepScrollViews(AppContext& c);
 

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "script/value.h"
+
 namespace yorv::forms {
 
 constexpr int32_t kScrollRowHeightDefault = 70;
 constexpr int32_t kScrollRowHeightMax = 4096; // bounds the content height (rows x height) in int32
 constexpr int32_t kScrollSpareRows = 8;       // row slots beyond *MAX_SCROLLVIEW_ROWS
+constexpr size_t kScrollRowImages = 4;         // setimage: normal, pressed, selected, both
 
 // One column's look for rows drawn by the runtime (setattr).
 struct ScrollColumnLook {
@@ -26,11 +29,10 @@ enum class ScrollMotion : uint8_t { kIdle, kTracking, kFling, kReturn, kSnap };
 struct ScrollViewState {
   std::vector<std::vector<std::string>> rows; // cells of the loaded rows (reccount of them)
   bool fromSql = false;    // rows come from SQL and are drawn by the runtime
-  bool moreRows = false;   // the query had rows beyond the row limit
+  bool moreRows = false;   // the query has rows beyond those loaded
   std::vector<uint8_t> marks;               // MultiSelect: one per logical row
   std::vector<ScrollColumnLook> looks;      // one per column up to the column maximum
-  std::array<int32_t, 4> images{};          // setimage: normal, pressed, selected, both
-  bool hasImages = false;
+  std::vector<script::Text> images;         // setimage: row backgrounds (copies), kScrollRowImages or none
 
   int32_t offset = 0;      // content pixels scrolled off the top; outside 0..max while elastic
   int32_t pressedRow = -1; // drawn pressed while the pen is down

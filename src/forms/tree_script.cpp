@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "forms/object_methods.h"
+#include "gfx/image_element.h"
 #include "forms/script_access.h"
 #include "forms/tree_view.h"
 #include "host/context.h"
@@ -138,14 +139,7 @@ int32_t opSetImage(AppContext& c, FormObject& o, const int32_t* a, const Value&,
   t.sprites.clear();
   const Value& v = script::Val(array);
   if (v.elems && v.type == script::kTypeStringArray)
-    for (const script::Text& e : v.elems->strings) { // whole buffers: pixels hold NUL bytes
-      script::Text& copy = t.sprites.emplace_back();
-      if (!e.buf) continue;
-      copy.cap = e.cap;
-      copy.buf = std::make_unique<char[]>((size_t)e.cap + 1);
-      std::memcpy(copy.buf.get(), e.buf.get(), (size_t)e.cap + 1);
-      copy.len = script::Text::kUnknown;
-    }
+    for (const script::Text& e : v.elems->strings) t.sprites.push_back(gfx::CopyElement(e));
   if (a[0] > 0) *IntProperty(o, "ImageWidth") = a[0];
   c.page.repaint = true;
   return (int32_t)t.sprites.size();

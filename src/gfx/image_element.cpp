@@ -75,6 +75,16 @@ bool StoreImageElement(script::InterpState& st, script::Text& t, const Image& im
   return true;
 }
 
+script::Text CopyElement(const script::Text& t) {
+  script::Text copy;
+  if (!t.buf) return copy;
+  copy.cap = t.cap;
+  copy.buf = std::make_unique<char[]>((size_t)t.cap + 1);
+  std::memcpy(copy.buf.get(), t.buf.get(), (size_t)t.cap + 1);
+  copy.len = script::Text::kUnknown;
+  return copy;
+}
+
 void DrawElement(const Surface& s, const script::Text& t, int x, int y, int key) {
   ElementHeader h;
   if (!ReadElement(t, h) || h.w == 0 || h.h == 0) return;

@@ -54,6 +54,10 @@ void GrabElement(const Surface& s, script::Text& t, int x, int y, int w, int h);
 // pixel of opacity below 128 becomes key when key is not kNoKey.
 bool StoreImageElement(script::InterpState& st, script::Text& t, const Image& img, int bits, int key);
 
+// A copy of an element's whole storage (its pixels may hold NUL bytes), for a control that keeps
+// pictures of a script's array after the array changes or goes.
+script::Text CopyElement(const script::Text& t);
+
 // Draws an element at (x, y) of the surface, clipped; pixels equal to key are skipped (kNoKey:
 // none). Elements in the surface's packing are copied as they are.
 void DrawElement(const Surface& s, const script::Text& t, int x, int y, int key = kNoKey);

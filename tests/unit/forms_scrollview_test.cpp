@@ -1,5 +1,6 @@
-// The scroll view: rows from SQL and their cells, painting the loaded rows, taps that select
-// rows, a flick's fling and its slowing down, the elastic return and the selection methods.
+// The scroll view: rows from SQL and their cells, painting the loaded rows, row background images,
+// taps that select rows, a flick's fling and its slowing down, the elastic return, the selection
+// methods, keys on the focused view and rows read ahead as it scrolls (Preload).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,9 +8,11 @@
 #include <vector>
 
 #include "forms/events.h"
+#include "forms/item_list.h"
 #include "forms/paint.h"
 #include "forms/properties.h"
 #include "forms_page_fixture.h"
+#include "host/window.h"
 
 namespace yorv::forms {
 namespace {
@@ -176,6 +179,124 @@ TEST_F(ScrollViews, SelectionMethodsAndLongTap) {
   OnRightUp(*c, 50, 100);
   EXPECT_EQ(take(), "long 1\n");
   EXPECT_EQ(prop("LongCurSel"), 1);
+}
+
+TEST_F(ScrollViews, RowImagesFromSetImage) {
+  constexpr uint16_t kNormal = 0x001F, kPressed = 0xF800, kSelected = 0x07E0, kBoth = 0xFFE0;
+  std::string images = "sub images\n dims a$(4)\n";
+  const uint16_t colours[] = {kNormal, kPressed, kSelected, kBoth};
+  for (int k = 0; k < 4; ++k)
+    images += "fillrect(0, 0, 10, 10, " + std::to_string(colours[k]) + ")\nr = getscreen(a$, 0, 0, " +
+              std::to_string(k) + ", 10, 10)\n";
+  images += " #v.setimage a$\n #v.setattr 1, 100, 0, 0, 0, 0, 0, 0, 0, 0\nendsub\n";
+  show("<SCROLLVIEW NAME=\"v\" X=\"0\" Y=\"0\" W=\"200\" H=\"140\" ROWHEIGHT=\"20\" SQL=\"select id, name from items\">"
+       "<SCROLLVIEW NAME=\"s\" X=\"0\" Y=\"150\" W=\"200\" H=\"40\" ROWHEIGHT=\"20\" ROWCOUNT=\"2\">",
+       images + "sub few\n dims b$(3)\n #v.setimage b$\nendsub\nsub pick\n #v.select 2\nendsub\n"
+                "sub scriptimages\n dims a$(4)\n r = getscreen(a$, 0, 0, 0, 10, 10)\n"
+                " for k = 1 to 3\n  r = getscreen(a$, 0, 0, k, 10, 10)\n next\n #s.setimage a$\nendsub\n");
+  ASSERT_EQ(script::RunRoutineCall(*c, "images"), 1) << c->interp.error.message;
+  call("pick");
+  OnPenDown(*c, 5, 25); // row 1 pressed
+  paint();
+  EXPECT_EQ(at(5, 5), kNormal);
+  EXPECT_EQ(at(5, 25), kPressed);
+  EXPECT_EQ(at(5, 45), kSelected);
+  EXPECT_EQ(at(60, 5), at(60, 65)) << "beside the picture: the view as before";
+  OnPenUp(*c, 5, 25); // a tap: row 1 becomes the current row
+  call("pick");
+  OnPenDown(*c, 5, 45); // the selected row pressed
+  paint();
+  EXPECT_EQ(at(5, 45), kBoth);
+  OnPenUp(*c, 5, 45);
+  // A view painted by the script gets the picture under what the script draws.
+  call("scriptimages");
+  paint();
+  EXPECT_EQ(at(5, 155), at(5, 5));
+  EXPECT_EQ(script::RunRoutineCall(*c, "few"), 0);
+  EXPECT_NE(c->interp.error.message.find("Array Not Big Enough"), std::string::npos) << c->interp.error.message;
+  EXPECT_NE(c->interp.error.message.find("Need 4 Sprites"), std::string::npos) << c->interp.error.message;
+}
+
+TEST_F(ScrollViews, SelectedRowsIntoAndFromAnArray) {
+  const auto roundTrip = [](const std::string& v) {
+    return "sub go_" + v + "\n dim a(5)\n a(0) = 3\n a(1) = -1\n a(2) = 1\n a(3) = 99\n a(4) = 3\n"
+           " print #" + v + ".setselected(a, 5)\n dim b(1)\n b(0) = 7\n print #" + v + ".getselected(b), \" \", b(0)\n"
+           " #" + v + ".setselected a, 1000\n dim c(3)\n"
+           " print #" + v + ".getselected(c), \" \", c(0), \" \", c(1), \" \", c(2)\n"
+           " print #" + v + ".setselected(a, -2), \" \", #" + v + ".getselected(c)\nendsub\n";
+  };
+  show("<SCROLLVIEW NAME=\"m\" X=\"0\" Y=\"0\" W=\"200\" H=\"140\" ROWCOUNT=\"5\" MULTISELECT=\"1\">"
+       "<SCROLLVIEW NAME=\"v\" X=\"0\" Y=\"150\" W=\"200\" H=\"100\" ROWCOUNT=\"5\">",
+       roundTrip("m") + roundTrip("v") + "sub bare\n print #m.getselected\nendsub\n");
+  // Out-of-range rows are passed over, a row listed twice counts once; n beyond the array stops
+  // at its end, below 0 selects nothing; an array too small takes what fits.
+  EXPECT_EQ(call("go_m"), "2\n2 1\n2 1 3 0\n0 0\n");
+  EXPECT_EQ(call("go_v"), "1\n1 3\n1 3 0 0\n0 0\n"); // one current row: the first listed
+  EXPECT_EQ(prop("CurSel"), -1);
+  EXPECT_EQ(script::RunRoutineCall(*c, "bare"), 0);
+}
+
+TEST_F(ScrollViews, KeysMoveTheCurrentRowAndEnterSelects) {
+  show("<SCROLLVIEW NAME=\"v\" X=\"0\" Y=\"0\" W=\"200\" H=\"140\" ROWCOUNT=\"10\" MULTISELECT=\"1\">"
+       "<TEXT NAME=\"t\" X=\"0\" Y=\"150\">",
+       kEvents);
+  c->page.focus = number("v");
+  const struct {
+    int key;
+    int32_t cur, offset;
+  } moves[] = {
+      {kKeyDown, 0, 0},        // from no row: the first in view
+      {kKeyDown, 1, 0},        {kKeyDown, 2, 70},  // brought into view at the bottom
+      {kKeyPageDown, 4, 210},  {kKeyEnd, 9, 560},  {kKeyDown, 9, 560},
+      {kKeyPageUp, 7, 490},    {kKeyUp, 6, 420},   // at the top
+      {kKeyHome, 0, 0},        {kKeyUp, 0, 0},
+  };
+  for (const auto& m : moves) {
+    EXPECT_EQ(OnKey(*c, m.key) & kHandled, kHandled) << m.key;
+    EXPECT_EQ(prop("CurSel"), m.cur) << m.key;
+    EXPECT_EQ(view().offset, m.offset) << m.key;
+  }
+  EXPECT_EQ(take(), "");
+  OnKey(*c, kKeyEnter);
+  EXPECT_EQ(take(), "sel 0\n");
+  EXPECT_EQ(view().marks[0], 1);
+  OnKey(*c, kKeyEnter);
+  EXPECT_EQ(view().marks[0], 0);
+  OnKey(*c, kKeyRight);
+  EXPECT_EQ(focused(), "t");
+}
+
+TEST_F(ScrollViews, PreloadReadsRowsAsTheViewNearsThem) {
+  exec("create table many(n integer)");
+  exec("with recursive k(n) as (select 1 union all select n + 1 from k where n < 200) insert into many select n from k");
+  show("<SCROLLVIEW NAME=\"v\" X=\"0\" Y=\"0\" W=\"200\" H=\"140\" ROWHEIGHT=\"20\" PRELOAD=\"30\""
+       " SQL=\"select n, n from many order by n\">"
+       "<LIST NAME=\"l\" SQL=\"select n, n from many\">",
+       "sub cell(r)\n print #v.rowdata$(1, r)\nendsub\n");
+  EXPECT_EQ(prop("reccount"), 30);
+  EXPECT_EQ(prop("RowCount"), 30);
+  EXPECT_TRUE(view().moreRows);
+  EXPECT_EQ(std::get<ListState>(obj("l").state).items.size(), 200u) << "no cursor is held open";
+  // Dragging the rows up by 120 pixels shows rows 6..12: 30 past row 12 are wanted.
+  OnPenDown(*c, 50, 130);
+  OnPenMove(*c, 50, 10);
+  OnPenUp(*c, 50, 10);
+  EXPECT_EQ(prop("reccount"), 60);
+  EXPECT_EQ(call("cell(59)"), "60\n");
+  // A fling reads ahead on its ticks.
+  OnPenDown(*c, 50, 130);
+  OnPenUp(*c, 50, 10);
+  ticks();
+  EXPECT_GT(prop("reccount"), 60);
+  // Keys to the end until every row is read.
+  c->page.focus = number("v");
+  for (int k = 0; k < 20 && view().moreRows; ++k) OnKey(*c, kKeyEnd);
+  OnKey(*c, kKeyEnd);
+  EXPECT_FALSE(view().moreRows);
+  EXPECT_EQ(prop("reccount"), 200);
+  EXPECT_EQ(prop("RowCount"), 200);
+  EXPECT_EQ(call("cell(199)"), "200\n");
+  EXPECT_EQ(prop("CurSel"), 199);
 }
 
 } // namespace

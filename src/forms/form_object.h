@@ -10,6 +10,7 @@
 
 #include "forms/scroll_view_state.h"
 #include "forms/tree_nodes.h"
+#include "gfx/image_element.h"
 
 namespace yorv::forms {
 
@@ -66,6 +67,7 @@ struct ListItem {
 struct ListState {
   std::vector<ListItem> items;
   bool images = false;  // setimage gave the items pictures: an SQL load reads column 2 as the image
+  gfx::SpriteSet sprites; // the items' pictures (setimage); ListItem::image picks one
   int32_t widest = 0;   // pixels of the widest label in the control's style (not kept for FULLLIST)
   int32_t popRows = 0;  // rows the pop-up shows: the smaller of the count and PopHeight
   int32_t top = 0;      // first item in view (FULLLIST, pop-up)
@@ -80,9 +82,23 @@ struct GridColumn {
   int32_t width = 0; // pixels (FldWidth)
 };
 
+// What a script sets on one cell (`#g.CellBG(row, col) = c`), in the order of CellAttrNames().
+enum CellAttr : uint8_t {
+  kCellStyle, kCellFont, kCellFG, kCellBG, kCellBrdr, kCellEd, kCellValign, kCellWrap, kCellGrad, kCellGDir,
+  kCellRadius, kCellCorner, kCellImage, kCellAttrs,
+};
+
+// One cell's own attributes; an attribute whose bit is clear is the grid's (grid_cells.h).
+struct CellFormat {
+  std::array<int32_t, kCellAttrs> v{};
+  uint16_t set = 0; // bit 1 << CellAttr: v[attr] was set
+};
+static_assert(kCellAttrs <= 16, "CellFormat::set holds a bit per attribute");
+
 struct GridRow {
   std::string text;   // cells joined by the column delimiter
   int32_t height = 0; // pixels (FldHeight)
+  std::vector<CellFormat> cells; // by column, up to the last one a script formatted (<= kGridColumnsMax)
 };
 
 // EGRID. Selection, scroll and header settings are properties (SelRow, SelCol, ScrollX, ...).
@@ -92,6 +108,7 @@ struct GridState {
   int32_t maxRows = kGridRowsInitial;  // row capacity (MaxRows)
   int32_t curRow = 0;                  // CurRow: the row the script works on
   int32_t scrollY = 0;                 // first row in view
+  gfx::SpriteSet sprites;              // setimage: CellImage, HdrImage and the row images pick from it
 };
 
 // SLIDER, SPIN.

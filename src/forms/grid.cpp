@@ -124,7 +124,7 @@ bool LoadGrid(AppContext& c, FormObject& o) {
       if (k) appendCut(text, std::string_view(&delim, 1));
       appendCut(text, rows.Cell(k));
     }
-    g.rows.push_back(GridRow{std::move(text), 0});
+    g.rows.push_back(GridRow{std::move(text), 0, {}});
   }
   rowsChanged(o);
   return (bool)rows;
@@ -132,8 +132,7 @@ bool LoadGrid(AppContext& c, FormObject& o) {
 
 bool ReadCell(const FormObject& o, int32_t row, int32_t col, std::string& out) {
   const GridState& g = Grid(o);
-  if (row < 0 || (size_t)row >= g.rows.size() || col < 0 || (size_t)col >= std::max<size_t>(g.columns.size(), 1))
-    return false;
+  if (!InGrid(o, row, col)) return false;
   size_t begin = 0, end = 0;
   const std::string& text = g.rows[(size_t)row].text;
   out = cellSpan(text, ColumnDelimiter(o), col, begin, end) ? text.substr(begin, end - begin) : std::string();
@@ -142,8 +141,7 @@ bool ReadCell(const FormObject& o, int32_t row, int32_t col, std::string& out) {
 
 bool WriteCell(FormObject& o, int32_t row, int32_t col, std::string_view text) {
   GridState& g = Grid(o);
-  if (row < 0 || (size_t)row >= g.rows.size() || col < 0 || (size_t)col >= std::max<size_t>(g.columns.size(), 1))
-    return false;
+  if (!InGrid(o, row, col)) return false;
   const char delim = ColumnDelimiter(o);
   std::string& r = g.rows[(size_t)row].text;
   const int32_t cells = (int32_t)std::count(r.begin(), r.end(), delim) + 1;
@@ -158,7 +156,7 @@ bool WriteCell(FormObject& o, int32_t row, int32_t col, std::string_view text) {
 bool AddRow(FormObject& o, std::string_view text) {
   GridState& g = Grid(o);
   if (g.rows.size() >= (size_t)g.maxRows) return false;
-  g.rows.push_back(GridRow{std::string(text), 0});
+  g.rows.push_back(GridRow{std::string(text), 0, {}});
   rowsChanged(o);
   return true;
 }
@@ -166,7 +164,7 @@ bool AddRow(FormObject& o, std::string_view text) {
 bool InsertRow(FormObject& o, int32_t before, std::string_view text) {
   GridState& g = Grid(o);
   if (before < 0 || (size_t)before > g.rows.size() || g.rows.size() >= (size_t)g.maxRows) return false;
-  g.rows.insert(g.rows.begin() + before, GridRow{std::string(text), 0});
+  g.rows.insert(g.rows.begin() + before, GridRow{std::string(text), 0, {}});
   int32_t& sel = prop(o, "SelRow");
   if (sel >= before) ++sel;
   rowsChanged(o);
@@ -189,9 +187,7 @@ void DeleteAll(FormObject& o) {
 }
 
 bool SelectCell(FormObject& o, int32_t row, int32_t col) {
-  const GridState& g = Grid(o);
-  if (row < 0 || (size_t)row >= g.rows.size() || col < 0 || (size_t)col >= std::max<size_t>(g.columns.size(), 1))
-    return false;
+  if (!InGrid(o, row, col)) return false;
   prop(o, "SelRow") = row;
   prop(o, "SelCol") = col;
   return true;
@@ -206,6 +202,25 @@ int32_t RowHeightOf(const AppContext& c, const FormObject& o, int32_t row) {
 }
 
 int32_t GridScrollX(const FormObject& o) { return std::clamp(*IntProperty(o, "ScrollX"), 0, kPageLimit); }
+
+bool InGrid(const FormObject& o, int32_t row, int32_t col) {
+  const GridState& g = Grid(o);
+  return row >= 0 && (size_t)row < g.rows.size() && col >= 0 && (size_t)col < std::max<size_t>(g.columns.size(), 1);
+}
+
+bool CellBoxOf(const AppContext& c, const FormObject& o, int32_t row, int32_t col, CellBox& box) {
+  if (!InGrid(o, row, col)) return false;
+  const GridState& g = Grid(o);
+  box.x = kGridInset - GridScrollX(o);
+  for (int32_t k = 0; k < col; ++k) box.x += g.columns[(size_t)k].width;
+  box.w = g.columns.empty() ? std::max(0, o.W - 2 * kGridInset) : g.columns[(size_t)col].width;
+  box.y = kGridInset + HeaderHeightOf(c, o);
+  const int32_t first = std::clamp(g.scrollY, 0, (int32_t)g.rows.size());
+  for (int32_t r = first; r < row; ++r) box.y += RowHeightOf(c, o, r);
+  for (int32_t r = row; r < first; ++r) box.y -= RowHeightOf(c, o, r);
+  box.h = RowHeightOf(c, o, row);
+  return true;
+}
 
 int32_t HeaderHeightOf(const AppContext& c, const FormObject& o) {
   const int32_t* h = IntProperty(o, "HdrHeight");

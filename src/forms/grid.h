@@ -1,6 +1,6 @@
 // The editable grid EGRID: its columns (names, widths), its rows of delimited cell texts, loading
-// them from SQL, reading and writing cells, and the row operations scripts call. Drawing and
-// input: paint_grid.cpp, grid_input.cpp.
+// them from SQL, reading and writing cells, and the row operations scripts call. Cell attributes:
+// grid_cells.h; drawing: paint_lists.cpp; keys and taps: list_input.cpp.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -19,6 +19,7 @@ struct Assigned;
 
 constexpr char kDefaultColDelim = ',';
 constexpr int32_t kGridRowsLimit = 1 << 20; // MaxRows stays below this
+constexpr int kGridInset = 1; // pixels between the grid's border and its header and rows
 
 // The grid's state; the object must be an EGRID.
 GridState& Grid(FormObject& o);
@@ -58,6 +59,16 @@ int32_t RowHeightOf(const AppContext& c, const FormObject& o, int32_t row);
 int32_t HeaderHeightOf(const AppContext& c, const FormObject& o);
 // ScrollX kept within 0..kPageLimit: pixels the columns are shifted left.
 int32_t GridScrollX(const FormObject& o);
+// Whether (row, col) is a cell of the grid (a grid without column names has one column).
+bool InGrid(const FormObject& o, int32_t row, int32_t col);
+// The box of cell (row, col) relative to the grid's top-left corner as the painter lays it out:
+// the header on top, rows from ScrollY on (rows before it lie above), columns shifted by
+// ScrollX. False outside the grid.
+struct CellBox {
+  int64_t x = 0, y = 0;
+  int w = 0, h = 0;
+};
+bool CellBoxOf(const AppContext& c, const FormObject& o, int32_t row, int32_t col, CellBox& box);
 
 // After a script set a grid property (the setter returned 2 or 3): select, scroll, resize or
 // reload. Returns Due bits, or kPropFailed with err set.

@@ -7,7 +7,9 @@
 #include "forms/attr_values.h"
 #include "forms/control_query.h"
 #include "forms/name_index.h"
+#include "forms/page.h"
 #include "forms/properties.h"
+#include "gfx/fonts.h"
 #include "gfx/text.h"
 
 namespace yorv::forms {
@@ -113,6 +115,18 @@ void AddItem(const AppContext& c, FormObject& o, std::string_view value, std::st
   list.items.push_back(ListItem{o.type == kTypeCombo ? std::string() : std::string(value), std::string(label)});
   if (o.kind != kKindFullList) list.widest = std::max(list.widest, labelWidth(c, o, label));
   countItems(o, list);
+}
+
+int32_t ListRowHeight(const AppContext& c, const FormObject& o) {
+  const int32_t* h = IntProperty(o, "PopRowHeight");
+  if (h && *h > 0) return std::min(*h, kPageLimit);
+  int32_t rowH = gfx::LineHeight(c, o.Font);
+  const ListState& list = std::get<ListState>(o.state);
+  gfx::ElementHeader eh;
+  if (list.images)
+    for (int32_t image = 1; image <= (int32_t)list.sprites.elements.size(); ++image)
+      if (gfx::SpriteOf(list.sprites, image, eh)) rowH = std::max(rowH, eh.h);
+  return std::clamp(rowH, 1, kPageLimit);
 }
 
 bool SelectItemByValue(FormObject& o, std::string_view value) {

@@ -34,6 +34,10 @@ void AddItem(const AppContext& c, FormObject& o, std::string_view value, std::st
 // rows (the smaller of the count and PopHeight).
 void ItemsChanged(const AppContext& c, FormObject& o);
 
+// The height of a list row (FULLLIST, the drop-down): PopRowHeight, else the font's line height or
+// the tallest item picture when that is taller; 1 .. kPageLimit.
+int32_t ListRowHeight(const AppContext& c, const FormObject& o);
+
 // The first item whose value (COMBO: label) equals `value` (any case) becomes the selection;
 // false, selection unchanged, when none does.
 bool SelectItemByValue(FormObject& o, std::string_view value);

@@ -122,7 +122,7 @@ int focusedKey(AppContext& c, int code) {
   const int n = pg.focus;
   if (n < 0 || n >= (int)pg.objects.size()) return moves(c, code, used);
   const FormObject& o = *pg.objects[(size_t)n];
-  if (opensPopup(o)) {
+  if (opensPopup(o) || (o.kind == kKindList && code == kKeyEnter)) { // a LIST drops its items down
     if (code != kKeyEnter || o.Disabled) return moves(c, code, used);
     ObjRef ref = RefOf(c, n);
     int result = kHandled | RunActivation(c, n);

@@ -6,10 +6,11 @@
 
 #include "forms/events.h"
 #include "forms/grid.h"
+#include "forms/grid_cells.h"
 #include "forms/handlers.h"
+#include "forms/item_list.h"
 #include "forms/page.h"
 #include "forms/properties.h"
-#include "gfx/fonts.h"
 #include "host/context.h"
 #include "host/window.h"
 
@@ -18,16 +19,10 @@ namespace yorv::forms {
 namespace {
 
 constexpr int kSpace = 32;
-constexpr int kRowInset = 1; // as the painter lays the rows out (paint_lists.cpp)
 
 int changed(AppContext& c, int n) {
   c.page.repaint = true;
   return kHandled | RunChange(c, n);
-}
-
-int listRowHeight(const AppContext& c, const FormObject& o) {
-  const int32_t* h = IntProperty(o, "PopRowHeight");
-  return std::max(1, h && *h > 0 ? *h : gfx::LineHeight(c, o.Font));
 }
 
 // FULLLIST: item i becomes the selection; a MultiSelect list toggles its mark too.
@@ -71,11 +66,11 @@ int moveCell(AppContext& c, int n, FormObject& o, int32_t row, int32_t col) {
   return kHandled;
 }
 
-// The typed key edits the selected cell of an editable grid (ed 1): characters append, Backspace
-// takes the last byte (a whole UTF-8 character).
+// The typed key edits the selected cell when it is editable (CellEd, else the grid's ed):
+// characters append, Backspace takes the last byte (a whole UTF-8 character).
 int editCell(AppContext& c, int n, FormObject& o, int code) {
-  if (*IntProperty(o, "ed") == 0) return 0;
   const int32_t row = *IntProperty(o, "SelRow"), col = *IntProperty(o, "SelCol");
+  if (!CellEditable(o, row, col)) return 0;
   std::string cell;
   if (!ReadCell(o, row, col, cell)) return 0;
   if (code == kKeyBackspace) {
@@ -113,7 +108,7 @@ void relative(const AppContext& c, const FormObject& o, int& x, int& y) {
 int gridTap(AppContext& c, int n, FormObject& o, int x, int y) {
   relative(c, o, x, y);
   const GridState& g = Grid(o);
-  int top = kRowInset + HeaderHeightOf(c, o);
+  int top = kGridInset + HeaderHeightOf(c, o);
   if (y < top) return kHandled;
   int32_t row = -1;
   for (size_t r = (size_t)std::max(0, g.scrollY); r < g.rows.size(); ++r) {
@@ -126,7 +121,7 @@ int gridTap(AppContext& c, int n, FormObject& o, int x, int y) {
   }
   if (row < 0) return kHandled;
   int32_t col = 0;
-  int left = kRowInset - GridScrollX(o);
+  int left = kGridInset - GridScrollX(o);
   for (size_t k = 0; k < g.columns.size(); ++k) {
     if (x < left + g.columns[k].width) {
       col = (int32_t)k;
@@ -141,15 +136,15 @@ int gridTap(AppContext& c, int n, FormObject& o, int x, int y) {
 int listTap(AppContext& c, int n, FormObject& o, int x, int y) {
   relative(c, o, x, y);
   const ListState& list = std::get<ListState>(o.state);
-  const int32_t rows = std::max(0, (o.H - 2 * kRowInset) / listRowHeight(c, o));
+  const int32_t rows = std::max(0, (o.H - 2 * kGridInset) / ListRowHeight(c, o));
   // The painter shows the selection; the first row in view follows it the same way.
   int32_t top = list.top, sel = *IntProperty(o, "SelIDX");
   const int32_t count = (int32_t)list.items.size();
   if (sel >= 0 && sel < top) top = sel;
   if (sel >= 0 && rows > 0 && sel >= top + rows) top = sel - rows + 1;
   top = std::clamp(top, 0, std::max(0, count - std::max(rows, 1)));
-  const int32_t k = (y - kRowInset) / listRowHeight(c, o);
-  if (y < kRowInset || k >= rows) return kHandled;
+  const int32_t k = (y - kGridInset) / ListRowHeight(c, o);
+  if (y < kGridInset || k >= rows) return kHandled;
   return chooseItem(c, n, o, top + k, true);
 }
 

@@ -1,7 +1,7 @@
 // Methods and indexed properties (object_methods.h): one table of statements and one of reads,
-// each row naming the classes it serves; TREE and FRAME bring tables of their own. The controls
-// whose own code comes later (CHART, SCROLLVIEW, YDO, button images, EGRID cell attributes) have
-// no rows yet: their names are not found.
+// each row naming the classes it serves; TREE, FRAME, SCROLLVIEW and the EGRID's cell attributes
+// bring tables of their own. The controls whose own code comes later (CHART, YDO, button images)
+// have no rows yet: their names are not found.
 #include "forms/object_methods.h"
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "forms/focus_change.h"
 #include "forms/frames.h"
 #include "forms/grid.h"
+#include "forms/grid_cells.h"
 #include "forms/item_list.h"
 #include "forms/name_index.h"
 #include "forms/object_value.h"
@@ -24,6 +25,7 @@
 #include "script/params.h"
 #include "script/state.h"
 #include "script/tokens.h"
+#include "script/variables.h"
 
 namespace yorv::forms {
 
@@ -72,6 +74,11 @@ bool methodArguments(AppContext& c, std::string_view sig, std::initializer_list<
 // `(index) = value` of an indexed property written as a statement.
 bool indexedWrite(AppContext& c, int32_t& index, ParamOut value, std::string_view valueSig) {
   return arguments(c, "i", {&index}, true) && expect(c, '=', script::kErrEqualsExpected) &&
+         script::GetYBasicParams(c, nullptr, valueSig, {value}) >= 0;
+}
+
+bool cellWrite(AppContext& c, int32_t& row, int32_t& col, ParamOut value, std::string_view valueSig) {
+  return arguments(c, "ii", {&row, &col}, true) && expect(c, '=', script::kErrEqualsExpected) &&
          script::GetYBasicParams(c, nullptr, valueSig, {value}) >= 0;
 }
 
@@ -148,8 +155,10 @@ int setItemImage(AppContext& c, FormObject& o) {
   int32_t i = 0, image = 0;
   if (!indexedWrite(c, i, &image, "i")) return 0;
   ListItem* it = item(c, o, i);
-  if (it) it->image = image;
-  return it ? 1 : 0;
+  if (!it) return 0;
+  it->image = image;
+  ApplyDue(c, o, kDueRepaint);
+  return 1;
 }
 
 // ItemLabel$(i) = text, and ItemValue$(i) = text of LIST and FULLLIST.
@@ -163,6 +172,30 @@ int setItemText(AppContext& c, FormObject& o) {
   ListItem* it = item(c, o, i);
   if (it) it->*field = std::string(text.view());
   return it ? 1 : 0;
+}
+
+// setimage(sprites, first) of the lists and the grid: their pictures become copies of the array's
+// elements, image 1 being element `first` (0: element 1, after the background buffer). The array
+// must hold image 1 ("Need n Sprites": n elements). A list's items all start with image 1.
+int setImages(AppContext& c, FormObject& o) {
+  script::Variable* array = nullptr;
+  int32_t first = 0;
+  if (!methodArguments(c, "b i,0", {&array, &first})) return 0;
+  const Value& v = script::Val(array);
+  const int32_t from = first > 0 ? first : 1;
+  const int32_t have = v.elems && v.type == script::kTypeStringArray ? (int32_t)v.elems->strings.size() : 0;
+  if (have <= from) return RaiseFormError(c, {kErrArrayTooSmall, "Need " + std::to_string(from + 1) + " Sprites"}), 0;
+  gfx::SpriteSet set{gfx::CopyElements(v), from};
+  if (o.type == kTypeEgrid) {
+    Grid(o).sprites = std::move(set);
+  } else {
+    ListState& list = items(o);
+    list.sprites = std::move(set);
+    list.images = true;
+    for (ListItem& it : list.items) it.image = 1;
+  }
+  ApplyDue(c, o, kDueRepaint);
+  return 1;
 }
 
 // --- Rows and columns of EGRID -----------------------------------------------------------------
@@ -285,6 +318,7 @@ constexpr MethodRow kMethods[] = {
     {"ClearSel", kLists, clearMarks},
     {"selected", kLists, setSelected},
     {"ItemImage", kLists, setItemImage},
+    {"setimage", kLists | bit(kTypeEgrid), setImages},
     {"ItemLabel", kLists, setItemText<&ListItem::label>},
     {"ItemValue", kLists, setItemText<&ListItem::value>},
     {"addrow", bit(kTypeEgrid), addRow},
@@ -418,12 +452,15 @@ bool ReadMethodArguments(AppContext& c, std::string_view sig, std::initializer_l
 bool ReadIndexedWrite(AppContext& c, int32_t& index, ParamOut value, std::string_view valueSig) {
   return indexedWrite(c, index, value, valueSig);
 }
+bool ReadCellWrite(AppContext& c, int32_t& row, int32_t& col, ParamOut value, std::string_view valueSig) {
+  return cellWrite(c, row, col, value, valueSig);
+}
 bool ReadIndexArgument(AppContext& c, bool withArgs, int32_t& i) { return readIndex(c, withArgs, i); }
 bool ReadNoArguments(AppContext& c, bool withArgs) { return noArguments(c, withArgs); }
 
 int CallMethod(AppContext& c, FormObject& o, std::string_view name) {
   for (std::span<const MethodRow> table : {std::span<const MethodRow>(kMethods), TreeMethods(), FrameMethods(),
-                                                  ScrollViewMethods()})
+                                                  ScrollViewMethods(), GridCellMethods()})
     for (const MethodRow& row : table)
       if (serves(row.types, o) && SameName(row.name, name)) return row.fn(c, o);
   if (serves(kOwnMethods, o)) return RaiseFormError(c, {kErrMethodNotFound, std::string(name)}), 0;
@@ -432,7 +469,8 @@ int CallMethod(AppContext& c, FormObject& o, std::string_view name) {
 }
 
 int ReadIndexed(AppContext& c, FormObject& o, std::string_view name, bool text, bool withArgs, Value& out) {
-  for (std::span<const ReadRow> table : {std::span<const ReadRow>(kReads), TreeReads(), FrameReads(), ScrollViewReads()})
+  for (std::span<const ReadRow> table :
+       {std::span<const ReadRow>(kReads), TreeReads(), FrameReads(), ScrollViewReads(), GridCellReads()})
     for (const ReadRow& row : table)
       if (serves(row.types, o) && SameName(row.name, name)) return row.fn(c, o, text, withArgs, out);
   if (!withArgs) return RaiseFormError(c, {kErrPropertyNotFound, std::string(name)}), 0;
@@ -456,9 +494,7 @@ int WriteGridCell(AppContext& c, FormObject& o) {
   int32_t row = 0, col = 0;
   Value text;
   script::MakeString(text, script::kDefaultStringCapacity);
-  if (!arguments(c, "ii", {&row, &col}, true) || !expect(c, '=', script::kErrEqualsExpected) ||
-      script::GetYBasicParams(c, nullptr, "s", {&text}) < 0)
-    return 0;
+  if (!cellWrite(c, row, col, &text, "s")) return 0;
   if (!WriteCell(o, row, col, text.view())) return fail(c, kErrOutOfRange), 0;
   ApplyDue(c, o, kDueRepaint);
   return 1;

@@ -44,6 +44,8 @@ std::span<const ReadRow> FrameReads();
 bool ReadArguments(AppContext& c, std::string_view sig, std::initializer_list<script::ParamOut> outs, bool paren);
 bool ReadMethodArguments(AppContext& c, std::string_view sig, std::initializer_list<script::ParamOut> outs);
 bool ReadIndexedWrite(AppContext& c, int32_t& index, script::ParamOut value, std::string_view valueSig);
+// "(row, col) = value" of a grid cell or cell attribute.
+bool ReadCellWrite(AppContext& c, int32_t& row, int32_t& col, script::ParamOut value, std::string_view valueSig);
 // An indexed read's "(i)"; without an argument list "Method not Found.".
 bool ReadIndexArgument(AppContext& c, bool withArgs, int32_t& i);
 // No argument list, or an empty one.

@@ -25,6 +25,7 @@ enum ControlStyle : int32_t {
 };
 
 constexpr int kTextInset = 2;    // pixels between a box's edge and its text
+constexpr int kDropButtonWidth = 13; // LIST and COMBO: the drop button right of the box
 constexpr int kCaretWidth = 1;
 
 // What every control paints on: the context for fonts and styles (read only), and the page
@@ -51,11 +52,18 @@ using PaintFn = void (*)(const Canvas& cv, const FormObject& o, const Place& p);
 
 inline bool HasColour(int32_t colour) { return colour >= 0 && colour <= 0xFFFF; }
 
+// An integer property of the object's kind, `fallback` when the kind has none; a colour property
+// when it is set, else `fallback`.
+int32_t IntOr(const FormObject& o, std::string_view name, int32_t fallback = 0);
+int32_t ColourOr(const FormObject& o, std::string_view name, int32_t fallback);
+
 // The normal look, or the Sel* look when focused.
 Look LookOf(const FormObject& o, bool focused);
 // The box's background (plain or gradient) and one-pixel border, rounded when the object has a
 // Radius (Corner picks the corners, 0 all).
 void PaintBox(const gfx::Surface& s, const FormObject& o, const Place& p, const Look& l);
+// The same for any rectangle (a grid cell, a pop-up row) with its own radius and corners.
+void PaintShape(const gfx::Surface& s, const Place& p, const Look& l, int32_t radius, int32_t corners);
 // Where a line `width` pixels wide starts in [lo, hi) under the style's alignment bits; never left
 // of lo.
 int AlignedX(int32_t style, int lo, int hi, int width);
@@ -90,6 +98,11 @@ void PaintTitle(const Canvas& cv, const FormObject& o, const Place& p);
 void PaintPlain(const Canvas& cv, const FormObject& o, const Place& p);  // classes drawn by later work
 void PaintFrame(const Canvas& cv, const FormObject& o, const Place& p);  // FRAME: border, tab strip, close box
 void PaintFullList(const Canvas& cv, const FormObject& o, const Place& p); // FULLLIST: its rows
+void PaintListBox(const Canvas& cv, const FormObject& o, const Place& p);  // LIST, COMBO: a line and the drop button
+// One item of a list (FULLLIST row, pop-up row, the LIST's line) in [x, right) x [y, y + h): its
+// picture when the list has pictures, then its label in `ink`.
+void PaintListItem(const Canvas& cv, const FormObject& o, const ListItem& it, int x, int right, int y, int h,
+                   int32_t ink);
 void PaintGrid(const Canvas& cv, const FormObject& o, const Place& p);     // EGRID: header and cells
 void PaintTree(const Canvas& cv, const FormObject& o, const Place& p);
 void PaintSlider(const Canvas& cv, const FormObject& o, const Place& p);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "forms/paint.h"
+#include "forms/properties.h"
 #include "gfx/ellipse.h"
 #include "gfx/fonts.h"
 #include "gfx/gradient.h"
@@ -19,21 +20,31 @@ bool isGradient(int32_t dir) { return dir >= gfx::kGradientDown && dir <= gfx::k
 
 } // namespace
 
+int32_t IntOr(const FormObject& o, std::string_view name, int32_t fallback) {
+  const int32_t* v = IntProperty(o, name);
+  return v ? *v : fallback;
+}
+
+int32_t ColourOr(const FormObject& o, std::string_view name, int32_t fallback) {
+  const int32_t v = IntOr(o, name, kNoColour);
+  return HasColour(v) ? v : fallback;
+}
+
 Look LookOf(const FormObject& o, bool focused) {
   if (!focused) return {o.FG, o.BG, o.Brdr, o.Grad, o.GradDir};
   return {o.SelFG, o.SelBG, o.SelBrdr, o.SelGrad, o.SelGradDir};
 }
 
-void PaintBox(const gfx::Surface& s, const FormObject& o, const Place& p, const Look& l) {
+void PaintShape(const gfx::Surface& s, const Place& p, const Look& l, int32_t radius, int32_t corners) {
   if (p.w <= 0 || p.h <= 0) return;
   bool gradient = HasColour(l.bg) && HasColour(l.grad) && isGradient(l.gradDir);
-  if (o.Radius > 0) {
+  if (radius > 0) {
     if (!HasColour(l.bg) && !HasColour(l.brdr)) return;
     // RoundRect leaves out the part whose colour is the absent one: an unset part gets a colour
     // that differs from the other part's and is made the absent one.
     gfx::RoundRectStyle st;
-    st.radius = o.Radius;
-    st.corners = o.Corner;
+    st.radius = radius;
+    st.corners = corners;
     st.fill = HasColour(l.bg) ? (uint16_t)l.bg : (uint16_t)(l.brdr ^ 1);
     st.border = HasColour(l.brdr) ? (uint16_t)l.brdr : (uint16_t)(st.fill ^ 1);
     st.absent = !HasColour(l.bg) ? st.fill : !HasColour(l.brdr) ? st.border : -1;
@@ -46,6 +57,10 @@ void PaintBox(const gfx::Surface& s, const FormObject& o, const Place& p, const 
   else if (HasColour(l.bg))
     gfx::Fill(s, p.x, p.y, p.w, p.h, (uint16_t)l.bg, 0);
   if (HasColour(l.brdr)) gfx::Rect(s, p.x, p.y, p.w - 1, p.h - 1, 1, 0, (uint16_t)l.brdr, 0);
+}
+
+void PaintBox(const gfx::Surface& s, const FormObject& o, const Place& p, const Look& l) {
+  PaintShape(s, p, l, o.Radius, o.Corner);
 }
 
 int AlignedX(int32_t style, int lo, int hi, int width) {

@@ -37,11 +37,11 @@ struct PaintRow {
 };
 
 constexpr PaintRow kPainters[] = {
-    {kKindCheck, PaintCheck},          {kKindText, PaintTextField},      {kKindList, PaintPlain},
+    {kKindCheck, PaintCheck},          {kKindText, PaintTextField},      {kKindList, PaintListBox},
     {kKindRadio, PaintRadio},          {kKindLink, PaintLink},           {kKindButton, PaintButton},
     {kKindSubmit, PaintButton},        {kKindEgrid, PaintGrid},          {kKindYdo, PaintPlain},
     {kKindSlider, PaintSlider},        {kKindSpin, PaintSpin},           {kKindTree, PaintTree},
-    {kKindFrame, PaintFrame},          {kKindCombo, PaintPlain},         {kKindFullList, PaintFullList},
+    {kKindFrame, PaintFrame},          {kKindCombo, PaintListBox},         {kKindFullList, PaintFullList},
     {kKindImage, PaintImage},          {kKindHidden, nullptr},           {kKindYbasic, nullptr},
     {kKindLabel, PaintLabel},          {kKindHr, PaintRule},             {kKindPoly, PaintPoly, kUnbounded},
     {kKindPassword, PaintTextField},   {kKindDate, PaintTextField},      {kKindLut, PaintPlain},

@@ -1,6 +1,6 @@
-// The plain look of the classes whose own drawing comes with their behaviour (lists, combo and
-// look-up fields, grids, trees, scroll views, frames, images, sliders, spins, charts, external
-// controls): their box in their style and the one line of value they stand for.
+// The plain look of the classes whose own drawing comes with their behaviour (look-up fields,
+// grids, trees, scroll views, frames, images, sliders, spins, charts, external controls): their
+// box in their style and the one line of value they stand for.
 #include <cstdio>
 #include <string>
 #include <variant>
@@ -18,12 +18,6 @@ namespace {
 // The text a plainly painted object shows.
 std::string plainText(const PageState& pg, const FormObject& o) {
   switch (o.type) {
-  case kTypeList: {
-    const auto* list = std::get_if<ListState>(&o.state);
-    const int32_t* sel = IntProperty(o, "SelIDX");
-    if (!list || !sel || *sel < 0 || (size_t)*sel >= list->items.size()) return {};
-    return list->items[(size_t)*sel].label;
-  }
   case kTypeSlider:
   case kTypeSpin: {
     char buf[32];

@@ -29,7 +29,6 @@ namespace yorv::forms {
 
 namespace {
 
-constexpr int kDropButtonWidth = 13; // LIST and COMBO: the drop button right of the box
 constexpr int kButtonSlack = 2;      // BUTTON and SUBMIT are hit two pixels wider
 constexpr int kTapEnterFlag = 1;     // the flag of the Enter a tap generates
 
@@ -148,6 +147,8 @@ int ownTap(AppContext& c, int n, int x, int y) {
     case kTypeFrame: return FrameTap(c, n, x, y);
     case kTypeSlider: return SliderTap(c, n, x, y);
     case kTypeSpin: return SpinTap(c, n, x, y);
+    case kTypeCombo: // its drop button opens its items
+      return x >= hitBox(c, *c.page.objects[(size_t)n]).x0 + c.page.objects[(size_t)n]->W ? OpenFieldPopup(c, n) : 0;
     default: return RowsControlTap(c, n, x, y); // FULLLIST, EGRID
   }
 }

@@ -1,6 +1,6 @@
 // The page's own pop-ups as they are held in the context (AppContext::popup and ::menu): the one
-// open pop-up of a field or a script (calendar, calculator, signature pad) and the pop-up menu a
-// script loaded. Opening, input and painting: popups.h; the menu: popup_menu.h.
+// open pop-up of a field or a script (calendar, calculator, signature pad, a list's drop-down) and
+// the pop-up menu a script loaded. Opening, input and painting: popups.h; the menu: popup_menu.h.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,13 +8,14 @@
 
 #include "forms/date_field.h"
 #include "forms/handlers.h"
+#include "forms/list_popup.h"
 #include "forms/message_box.h"
 #include "forms/row_picker.h"
 #include "forms/signature_text.h"
 
 namespace yorv::forms {
 
-enum class PopupKind : uint8_t { kNone, kCalendar, kCalculator, kSignature, kLookup, kGrid };
+enum class PopupKind : uint8_t { kNone, kCalendar, kCalculator, kSignature, kLookup, kGrid, kList };
 
 // What an input did to an open pop-up.
 enum class PopupAnswer : uint8_t {
@@ -56,6 +57,7 @@ struct PopupState {
   CalculatorState calc;
   SignatureState sign;
   RowPickState pick;          // kLookup, kGrid
+  ListPopState list;          // kList
   std::string lutKey, lutText; // the look-up's last choice (lutselected$, lutselname$)
   std::string lutSearch;      // the search text a script's look-up starts from (setlutstr)
   // The host's nested loop for a script's pop-up: returns once it closed (or when nobody can

@@ -39,6 +39,7 @@ PageMode modeOf(PopupKind kind) {
     case PopupKind::kSignature: return kModeOther;
     case PopupKind::kLookup: return kModeLookup;
     case PopupKind::kGrid: return kModeOther;
+    case PopupKind::kList: return kModeList;
     case PopupKind::kNone: break;
   }
   return kModeNormal;
@@ -49,7 +50,7 @@ BoxRect sizeOf(AppContext& c, PopupKind kind) {
     case PopupKind::kCalendar: return CalendarSize(c);
     case PopupKind::kCalculator: return CalculatorSize(c);
     case PopupKind::kSignature: return SignaturePadSize(c);
-    case PopupKind::kLookup: case PopupKind::kGrid: case PopupKind::kNone: break;
+    case PopupKind::kLookup: case PopupKind::kGrid: case PopupKind::kList: case PopupKind::kNone: break;
   }
   return {};
 }
@@ -97,6 +98,15 @@ int intoField(AppContext& c, PopupKind kind) {
     }
     case PopupKind::kLookup: StoreValue(*o, c.popup.lutText + kLookupSeparator + c.popup.lutKey); break;
     case PopupKind::kGrid: return kHandled; // read-only: the field keeps its value
+    case PopupKind::kList: {
+      int32_t& sel = *IntProperty(*o, "SelIDX");
+      const std::vector<ListItem>& items = std::get<ListState>(o->state).items;
+      const int32_t chosen = c.popup.list.current;
+      if (chosen < 0 || (size_t)chosen >= items.size() || chosen == sel) return kHandled;
+      sel = chosen;
+      if (o->type == kTypeCombo) StoreValue(*o, items[(size_t)chosen].label); // its edit text
+      return kHandled | RunChange(c, c.popup.field.index);
+    }
     case PopupKind::kNone: return 0;
   }
   if (o->value == before) return kHandled;
@@ -221,6 +231,7 @@ int OpenFieldPopup(AppContext& c, int n) {
       return kHandled;
     case kKindLut: return openFieldLookup(c, n) ? kHandled : 0;
     case kKindGrid: return openFieldGrid(c, n) ? kHandled : 0;
+    case kKindList: case kKindCombo: return OpenListPopup(c, n);
     case kKindPopup: {
       const std::string text = o.handler; // the box's loop may replace the page
       ShowMessage(c, text, kPopupMessageTitle, 0, 0, 0);
@@ -228,6 +239,16 @@ int OpenFieldPopup(AppContext& c, int n) {
     }
     default: return 0;
   }
+}
+
+int OpenListPopup(AppContext& c, int n) {
+  if (!canOpen(c) || n < 0 || n >= (int)c.page.objects.size()) return 0;
+  const FormObject& o = *c.page.objects[(size_t)n];
+  const ListState* list = std::get_if<ListState>(&o.state);
+  if (!list || list->items.empty() || o.kind == kKindFullList) return 0;
+  const BoxRect box = StartListPopup(c, o, c.popup.list);
+  open(c, PopupKind::kList, RefOf(c, n), 0, 0, &box);
+  return kHandled;
 }
 
 int32_t PickDate(AppContext& c, int32_t date, int x, int y, int kind, int32_t min, int32_t max) {
@@ -293,6 +314,10 @@ int PopupKey(AppContext& c, int code) {
     case PopupKind::kCalculator: return answer(c, CalculatorKey(p.calc, code));
     case PopupKind::kSignature: return answer(c, SignatureKey(p.sign, code));
     case PopupKind::kLookup: case PopupKind::kGrid: return answer(c, PickerKey(c, p.pick, code));
+    case PopupKind::kList: {
+      const FormObject* o = Live(c, p.field);
+      return answer(c, o ? ListPopupKey(p.list, *o, code) : PopupAnswer::kCancel);
+    }
     case PopupKind::kNone: break;
   }
   return c.events.mode == kModeMenu ? MenuKey(c, code) : 0;
@@ -305,6 +330,10 @@ int PopupPenDown(AppContext& c, int x, int y) {
     case PopupKind::kCalculator: return answer(c, CalculatorTap(c, p.calc, p.box, x, y));
     case PopupKind::kSignature: return answer(c, SignaturePenDown(c, p.sign, p.box, x, y));
     case PopupKind::kLookup: case PopupKind::kGrid: return answer(c, PickerTap(c, p.pick, p.box, x, y));
+    case PopupKind::kList: {
+      const FormObject* o = Live(c, p.field);
+      return answer(c, o ? ListPopupTap(p.list, *o, p.box, x, y) : PopupAnswer::kCancel);
+    }
     case PopupKind::kNone: break;
   }
   return c.events.mode == kModeMenu ? MenuPenDown(c, x, y) : 0;
@@ -320,6 +349,12 @@ int PopupPenUp(AppContext& c, int x, int y) {
 
 int PopupPenMove(AppContext& c, int x, int y) {
   PopupState& p = c.popup;
+  if (p.kind == PopupKind::kList) {
+    const FormObject* o = Live(c, p.field);
+    if (!o || !ListPopupHover(p.list, *o, p.box, x, y)) return 0;
+    c.page.repaint = true;
+    return kHandled;
+  }
   if (p.kind != PopupKind::kSignature || !p.sign.drawing) return 0;
   SignaturePenMove(c, p.sign, p.box, x, y);
   c.page.repaint = true;
@@ -341,6 +376,9 @@ void PaintPopups(AppContext& c) {
     case PopupKind::kCalculator: PaintCalculator(c, s, p.calc, p.box); break;
     case PopupKind::kSignature: PaintSignaturePad(c, s, p.sign, p.box); break;
     case PopupKind::kLookup: case PopupKind::kGrid: PaintPicker(c, s, p.pick, p.box); break;
+    case PopupKind::kList:
+      if (const FormObject* o = Live(c, p.field)) PaintListPopup(c, s, *o, p.list, p.box);
+      break;
     case PopupKind::kNone: break;
   }
 }

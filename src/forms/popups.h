@@ -21,6 +21,10 @@ constexpr const char* kPopupMessageTitle = "Message";
 
 // Opens object n's pop-up (its activation has run). HandlerResult bits.
 int OpenFieldPopup(AppContext& c, int n);
+// Opens the drop-down of LIST or COMBO n; choosing an item selects it (a COMBO takes its label as
+// its text) and runs "<name>_Change" when the selection changed. HandlerResult bits, 0 when it
+// cannot open (another pop-up is open, or the list has no items).
+int OpenListPopup(AppContext& c, int n);
 
 // showdate: the calendar at (x, y) (either < 0: centred) on `date`, within [min, max] when they
 // are dates; `kind` bit 0 shows four year digits, bit 1 puts the month first. Waits in the host's

@@ -37,6 +37,7 @@ constexpr std::string_view kErrOutOfRange = "Value Out Of Range.";
 constexpr std::string_view kErrIllegalFieldType = "Illegal Field Type";
 constexpr std::string_view kErrBounds = "Array/String bounds overflow";
 constexpr std::string_view kErrMethodNotFound = "Method not Found.";
+constexpr std::string_view kErrArrayTooSmall = "Array Not Big Enough";
 constexpr std::string_view kErrMethodNotFoundProperty = "Method not Found (Property?)"; // classes without methods
 
 struct PropRef {

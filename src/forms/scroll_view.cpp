@@ -467,17 +467,17 @@ namespace {
 
 int failIndex(AppContext& c) { return script::RaiseError(c.interp, script::kErrIndexRange), 0; }
 
-// setimage(sprites): the row backgrounds from the array's first four elements, copied so that the
-// script may change or drop the array.
+// setimage(sprites): the row backgrounds from images 1 to 4 (element 0 is the background buffer),
+// copied so that the script may change or drop the array.
 int setImage(AppContext& c, FormObject& o) {
   script::Variable* array = nullptr;
   if (!ReadMethodArguments(c, "b", {&array})) return 0;
   const script::Value& a = script::Val(array);
-  if (!a.elems || a.elems->strings.size() < kScrollRowImages)
+  if (!a.elems || a.elems->strings.size() <= kScrollRowImages)
     return RaiseFormError(c, {kErrArraySize, "Need 4 Sprites"}), 0;
   std::vector<script::Text>& images = viewOf(o).images;
   images.clear();
-  for (size_t k = 0; k < kScrollRowImages; ++k) images.push_back(gfx::CopyElement(a.elems->strings[k]));
+  for (size_t k = 1; k <= kScrollRowImages; ++k) images.push_back(gfx::CopyElement(a.elems->strings[k]));
   c.page.repaint = true;
   return 1;
 }

@@ -20,20 +20,6 @@ namespace {
 
 constexpr int kSignInset = 2; // the plus and minus signs stop this far inside the box
 
-// s cut to the box (x, y, w, h): the result's (0, 0) is the box's corner clipped to s, and
-// (dx, dy) is added to box-relative coordinates to draw in it. False when nothing of it shows.
-bool window(const gfx::Surface& s, int x, int y, int w, int h, gfx::Surface& out, int& dx, int& dy) {
-  int64_t x0 = x, y0 = y, x1 = (int64_t)x + w, y1 = (int64_t)y + h;
-  if (!gfx::ClipBox(s, x0, y0, x1, y1)) return false;
-  out = s;
-  out.pixels = gfx::PixelAt(s, (int)x0, (int)y0);
-  out.clipW = (int)(x1 - x0);
-  out.clipH = (int)(y1 - y0);
-  out.height = s.height - (int)y0;
-  dx = x - (int)x0, dy = y - (int)y0;
-  return true;
-}
-
 // Every other pixel of a line, so that lines look dotted as on the device.
 void dottedV(const gfx::Surface& s, int x, int y0, int y1, uint16_t colour) {
   for (int y = y0 + ((y0 ^ x) & 1); y <= y1; y += 2) gfx::SetPixel(s, x, y, colour);
@@ -128,7 +114,7 @@ void PaintTree(const Canvas& cv, const FormObject& o, const Place& p) {
   gfx::Surface s;
   int dx = 0, dy = 0;
   int widest = 0;
-  if (window(cv.s, g.x, g.y, g.w, g.h, s, dx, dy)) {
+  if (gfx::CutSurface(cv.s, g.x, g.y, g.w, g.h, s, dx, dy)) {
     const RowPainter rp{cv, o, t, tp, g, s, dx, dy};
     const int first = std::max(0, t.scrollY / g.rowHeight);
     for (size_t i = (size_t)first; i < rows.size(); ++i) {

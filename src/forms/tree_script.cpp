@@ -3,15 +3,13 @@
 // (`#t.nodestate(n) = 1`), the operations also as statements, and CurNode assigned. An id that
 // names no node makes an operation do nothing and give 0.
 #include <array>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <utility>
 
 #include "forms/object_methods.h"
-#include "gfx/image_element.h"
 #include "forms/script_access.h"
 #include "forms/tree_view.h"
+#include "gfx/image_element.h"
 #include "host/context.h"
 #include "script/state.h"
 #include "script/tokens.h"
@@ -136,10 +134,7 @@ int32_t opOldNode(AppContext&, FormObject& o, const int32_t*, const Value&, Vari
 // change or drop the array); a width above 0 becomes ImageWidth.
 int32_t opSetImage(AppContext& c, FormObject& o, const int32_t* a, const Value&, Variable* array) {
   TreeState& t = treeOf(o);
-  t.sprites.clear();
-  const Value& v = script::Val(array);
-  if (v.elems && v.type == script::kTypeStringArray)
-    for (const script::Text& e : v.elems->strings) t.sprites.push_back(gfx::CopyElement(e));
+  t.sprites = gfx::CopyElements(script::Val(array));
   if (a[0] > 0) *IntProperty(o, "ImageWidth") = a[0];
   c.page.repaint = true;
   return (int32_t)t.sprites.size();

@@ -2,6 +2,7 @@
 #include "gfx/image_element.h"
 
 #include <cstring>
+#include <memory>
 
 #include "script/errors.h"
 #include "script/state.h"
@@ -110,6 +111,35 @@ bool DrawElement(const Surface& s, const script::Value& array, int index, int x,
   ElementHeader h;
   if (!ReadElement(t, h) || h.w == 0 || h.h == 0) return false;
   DrawElement(s, t, x, y, key);
+  return true;
+}
+
+std::vector<script::Text> CopyElements(const script::Value& array) {
+  std::vector<script::Text> out;
+  if (!array.elems || array.type != script::kTypeStringArray) return out;
+  for (const script::Text& e : array.elems->strings) out.push_back(CopyElement(e));
+  return out;
+}
+
+namespace {
+
+const script::Text* spriteElement(const SpriteSet& set, int32_t image) {
+  if (image <= 0) return nullptr;
+  const int64_t k = (int64_t)set.first + image - 1;
+  return k >= 0 && k < (int64_t)set.elements.size() ? &set.elements[(size_t)k] : nullptr;
+}
+
+} // namespace
+
+bool SpriteOf(const SpriteSet& set, int32_t image, ElementHeader& h) {
+  const script::Text* t = spriteElement(set, image);
+  return t && ReadElement(*t, h) && h.w > 0 && h.h > 0;
+}
+
+bool DrawSprite(const Surface& s, const SpriteSet& set, int32_t image, int x, int y) {
+  ElementHeader h;
+  if (!SpriteOf(set, image, h)) return false;
+  DrawElement(s, *spriteElement(set, image), x, y);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "gfx/image.h"
 #include "gfx/primitives.h"
@@ -64,5 +65,20 @@ void DrawElement(const Surface& s, const script::Text& t, int x, int y, int key 
 // Element `index` of a String Array; false when the value is no String Array, the index is out of
 // range or the element holds no image.
 bool DrawElement(const Surface& s, const script::Value& array, int index, int x, int y, int key = kNoKey);
+
+// Pictures a control draws from a script's sprite array (setimage): copies of the array's elements,
+// so the script may change or drop the array afterwards. Image n (1, 2, ...) is element
+// first + n - 1; image 0 or less is none.
+struct SpriteSet {
+  std::vector<script::Text> elements; // whole buffers: pixels hold NUL bytes
+  int32_t first = 1;                  // the element of image 1; element 0 is the background buffer
+};
+
+// Copies of a String Array's elements (none for any other value).
+std::vector<script::Text> CopyElements(const script::Value& array);
+// The header of image n of the set; false when the set has no such picture.
+bool SpriteOf(const SpriteSet& set, int32_t image, ElementHeader& h);
+// Draws image n of the set at (x, y); false (nothing drawn) when it has no such picture.
+bool DrawSprite(const Surface& s, const SpriteSet& set, int32_t image, int x, int y);
 
 } // namespace yorv::gfx

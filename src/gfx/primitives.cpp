@@ -241,4 +241,16 @@ void KeyedFill(const Surface& s, int x, int y, int w, int h, uint16_t colour, in
   fillArea(s, x, y, w, h, colour, alpha, key);
 }
 
+bool CutSurface(const Surface& s, int x, int y, int w, int h, Surface& out, int& dx, int& dy) {
+  int64_t x0 = x, y0 = y, x1 = (int64_t)x + w, y1 = (int64_t)y + h;
+  if (!ClipBox(s, x0, y0, x1, y1)) return false;
+  out = s;
+  out.pixels = PixelAt(s, (int)x0, (int)y0);
+  out.clipW = (int)(x1 - x0);
+  out.clipH = (int)(y1 - y0);
+  out.height = s.height - (int)y0;
+  dx = x - (int)x0, dy = y - (int)y0;
+  return true;
+}
+
 } // namespace yorv::gfx

@@ -59,6 +59,9 @@ void KeyedFill(const Surface& s, int x, int y, int w, int h, uint16_t colour, in
 // nothing is left. For the other drawing files.
 bool ClipBox(const Surface& s, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1);
 inline uint16_t* PixelAt(const Surface& s, int x, int y) { return s.pixels + (size_t)y * (size_t)s.width + x; }
+// s cut to the box (x, y, w, h): the result's (0, 0) is the box's corner clipped to s, and
+// (dx, dy) is added to box-relative coordinates to draw in it. False when nothing of it shows.
+bool CutSurface(const Surface& s, int x, int y, int w, int h, Surface& out, int& dx, int& dy);
 inline bool Inside(const Surface& s, int64_t x, int64_t y) { return x >= 0 && y >= 0 && x < s.clipW && y < s.clipH; }
 
 } // namespace yorv::gfx

@@ -1,5 +1,6 @@
 // The data-bound controls: item lists from ITEMS, SQL (with its workspace prefix) and additem,
-// the editable grid's columns, rows, cells and SQL load, look-up keys, and how they paint.
+// the editable grid's columns, rows, cells, cell attributes and SQL load, look-up keys, item and
+// cell pictures, the list drop-down, and how they paint.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,10 +11,13 @@
 #include "forms/control_query.h"
 #include "forms/events.h"
 #include "forms/grid.h"
+#include "forms/grid_cells.h"
 #include "forms/item_list.h"
 #include "forms/lookup.h"
 #include "forms/object_value.h"
+#include "forms/page.h"
 #include "forms/paint.h"
+#include "forms/popup_state.h"
 #include "forms/popups.h"
 #include "forms/properties.h"
 #include "forms_page_fixture.h"
@@ -248,6 +252,133 @@ TEST_F(Lists, FullListAndGridTakeKeysAndPaint) {
   EXPECT_EQ(Grid(obj("g")).rows[0].text, "1,Appless");
   EXPECT_EQ(output(), "f Apples\nf Apples\ng Appless\n");
   PaintPage(*c); // the rows and the header stay inside their boxes (checked under the sanitizers)
+}
+
+// --- Cell attributes, pictures and the drop-down -------------------------------------------------
+
+// The page script makes a sprite array a$ of two 4 x 4 pictures: element 1 red, element 2 blue
+// (drawn at the page's top-left corner, which the page's paint covers again).
+const char* const kPictures =
+    "dims a$(3)\nfillrect(0, 0, 4, 4, 0xF800)\nr = getscreen(a$, 0, 0, 1, 4, 4)\n"
+    "fillrect(0, 0, 4, 4, 0x001F)\nr = getscreen(a$, 0, 0, 2, 4, 4)\n";
+constexpr uint16_t kRed = 0xF800, kBlue = 0x001F, kGreen = 0x07E0;
+
+TEST_F(Lists, GridCellAttributesAreKeptReadPaintedAndEdited) {
+  show("<EGRID NAME=\"g\" X=\"0\" Y=\"40\" W=\"200\" H=\"120\" COLNAMES=\"a,b!60,80\"/>",
+       "sub Go\n#g.addrow \"1,2\"\n#g.addrow \"3,4\"\n#g.CellBG(1, 1) = 0x07E0\n#g.CellEd(0, 0) = 1\n"
+       "print #g.CellBG(1, 1)\nprint #g.CellFG(1, 1)\nprint #g.CellEd(0, 0)\nprint #g.CellEd(0, 1)\n"
+       "print #g.CellX(1, 1)\nprint #g.CellY(1, 1)\nendsub\n"
+       "sub BadWrite\n#g.CellBG(5, 0) = 1\nendsub\n"
+       "sub BadRead\nx = #g.CellFG(0, 2)\nendsub\n");
+  FormObject& g = obj("g");
+  const int hdr = HeaderHeightOf(*c, g), row = RowHeightOf(*c, g, 0);
+  const int cellY = g.Y + kGridInset + hdr + row;
+  EXPECT_EQ(call("Go"), "2016\n65536\n1\n0\n" + std::to_string(g.X + kGridInset + 60) + "\n" + std::to_string(cellY) + "\n");
+  paint();
+  EXPECT_EQ(at(g.X + kGridInset + 60 + 70, cellY + 1), kGreen); // the cell's own background
+  EXPECT_NE(at(g.X + kGridInset + 60 + 70, cellY - row + 1), kGreen); // not the one above it
+  // Only the cell made editable takes typed keys (the grid's ed is 0).
+  c->page.focus = number("g");
+  ASSERT_TRUE(SelectCell(g, 0, 0));
+  OnKey(*c, 'x');
+  ASSERT_TRUE(SelectCell(g, 0, 1));
+  OnKey(*c, 'y');
+  EXPECT_EQ(Grid(g).rows[0].text, "1x,2");
+  // The attributes move with their row.
+  ASSERT_TRUE(InsertRow(g, 0, "0,0"));
+  int32_t bg = 0;
+  ASSERT_TRUE(CellAttrOf(g, 2, 1, kCellBG, bg));
+  EXPECT_EQ(bg, kGreen);
+  ASSERT_TRUE(CellAttrOf(g, 1, 1, kCellBG, bg));
+  EXPECT_EQ(bg, kNoColour);
+  // Cells outside the rows or columns.
+  for (const char* sub : {"BadWrite", "BadRead"}) {
+    c->interp.error = {};
+    c->interp.stop = 0;
+    EXPECT_EQ(script::RunRoutineCall(*c, sub), 0) << sub;
+    EXPECT_EQ(c->interp.error.number, 42) << sub;
+  }
+}
+
+TEST_F(Lists, SetImageGivesGridCellsAndListItemsPictures) {
+  show("<EGRID NAME=\"g\" X=\"0\" Y=\"40\" W=\"200\" H=\"60\" COLNAMES=\"a,b!60,80\"/>"
+       "<FULLLIST NAME=\"f\" X=\"0\" Y=\"110\" W=\"100\" H=\"60\" ITEMS=\"1,One,2,Two\"/>",
+       std::string(kPictures) +
+           "sub Go\n#g.addrow \"1,2\"\n#g.setimage a$\n#g.CellImage(0, 1) = 2\n"
+           "#f.setimage a$\n#f.ItemImage(1) = 2\nprint #f.itemimage(0)\nprint #f.itemimage(1)\nendsub\n"
+           "sub Small\n#f.setimage a$, 4\nendsub\n");
+  EXPECT_EQ(call("Go"), "1\n2\n");
+  paint();
+  FormObject& g = obj("g");
+  const int cellY = g.Y + kGridInset + HeaderHeightOf(*c, g);
+  EXPECT_EQ(count(g.X + kGridInset + 60, cellY, 80, RowHeightOf(*c, g, 0), kBlue), 16); // cell (0, 1)
+  EXPECT_EQ(count(g.X, cellY, 60, RowHeightOf(*c, g, 0), kBlue), 0);
+  FormObject& f = obj("f");
+  const int rowH = ListRowHeight(*c, f);
+  EXPECT_EQ(count(f.X, f.Y + kGridInset, 20, rowH, kRed), 16);            // item 0: image 1
+  EXPECT_EQ(count(f.X, f.Y + kGridInset + rowH, 20, rowH, kBlue), 16);    // item 1: image 2
+  // Image 1 must be in the array: a first element past its end is refused.
+  EXPECT_EQ(script::RunRoutineCall(*c, "Small"), 0);
+  EXPECT_NE(c->interp.error.message.find("Array Not Big Enough"), std::string::npos) << c->interp.error.message;
+  EXPECT_NE(c->interp.error.message.find("Need 5 Sprites"), std::string::npos) << c->interp.error.message;
+}
+
+TEST_F(Lists, ListDropDownChoosesCancelsAndScrolls) {
+  show("<LIST NAME=\"l\" X=\"10\" Y=\"20\" W=\"80\" VALUE=\"1\" ITEMS=\"1,One,2,Two,3,Three\" POPHEIGHT=\"2\" "
+       "POPSELBG=\"2016\" ROLLOVER=\"1\"/><TEXT NAME=\"t\" X=\"10\" Y=\"200\"/>",
+       "sub l_Change\nprint \"changed \" + #l$\nendsub\n");
+  FormObject& l = obj("l");
+  const int sel = 0;
+  c->page.focus = number("l");
+  // Enter opens it on the selection; the keys move and scroll; Cancel leaves the list as it was.
+  OnKey(*c, kKeyEnter);
+  ASSERT_EQ(c->popup.kind, PopupKind::kList);
+  EXPECT_EQ(c->events.mode, kModeList);
+  EXPECT_EQ(c->popup.list.rows, 2);
+  EXPECT_TRUE(c->popup.list.bar);
+  OnKey(*c, kKeyDown);
+  OnKey(*c, kKeyDown);
+  EXPECT_EQ(c->popup.list.current, 2);
+  EXPECT_EQ(c->popup.list.top, 1);
+  OnKey(*c, kKeyEscape);
+  EXPECT_EQ(c->popup.kind, PopupKind::kNone);
+  EXPECT_EQ(prop(l, "SelIDX"), sel);
+  // A tap on the box opens it below the box; the highlight follows the pen; a tap on a row chooses.
+  tap(l.X + 5, l.Y + 2);
+  ASSERT_EQ(c->popup.kind, PopupKind::kList);
+  const BoxRect box = c->popup.box;
+  EXPECT_EQ(box.y, l.Y + l.H);
+  const int rowH = c->popup.list.rowH;
+  OnPenMove(*c, box.x + 5, box.y + 1 + rowH + 1);
+  EXPECT_EQ(c->popup.list.current, 1);
+  paint();
+  EXPECT_EQ(at(box.x + box.w - kScrollBarWidth - 3, box.y + 1 + rowH + 1), 2016); // PopSelBG on the highlight
+  tap(box.x + 5, box.y + 1 + rowH + 1);
+  EXPECT_EQ(c->popup.kind, PopupKind::kNone);
+  EXPECT_EQ(prop(l, "SelIDX"), 1);
+  EXPECT_EQ(take(), "changed 2\n");
+  // Choosing the selected item again runs no Change; a tap outside cancels.
+  OnKey(*c, kKeyEnter);
+  OnKey(*c, kKeyEnter);
+  tap(l.X + 5, l.Y + 2);
+  tap(200, 250);
+  EXPECT_EQ(c->popup.kind, PopupKind::kNone);
+  EXPECT_EQ(prop(l, "SelIDX"), 1);
+  EXPECT_EQ(take(), "");
+}
+
+TEST_F(Lists, ComboDropButtonSetsTheEditText) {
+  show("<COMBO NAME=\"c\" X=\"10\" Y=\"20\" W=\"80\" ITEMS=\"red,green,blue\"/>",
+       "sub c_Change\nprint \"now \" + #c$\nendsub\n");
+  FormObject& cb = obj("c");
+  tap(cb.X + 5, cb.Y + 2); // the text part: no drop-down
+  EXPECT_EQ(c->popup.kind, PopupKind::kNone);
+  tap(cb.X + cb.W + 5, cb.Y + 2);
+  ASSERT_EQ(c->popup.kind, PopupKind::kList);
+  OnKey(*c, kKeyEnd);
+  OnKey(*c, kKeyEnter);
+  EXPECT_EQ(cb.value, "blue");
+  EXPECT_EQ(take(), "now blue\n");
 }
 
 } // namespace

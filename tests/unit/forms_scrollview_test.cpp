@@ -183,17 +183,17 @@ TEST_F(ScrollViews, SelectionMethodsAndLongTap) {
 
 TEST_F(ScrollViews, RowImagesFromSetImage) {
   constexpr uint16_t kNormal = 0x001F, kPressed = 0xF800, kSelected = 0x07E0, kBoth = 0xFFE0;
-  std::string images = "sub images\n dims a$(4)\n";
+  std::string images = "sub images\n dims a$(5)\n"; // images 1 to 4; element 0 is the background buffer
   const uint16_t colours[] = {kNormal, kPressed, kSelected, kBoth};
   for (int k = 0; k < 4; ++k)
     images += "fillrect(0, 0, 10, 10, " + std::to_string(colours[k]) + ")\nr = getscreen(a$, 0, 0, " +
-              std::to_string(k) + ", 10, 10)\n";
+              std::to_string(k + 1) + ", 10, 10)\n";
   images += " #v.setimage a$\n #v.setattr 1, 100, 0, 0, 0, 0, 0, 0, 0, 0\nendsub\n";
   show("<SCROLLVIEW NAME=\"v\" X=\"0\" Y=\"0\" W=\"200\" H=\"140\" ROWHEIGHT=\"20\" SQL=\"select id, name from items\">"
        "<SCROLLVIEW NAME=\"s\" X=\"0\" Y=\"150\" W=\"200\" H=\"40\" ROWHEIGHT=\"20\" ROWCOUNT=\"2\">",
-       images + "sub few\n dims b$(3)\n #v.setimage b$\nendsub\nsub pick\n #v.select 2\nendsub\n"
-                "sub scriptimages\n dims a$(4)\n r = getscreen(a$, 0, 0, 0, 10, 10)\n"
-                " for k = 1 to 3\n  r = getscreen(a$, 0, 0, k, 10, 10)\n next\n #s.setimage a$\nendsub\n");
+       images + "sub few\n dims b$(4)\n #v.setimage b$\nendsub\nsub pick\n #v.select 2\nendsub\n"
+                "sub scriptimages\n dims a$(5)\n"
+                " for k = 1 to 4\n  r = getscreen(a$, 0, 0, k, 10, 10)\n next\n #s.setimage a$\nendsub\n");
   ASSERT_EQ(script::RunRoutineCall(*c, "images"), 1) << c->interp.error.message;
   call("pick");
   OnPenDown(*c, 5, 25); // row 1 pressed

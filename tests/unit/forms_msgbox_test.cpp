@@ -60,10 +60,7 @@ class Box : public test::BundleScriptTest {
   uint16_t at(int x, int y) const { return c->display.frame[(size_t)y * kW + x]; }
   static uint16_t rgb(int r, int g, int b) { return gfx::PackRgb(gfx::Packing(16), r, g, b); }
   static int count(const std::vector<uint16_t>& frame, int x, int y, int w, int h, uint16_t colour) {
-    int n = 0;
-    for (int j = y; j < y + h; ++j)
-      for (int i = x; i < x + w; ++i) n += frame[(size_t)j * kW + i] == colour;
-    return n;
+    return test::CountColour(frame, kW, x, y, w, h, colour);
   }
   // The frame while the box is open, taken by a loop that answers nothing.
   static std::vector<uint16_t>& seen() {

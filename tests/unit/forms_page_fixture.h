@@ -94,10 +94,7 @@ class PageTest : public BundleScriptTest {
   void paint() { forms::PaintPage(*c); }
   uint16_t at(int x, int y) const { return c->display.frame[(size_t)y * kW + x]; }
   int count(int x, int y, int w, int h, uint16_t colour) const {
-    int n = 0;
-    for (int j = y; j < y + h; ++j)
-      for (int i = x; i < x + w; ++i) n += at(i, j) == colour;
-    return n;
+    return CountColour(c->display.frame, kW, x, y, w, h, colour);
   }
 };
 

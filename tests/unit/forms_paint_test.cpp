@@ -48,10 +48,7 @@ class Paint : public test::ContextTest {
   uint16_t at(int x, int y) const { return c->display.frame[(size_t)y * kW + x]; }
   // Pixels of `colour` in the rectangle.
   int count(int x, int y, int w, int h, uint16_t colour) const {
-    int n = 0;
-    for (int j = y; j < y + h; ++j)
-      for (int i = x; i < x + w; ++i) n += at(i, j) == colour;
-    return n;
+    return test::CountColour(c->display.frame, kW, x, y, w, h, colour);
   }
   std::vector<uint16_t> grab(int x, int y, int w, int h) const {
     std::vector<uint16_t> out;

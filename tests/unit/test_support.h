@@ -3,7 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/context.h"
 
@@ -51,6 +53,14 @@ class ScriptTest : public ContextTest {
   // The device log file ("\\temp\\Yorv.log"), for tests that turn kLogFile on.
   std::string log();
 };
+
+// Pixels of `colour` in the rectangle (x, y, w, h) of a frame `stride` pixels wide.
+inline int CountColour(const std::vector<uint16_t>& frame, int stride, int x, int y, int w, int h, uint16_t colour) {
+  int n = 0;
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) n += frame[(size_t)j * stride + i] == colour;
+  return n;
+}
 
 // A script context with a read-write bundle of its own (ROOT/app.bdb) open.
 class BundleScriptTest : public ScriptTest {

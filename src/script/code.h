@@ -315,9 +315,9 @@ bool RunOperand(InterpState& st, const Expr& e, const Node& n, Value& acc);
 bool RunExpr(InterpState& st, const Expr& e, Value& acc);
 
 // The numeric reading of a tree, without an accumulator Value: for what only reads numbers
-// (literals, numeric variables and elements, operators, parentheses, functions of a numeric value
-// whose arguments bind from their nodes). It stops, before anything with an effect, at what it
-// does not cover: as it has only read until then, the general evaluation can start over.
+// (literals, numeric variables and elements, operators, parentheses). It stops at what it does not
+// cover, a function call included: as it has only read until then, the general evaluation can
+// start over. It must never call: a call before a stop would run twice.
 enum class NumberRead : uint8_t {
   kDone,   // out holds the value
   kBail,   // a String, a keyword row, an array: the general evaluation reads it

@@ -178,12 +178,10 @@ void evalNode(InterpState& st, const Node& n, Value& acc, int base) {
   }
 }
 
-// The rarer kinds, out of line: number() stays small for the common ones.
-[[gnu::noinline]] NumberRead numberCall(InterpState& st, const Node& n, Number& out, int base);
-
+// The rarer kinds, out of line: NumberNode stays small for the common ones.
 [[gnu::noinline]] NumberRead numberElement(InterpState& st, const Node& n, Number& out, int base) {
   Variable* v = ResolveName(st, *n.name);
-  if (!v) return st.error.number ? NumberRead::kFailed : numberCall(st, n, out, base);
+  if (!v) return st.error.number ? NumberRead::kFailed : NumberRead::kCall;
   Value& val = Val(v);
   if ((val.type != kTypeIntArray && val.type != kTypeDoubleArray) || n.args.size() > kMaxDims || n.args.empty())
     return NumberRead::kBail;
@@ -226,7 +224,7 @@ NumberRead NumberNode(InterpState& st, const Node& n, Number& out, int base) {
     case NodeKind::kNumber: out = n.num; return NumberRead::kDone;
     case NodeKind::kName: {
       Variable* v = ResolveName(st, *n.name);
-      if (!v) return st.error.number ? NumberRead::kFailed : numberCall(st, n, out, base);
+      if (!v) return st.error.number ? NumberRead::kFailed : NumberRead::kCall;
       return ValueNumber(Val(v), out) ? NumberRead::kDone : NumberRead::kBail;
     }
     case NodeKind::kBinary: {
@@ -249,21 +247,6 @@ NumberRead NumberNode(InterpState& st, const Node& n, Number& out, int base) {
 }
 
 namespace {
-
-// A name that is no variable in a numeric reading: a function whose value is a number, called with
-// its arguments bound from their nodes, gives that number. Other calls bail out before the call.
-NumberRead numberCall(InterpState& st, const Node& n, Number& out, int base) {
-  if (n.kind != NodeKind::kElement) return NumberRead::kCall;
-  const LabelEntry* e = calledFunction(st, n); // its error is the general reading's too
-  if (!e) return NumberRead::kFailed;
-  if (e->kind == kRoutineFunctionString || !n.name->argsFromNodes) return NumberRead::kCall;
-  const Value* r = callFunction(st, n, base);
-  if (!r) return NumberRead::kFailed;
-  assert(r->type != kTypeString); // a function's value keeps the type of its kind
-  if (ValueNumber(*r, out)) return NumberRead::kDone;
-  RaiseError(st, kErrNumericExpected);
-  return NumberRead::kFailed;
-}
 
 template <typename T>
 int nodeNumber(InterpState& st, const Node& n, T& out, int base) {

@@ -108,6 +108,7 @@ void RegisterScrambleVfs() {
   std::call_once(once, [] {
     static sqlite3_vfs vfs{};
     sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    if (!base) return; // no SQLite: opening fails and says why
     vfs.iVersion = 2;
     vfs.szOsFile = (int)sizeof(ScrambledFile) + base->szOsFile;
     vfs.mxPathname = base->mxPathname;

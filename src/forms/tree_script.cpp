@@ -37,12 +37,6 @@ constexpr FieldRow kFields[] = {
     {"NodeGradDir", &TreeNode::gradDir},
 };
 
-const FieldRow* fieldOf(std::string_view name) {
-  for (const FieldRow& r : kFields)
-    if (SameName(r.name, name)) return &r;
-  return nullptr;
-}
-
 // The name the interpreter handed over is in the token buffer no more once arguments are read:
 // each row knows its own.
 template <size_t K>

@@ -46,7 +46,7 @@ InterpState::InterpState() {
   tok.at = Cursor{EmptyText(), EmptyText(), 0};
   script.events.fill(-1);
   page.slots.resize(kPageTableStart);
-  tokens.entries.reset(static_cast<TokenCacheEntry*>(std::calloc(kTokenCacheSlots, sizeof(TokenCacheEntry))));
+  tokens.entries.reset(static_cast<TokenCacheEntry*>(platform::MapZeroed(TokenCache::kBytes)));
   if (!tokens.entries) throw std::bad_alloc();
   const char* noCompile = std::getenv("YORV_NO_COMPILE");
   compile = !noCompile || !*noCompile || std::strcmp(noCompile, "0") == 0;

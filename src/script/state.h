@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pages.h"
 #include "script/code.h"
 #include "script/field_refs.h"
 #include "script/keywords.h"
@@ -167,8 +168,9 @@ constexpr size_t kTokenCacheSlots = 8192; // power of two
 struct TokenCache {
   // kTokenCacheSlots entries, zeroed when made: all-zero memory is an empty entry (`at` null), and
   // the pages of slots never used stay untouched.
+  static constexpr size_t kBytes = kTokenCacheSlots * sizeof(TokenCacheEntry);
   struct Free {
-    void operator()(TokenCacheEntry* p) const { std::free(p); }
+    void operator()(TokenCacheEntry* p) const { platform::UnmapZeroed(p, kBytes); }
   };
   std::unique_ptr<TokenCacheEntry[], Free> entries;
   std::vector<uint16_t> used; // the slots filled since the cache was last emptied

@@ -251,8 +251,12 @@ TEST_F(Events, AScriptErrorStopsTheInput) {
 TEST_F(Events, BadPositionsAreIgnored) {
   show("<TEXT NAME=\"t\" X=\"2000000000\" Y=\"-2000000000\" W=\"2000000000\"><BUTTON NAME=\"b\">", kTracer);
   for (int v : {INT_MIN, -1, kW, kH, INT_MAX}) {
-    if (v != kH) EXPECT_EQ(OnPenDown(*c, v, 5), 0) << v;
-    if (v != kW) EXPECT_EQ(OnPenDown(*c, 5, v), 0) << v;
+    if (v != kH) {
+      EXPECT_EQ(OnPenDown(*c, v, 5), 0) << v;
+    }
+    if (v != kW) {
+      EXPECT_EQ(OnPenDown(*c, 5, v), 0) << v;
+    }
     OnPenMove(*c, v, v);
     OnPenUp(*c, v, v);
     OnDoubleTap(*c, v, v);

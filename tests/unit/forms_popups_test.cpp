@@ -129,9 +129,11 @@ TEST(Calculator, ArithmeticOverTheKeys) {
     StartCalculator(calc, 0, "%10.2f");
     PopupAnswer last = PopupAnswer::kOpen;
     for (const char* p = k.keys; *p; ++p)
-      last = CalculatorKey(calc, *p == '\r' ? kKeyEnter : *p == '\b' ? kKeyBackspace : *p);
+      last = CalculatorKey(calc, *p == '\r' ? kKeyEnter : *p == '\b' ? kKeyBackspace : (int)*p);
     EXPECT_EQ(last == PopupAnswer::kAccept, k.chosen) << k.keys;
-    if (k.chosen) EXPECT_DOUBLE_EQ(CalculatorValue(calc), k.want) << k.keys;
+    if (k.chosen) {
+      EXPECT_DOUBLE_EQ(CalculatorValue(calc), k.want) << k.keys;
+    }
   }
 }
 

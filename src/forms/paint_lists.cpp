@@ -174,19 +174,33 @@ void PaintGrid(const Canvas& cv, const FormObject& o, const Place& p) {
   const int32_t scrollX = GridScrollX(o);
   const int32_t rowSep = ColourOr(o, "RowSepCol", o.Brdr), colSep = ColourOr(o, "ColSepCol", o.Brdr);
   const char delim = ColumnDelimiter(o);
-  // Header: the column names on the header background (and picture), separated like the cells.
+  // Header: a box of its own like a button's (HdrBG, a gradient to HdrGrad, rounded by HdrRadius
+  // and HdrCorner) with its picture, then the column names, separated like the cells. HdrBrdr is
+  // the thickness of the border: a rounded header is outlined in HdrBrdrCol, a square one gives
+  // each column's name raised edges, HdrBrdrLtCol on top and left, HdrBrdrCol on bottom and right.
   const int hy = p.y + kGridInset;
-  fill(cv.s, left, hy, right - left, hdrH, ColourOr(o, "HdrBG", kNoColour));
+  const int32_t hdrBrdr = IntOr(o, "HdrBrdr"), hdrRadius = IntOr(o, "HdrRadius");
+  const int32_t hdrDark = ColourOr(o, "HdrBrdrCol", o.Brdr), hdrLight = ColourOr(o, "HdrBrdrLtCol", hdrDark);
+  const bool bevel = hdrBrdr > 0 && hdrRadius <= 0 && HasColour(hdrDark);
+  const Look hdrLook{kNoColour, ColourOr(o, "HdrBG", kNoColour), hdrBrdr > 0 && hdrRadius > 0 ? hdrDark : kNoColour,
+                     IntOr(o, "HdrGrad", kNoColour), IntOr(o, "HdrGradDir")};
+  PaintShape(cv.s, Place{left, hy, right - left, hdrH}, hdrLook, hdrRadius, IntOr(o, "HdrCorner"));
   picture(cv.s, g.sprites, IntOr(o, "HdrImage"), left, right, hy, hdrH);
+  if (HasColour(rowSep) && !bevel) gfx::HLine(cv.s, left, hy + hdrH - 1, right - 1, 1, (uint16_t)rowSep);
   const int32_t hdrInk = ColourOr(o, "HdrCol", l.fg);
+  gfx::Surface hdrCut; // the header's box: a column scrolled partly out keeps its edges inside
+  int cutX = 0, cutY = 0;
+  const bool edges = bevel && gfx::CutSurface(cv.s, left, hy, right - left, hdrH, hdrCut, cutX, cutY);
+  const int sepTop = bevel ? hy + hdrH : hy; // raised names keep their own edges
   int x = left - scrollX;
   for (const GridColumn& col : g.columns) {
     const int cl = std::max(x, left), cr = std::min(x + col.width, right);
     rowText(cv, hdrFont, IntOr(o, "HdrStyle"), cl, cr, hy, hdrH, col.name, hdrInk);
+    if (edges && cr > cl)
+      PaintBevel(hdrCut, Place{x - left + cutX, cutY, col.width, hdrH}, (uint16_t)hdrLight, (uint16_t)hdrDark, hdrBrdr);
     x += col.width;
-    if (HasColour(colSep) && x > left && x < right) gfx::VLine(cv.s, x - 1, hy, bottom - 1, 1, (uint16_t)colSep);
+    if (HasColour(colSep) && x > left && x < right) gfx::VLine(cv.s, x - 1, sepTop, bottom - 1, 1, (uint16_t)colSep);
   }
-  if (HasColour(rowSep)) gfx::HLine(cv.s, left, hy + hdrH - 1, right - 1, 1, (uint16_t)rowSep);
   // Rows from the first in view while they fit.
   const int32_t selRow = IntOr(o, "SelRow", -1), selCol = IntOr(o, "SelCol", -1);
   const int32_t rowSel = ColourOr(o, "RowSelCol", o.SelBG), rowSelFg = ColourOr(o, "RowSelFG", o.SelFG);

@@ -300,6 +300,38 @@ TEST_F(Lists, GridCellAttributesAreKeptReadPaintedAndEdited) {
   }
 }
 
+// The header is a box of its own: a gradient, rounded corners (outlined when HdrBrdr is set) or,
+// square, raised edges around each column's name.
+TEST_F(Lists, GridHeaderPaintsGradientCornersAndEdges) {
+  constexpr uint16_t kGrey = 0x8410, kWhite = 0xFFFF;
+  struct Probe {
+    int x, y; // from the header's top-left corner; negative counts from its right or bottom
+    uint16_t colour;
+    bool same; // the pixel is, or is not, that colour
+  };
+  struct Case {
+    const char* attrs;
+    std::vector<Probe> probes;
+  } cases[] = {
+      {"HDRGRAD=\"31\" HDRGRADDIR=\"1\"", {{-3, 0, kRed, true}, {-3, -2, kRed, false}}},
+      {"HDRRADIUS=\"6\" HDRCORNER=\"1\"", {{0, 0, kGrey, true}, {-1, 0, kRed, true}, {3, 3, kRed, true}, {-3, -2, kRed, true}}},
+      {"HDRRADIUS=\"6\" HDRBRDR=\"1\"", {{0, 0, kGrey, true}, {100, 0, kGreen, true}, {100, 3, kRed, true}}},
+      {"HDRBRDR=\"1\"", {{10, 0, kWhite, true}, {10, -1, kGreen, true}, {59, 6, kGreen, true}, {60, 6, kWhite, true}}},
+  };
+  for (const Case& k : cases) {
+    show(std::string("<EGRID NAME=\"g\" X=\"0\" Y=\"40\" W=\"200\" H=\"80\" COLNAMES=\"a,b!60,80\" BG=\"0x8410\" "
+                     "HDRHEIGHT=\"16\" HDRBG=\"0xF800\" HDRBRDRLTCOL=\"0xFFFF\" HDRBRDRCOL=\"0x07E0\" ") +
+         k.attrs + "/>");
+    paint();
+    const FormObject& g = obj("g");
+    const int left = g.X + kGridInset, top = g.Y + kGridInset, w = g.W - 2 * kGridInset, h = HeaderHeightOf(*c, g);
+    for (const Probe& p : k.probes) {
+      const uint16_t px = at(p.x < 0 ? left + w + p.x : left + p.x, p.y < 0 ? top + h + p.y : top + p.y);
+      EXPECT_EQ(px == p.colour, p.same) << k.attrs << " at " << p.x << "," << p.y << ": " << std::hex << px;
+    }
+  }
+}
+
 TEST_F(Lists, SetImageGivesGridCellsAndListItemsPictures) {
   show("<EGRID NAME=\"g\" X=\"0\" Y=\"40\" W=\"200\" H=\"60\" COLNAMES=\"a,b!60,80\"/>"
        "<FULLLIST NAME=\"f\" X=\"0\" Y=\"110\" W=\"100\" H=\"60\" ITEMS=\"1,One,2,Two\"/>",

@@ -88,18 +88,18 @@ void dropButton(const gfx::Surface& s, const Place& p, const Look& l) {
   for (int k = 0; k < half; ++k) gfx::HLine(s, cx - (half - 1 - k), top + k, cx + (half - 1 - k), 1, (uint16_t)l.fg);
 }
 
-// One cell of a grid row: its own background and border when a script gave it some, its picture,
-// then its text in its own font, style, colour and placement.
+// One cell of a grid row: the background and border a script gave it, its row or its column, its
+// picture, then its text in its font, style, colour and placement (FormatOf picks each).
 struct CellPaint {
   int left, right, y, h; // the cell on the surface, cut to the grid
   int32_t ink;           // the row's text colour (or the selection's)
   bool chosen;           // the selected cell in ColSelCol: the selection's colours win over the cell's own
 };
 
-void paintCell(const Canvas& cv, const FormObject& o, const CellFormat* f, const CellPaint& cp, std::string_view text) {
-  auto own = [&](CellAttr a, int32_t fallback) { return f && (f->set & (1u << a)) ? f->v[a] : fallback; };
+void paintCell(const Canvas& cv, const FormObject& o, const CellFormat& f, const CellPaint& cp, std::string_view text) {
+  auto own = [&](CellAttr a, int32_t fallback) { return (f.set & (1u << a)) ? f.v[a] : fallback; };
   int32_t ink = cp.ink;
-  if (f) {
+  if (f.set) {
     if (!cp.chosen) {
       const Look l{kNoColour, own(kCellBG, kNoColour), own(kCellBrdr, kNoColour), own(kCellGrad, kNoColour),
                    own(kCellGDir, 0)};
@@ -229,7 +229,7 @@ void PaintGrid(const Canvas& cv, const FormObject& o, const Place& p) {
       if (selFill) fill(cv.s, cl, y, cr - cl, h, cellSel);
       if (selected) picture(cv.s, g.sprites, IntOr(o, "ColSelImage"), cl, cr, y, h);
       if (cr > cl)
-        paintCell(cv, o, CellFormatOf(o, (int32_t)r, (int32_t)k), CellPaint{cl, cr, y, h, selFill ? cellSelFg : fg, selFill},
+        paintCell(cv, o, FormatOf(o, (int32_t)r, (int32_t)k), CellPaint{cl, cr, y, h, selFill ? cellSelFg : fg, selFill},
                   cell);
       if (selected && !selFill && HasColour(o.SelBrdr))
         gfx::Rect(cv.s, cl, y, cr - cl - 1, h - 1, 1, 0, (uint16_t)o.SelBrdr, 0);

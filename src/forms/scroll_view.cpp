@@ -17,6 +17,7 @@
 #include "forms/paint.h"
 #include "forms/page.h"
 #include "forms/properties.h"
+#include "forms/row_selection.h"
 #include "forms/script_access.h"
 #include "gfx/image_element.h"
 #include "gfx/primitives.h"
@@ -495,67 +496,26 @@ std::vector<int32_t> selectedRows(const FormObject& o) {
   return rows;
 }
 
-// getselected(a): the selected rows into a's elements from 0 on, as many as fit; their number.
-int32_t getSelected(FormObject& o, script::Value& a) {
-  const std::vector<int32_t> rows = selectedRows(o);
-  if (a.elems) std::copy_n(rows.begin(), std::min(rows.size(), a.elems->ints.size()), a.elems->ints.begin());
-  return (int32_t)rows.size();
-}
-
-// setselected(a, n): the rows listed in a's first n elements become the selection (of a view
-// without MultiSelect, the first of them becomes CurSel); values outside the rows are passed over.
-// The number of rows selected.
-int32_t setSelected(AppContext& c, FormObject& o, const script::Value& a, int32_t n) {
-  static const std::vector<int32_t> kNone;
-  const std::vector<int32_t>& from = a.elems ? a.elems->ints : kNone;
-  const size_t count = (size_t)std::clamp<int64_t>(n, 0, (int64_t)from.size());
+// The rows listed become the selection: the marks of a MultiSelect view; of another view, the
+// first of them becomes CurSel (-1 when none is a row).
+int32_t selectRows(AppContext& c, FormObject& o, std::span<const int32_t> rows) {
   const bool multi = prop(o, "MultiSelect");
   if (multi) markRows(o, 0);
   else prop(o, "CurSel") = -1;
   int32_t selected = 0;
-  for (size_t k = 0; k < count; ++k) {
-    const int32_t r = from[k];
+  for (const int32_t r : rows) {
     if (r < 0 || r >= rowCount(o)) continue;
     if (!multi) {
       prop(o, "CurSel") = r;
-      selected = 1;
-      break;
+      return 1;
     }
     selected += !viewOf(o).marks[(size_t)r];
     viewOf(o).marks[(size_t)r] = 1;
   }
-  c.page.repaint = true;
   return selected;
 }
 
-// The selection methods as statements (parentheses optional) and as reads: the same arguments, the
-// read gives the count.
-bool selectionCall(AppContext& c, FormObject& o, bool set, bool statement, int32_t& result) {
-  script::Variable* array = nullptr;
-  int32_t n = 0;
-  bool ok;
-  if (statement) ok = set ? ReadMethodArguments(c, "ci", {&array, &n}) : ReadMethodArguments(c, "c", {&array});
-  else ok = set ? ReadArguments(c, "ci", {&array, &n}, true) : ReadArguments(c, "c", {&array}, true);
-  if (!ok) return false;
-  script::Value& a = script::Val(array);
-  result = set ? setSelected(c, o, a, n) : getSelected(o, a);
-  return true;
-}
-
-template <bool set>
-int selectionMethod(AppContext& c, FormObject& o) {
-  int32_t result = 0;
-  return selectionCall(c, o, set, true, result) ? 1 : 0;
-}
-
-template <bool set>
-int readSelection(AppContext& c, FormObject& o, bool, bool withArgs, script::Value& out) {
-  if (!withArgs) return RaiseFormError(c, {kErrMethodNotFound, set ? "setselected" : "getselected"}), 0;
-  int32_t result = 0;
-  if (!selectionCall(c, o, set, false, result)) return 0;
-  SetNumberResult(out, result);
-  return 1;
-}
+constexpr SelectionOps kSelection{selectedRows, selectRows};
 
 int redraw(AppContext& c, FormObject& o) {
   int32_t row = 0;
@@ -629,13 +589,13 @@ constexpr uint64_t kView = ClassBit(kTypeScrollView);
 constexpr MethodRow kMethods[] = {
     {"redraw", kView, redraw},       {"StopScrolling", kView, stopScrolling}, {"setattr", kView, setAttr},
     {"selectall", kView, selectAll}, {"selectnone", kView, selectNone},      {"select", kView, selectRow},
-    {"setimage", kView, setImage},   {"getselected", kView, selectionMethod<false>},
-    {"setselected", kView, selectionMethod<true>},
+    {"setimage", kView, setImage},   {"getselected", kView, SelectionMethod<kSelection, false>},
+    {"setselected", kView, SelectionMethod<kSelection, true>},
 };
 constexpr ReadRow kReads[] = {
     {"rowdata", kView, readRowData},
-    {"getselected", kView, readSelection<false>},
-    {"setselected", kView, readSelection<true>},
+    {"getselected", kView, SelectionRead<kSelection, false>},
+    {"setselected", kView, SelectionRead<kSelection, true>},
 };
 
 } // namespace

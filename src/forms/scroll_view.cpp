@@ -101,8 +101,14 @@ int event(AppContext& c, int n, std::string_view name) { return RunNamedEvent(c,
 FormObject* again(AppContext& c, const ObjRef& ref, int result) { return Ends(c, result) ? nullptr : Live(c, ref); }
 
 // Whether the content must still move after a touch or fling: back inside, then to a row edge.
+// A Frozen view moves only when the script moves it: it stops at once, inside its rows.
 bool settle(FormObject& o) {
   ScrollViewState& v = viewOf(o);
+  if (prop(o, "Frozen")) {
+    v.motion = ScrollMotion::kIdle;
+    setOffset(o, std::clamp(v.offset, 0, maxOffset(o)));
+    return false;
+  }
   if (v.offset < 0 || v.offset > maxOffset(o)) return v.motion = ScrollMotion::kReturn, true;
   if (prop(o, "Snap") > 0 && v.offset % rowHeight(o) != 0 && v.offset != maxOffset(o))
     return v.motion = ScrollMotion::kSnap, true;
@@ -332,7 +338,7 @@ int ScrollViewUp(AppContext& c, int n, int x, int y) {
   c.page.repaint = true;
   int result = kHandled;
   if (std::abs(dy) * 80 / dt >= kTapSpeed || !insideView(c, *o, x, y)) {
-    if (prop(*o, "Frozen")) return result;
+    if (prop(*o, "Frozen")) return settle(*o), result;
     const int64_t speed = std::min<int64_t>(std::abs(dy) * 60 / dt, std::max(rowHeight(*o) - 4, 1));
     v.speed = (int32_t)(dy > 0 ? -speed : speed); // the content follows the pen
     v.tick = 0, v.interval = 1;
@@ -410,6 +416,7 @@ namespace {
 bool step(FormObject& o) {
   ScrollViewState& v = viewOf(o);
   const int32_t decel = std::clamp(prop(o, "DecelFactor"), kDecelMin, kDecelMax);
+  if (prop(o, "Frozen")) return !settle(o); // frozen while moving: this tick ends the motion
   switch (v.motion) {
   case ScrollMotion::kFling: {
     const int32_t before = v.offset;

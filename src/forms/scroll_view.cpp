@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "db/cursor.h"
 #include "forms/attr_values.h"
 #include "forms/control_query.h"
 #include "forms/event_state.h"
@@ -137,23 +138,65 @@ void paintRowBack(const gfx::Surface& s, const FormObject& o, int32_t r, bool pr
   if (HasColour(bg)) gfx::Fill(s, x, y, w, rowHeight(o), (uint16_t)bg, 255);
 }
 
-// Reads up to `count` more rows of the view's query after those loaded. The query runs again and
-// passes over the loaded rows: no cursor stays open between reads, so the workspace's record set
-// stays free for the page's other controls and for the script.
-void readRows(AppContext& c, FormObject& o, int32_t count) {
+// The rows of a cursor, read the way a ControlQuery is.
+struct CursorRows {
+  db::Cursor& cur;
+  bool Next() { return db::CursorNext(cur); }
+  int Columns() const { return db::CursorColumns(cur); }
+  std::string_view Cell(int col) const { return db::CursorText(cur, col); }
+};
+
+// Stores rows of q from its current one (when `more`) until the view holds `want`; whether q
+// still has a current row.
+template <class Rows>
+bool storeRows(const AppContext& c, ScrollViewState& v, Rows& q, bool more, size_t want) {
+  for (; more && v.rows.size() < want; more = q.Next()) {
+    const int cols = std::min(q.Columns(), c.scrollMaxCols);
+    std::vector<std::string>& row = v.rows.emplace_back();
+    for (int k = 0; k < cols; ++k) row.emplace_back(q.Cell(k));
+  }
+  return more;
+}
+
+// The rows of a query just run, from the first after those loaded.
+template <class Rows>
+bool storeRowsPastLoaded(const AppContext& c, ScrollViewState& v, Rows& q, size_t want) {
+  bool more = q.Next();
+  for (size_t skip = v.rows.size(); more && skip > 0; --skip) more = q.Next();
+  return storeRows(c, v, q, more, want);
+}
+
+// Runs the query again past the rows loaded and stores up to `want`: the view's cursor holds the
+// next row afterwards, unless a driver serves the workspace (then the query closes, and the next
+// read runs it again). Whether the query has more rows.
+bool rereadRows(AppContext& c, FormObject& o, size_t want) {
   ScrollViewState& v = viewOf(o);
   const WorkspaceSql q = SplitWorkspace(*TextProperty(o, "SQL"));
-  ControlQuery query(c, q.workspace, q.sql);
+  bool driver = false;
+  if ((v.cursor = OpenControlCursor(c, q.workspace, q.sql, driver))) {
+    CursorRows rows{*v.cursor};
+    return storeRowsPastLoaded(c, v, rows, want);
+  }
+  if (!driver) return false;
+  ControlQuery rows(c, q.workspace, q.sql);
+  return storeRowsPastLoaded(c, v, rows, want);
+}
+
+// Reads up to `count` more rows of the view's query after those loaded. The query stays open in
+// the view's cursor at its next row, so reading ahead costs only the new rows; it is not one of
+// the workspace's record sets, which stay free for the page's other controls and the script. A
+// cursor that ended (its connection closed) is opened again past the loaded rows.
+void readRows(AppContext& c, FormObject& o, int32_t count) {
+  ScrollViewState& v = viewOf(o);
   const size_t loaded = v.rows.size();
   const size_t want = std::min(loaded + (size_t)std::max(count, 0), (size_t)c.scrollMaxRows);
-  bool more = query.Next();
-  for (size_t skip = loaded; more && skip > 0; --skip) more = query.Next();
-  for (; more && v.rows.size() < want; more = query.Next()) {
-    const int cols = std::min(query.Columns(), c.scrollMaxCols);
-    std::vector<std::string>& row = v.rows.emplace_back();
-    for (int k = 0; k < cols; ++k) row.emplace_back(query.Cell(k));
+  if (v.moreRows && v.cursor && v.cursor->stmt) {
+    CursorRows rows{*v.cursor};
+    v.moreRows = storeRows(c, v, rows, true, want);
+  } else {
+    v.moreRows = rereadRows(c, o, want);
   }
-  v.moreRows = more;
+  if (!v.moreRows) v.cursor.reset();
   prop(o, "RowCount") = prop(o, "reccount") = (int32_t)v.rows.size();
   v.marks.resize(v.rows.size(), 0);
   if (prop(o, "LastColIsSel"))
@@ -189,6 +232,7 @@ void LoadScrollView(AppContext& c, FormObject& o) {
   const std::string& sqlText = *TextProperty(o, "SQL");
   v.rows.clear();
   v.moreRows = false;
+  v.cursor.reset();
   v.fromSql = !sqlText.empty();
   markRows(o, 0);
   prop(o, "reccount") = 0;

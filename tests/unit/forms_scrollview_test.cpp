@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/cursor.h"
 #include "forms/events.h"
 #include "forms/item_list.h"
 #include "forms/paint.h"
@@ -323,6 +324,21 @@ TEST_F(ScrollViews, PreloadReadsRowsAsTheViewNearsThem) {
   OnPenUp(*c, 50, 10);
   EXPECT_EQ(prop("reccount"), 60);
   EXPECT_EQ(call("cell(59)"), "60\n");
+  // The query stays open at its next row, and ends with the connection; the next read runs it
+  // again past the rows loaded.
+  ASSERT_TRUE(view().cursor && view().cursor->stmt);
+  db::Workspace* ws = c->db.workspace.get();
+  db::CloseDatabase(ws);
+  EXPECT_FALSE(view().cursor->stmt);
+  std::string msg;
+  ASSERT_EQ(db::OpenDatabase(ws, c->db.path, msg), 0) << msg;
+  for (int k = 0; k < 5 && prop("reccount") == 60; ++k) {
+    OnPenDown(*c, 50, 130);
+    OnPenMove(*c, 50, 10);
+    OnPenUp(*c, 50, 10);
+  }
+  EXPECT_EQ(prop("reccount"), 90);
+  EXPECT_EQ(call("cell(60)"), "61\n");
   // A fling reads ahead on its ticks.
   OnPenDown(*c, 50, 130);
   OnPenUp(*c, 50, 10);

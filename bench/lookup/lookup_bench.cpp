@@ -3,10 +3,11 @@
 //   - index search: the look-up's rows for a search text through the index over the shown field
 //     (255 rows, the most a look-up reads, for "item 1"; 111 for "item 12");
 //   - scroll view: a page with a SCROLLVIEW of Preload 50 parsed and painted, then moved to its
-//     last row by the End key until every row is read.
+//     last row by the End key until every row is read; and, for comparison, over the first half
+//     of the rows only (reading ahead costs the same per row wherever the view is).
 //   lookup_bench                 milliseconds per case
-//   lookup_bench --count N CASE  N runs of CASE ("search" or "scroll") without timing, for
-//                                instruction counts under callgrind
+//   lookup_bench --count N CASE  N runs of CASE ("search", "scroll" or "half") without timing,
+//                                for instruction counts under callgrind
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,12 +41,14 @@ int search(yorv::AppContext& c, const char* text) {
   return (int)p.rows.size();
 }
 
-int scroll(yorv::AppContext& c) {
+// Moves the view to its last row, `rows` rows being all the view may read.
+int scroll(yorv::AppContext& c, int rows) {
+  c.scrollMaxRows = rows;
   yorv::forms::ClearPage(c);
   yorv::forms::ParsePage(c, kForm, "!v.frm", false);
   yorv::forms::PaintPage(c);
   yorv::forms::FormObject& v = *c.page.objects.back();
-  for (int k = 0; k < kRows && *yorv::forms::IntProperty(v, "CurSel") < kRows - 1; ++k)
+  for (int k = 0; k < rows && *yorv::forms::IntProperty(v, "CurSel") < rows - 1; ++k)
     yorv::forms::ScrollViewKey(c, (int)c.page.objects.size() - 1, yorv::kKeyEnd);
   yorv::forms::PaintPage(c);
   return *yorv::forms::IntProperty(v, "reccount");
@@ -56,18 +59,21 @@ int scroll(yorv::AppContext& c) {
 int main(int argc, char** argv) {
   yorv::bench::ItemsDb items("lookup_bench", kRows, "item ");
   yorv::AppContext* c = items.c;
-  c->scrollMaxRows = kRows;
   items.Exec("create index byname on items(name)");
   if (argc == 4 && std::strcmp(argv[1], "--count") == 0) {
-    const bool scrolling = std::strcmp(argv[3], "scroll") == 0;
-    for (long n = std::atol(argv[2]); n > 0; --n) scrolling ? scroll(*c) : search(*c, "item 1");
+    const std::string what = argv[3];
+    for (long n = std::atol(argv[2]); n > 0; --n) {
+      if (what == "search") search(*c, "item 1");
+      else scroll(*c, what == "half" ? kRows / 2 : kRows);
+    }
   } else {
     std::printf("index search \"item 1\": %d rows, %.3f ms\n", search(*c, "item 1"),
                 yorv::bench::MsPer([&] { search(*c, "item 1"); }, kRunSeconds));
     std::printf("index search \"item 12\": %d rows, %.3f ms\n", search(*c, "item 12"),
                 yorv::bench::MsPer([&] { search(*c, "item 12"); }, kRunSeconds));
-    std::printf("scroll view, Preload 50, to the end: %d rows read, %.3f ms\n", scroll(*c),
-                yorv::bench::MsPer([&] { scroll(*c); }, kRunSeconds));
+    for (const int rows : {kRows / 2, kRows})
+      std::printf("scroll view, Preload 50, to the end: %d rows read, %.3f ms\n", scroll(*c, rows),
+                  yorv::bench::MsPer([&] { scroll(*c, rows); }, kRunSeconds));
   }
   return 0;
 }

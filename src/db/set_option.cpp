@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "db/cursor.h"
 #include "db/scramble_vfs.h"
 #include "host/context.h"
 #include "platform/file.h"
@@ -48,6 +49,7 @@ int sqliteDb(OptionCall& o) {
   if (AnyRecordSetOpen(o.ws)) return o.msg = "RecSet In Use.", 0;
   Connection next = OpenConnection(o.ws, o.value, o.msg);
   if (!next) return 0;
+  EndCursors(o.ws);
   o.ws.db = std::move(next);
   o.ws.path = o.value.substr(0, kOpenedPathMax);
   keepPath(o.ws, o.value);
@@ -61,6 +63,7 @@ int encryptDb(OptionCall& o) {
   std::string path = platform::DevicePath(o.ws.path);
   if (!platform::FileExists(path) || platform::IsDirectory(path)) return o.msg = "Unable to open DB.", 0;
   bool wasOpen = o.ws.db != nullptr;
+  EndCursors(o.ws);
   o.ws.db.reset();
   std::string failed;
   int ok = ScrambleDatabaseFile(path, failed);

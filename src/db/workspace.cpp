@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include "db/cursor.h"
 #include "db/execute.h"
 #include "db/scramble_vfs.h"
 #include "db/sql_functions.h"
@@ -88,6 +89,7 @@ bool AnyRecordSetOpen(const Workspace& ws) {
 void CloseDatabase(Workspace* ws) {
   if (!ws) return;
   for (RecordSet& r : ws->sets) r = RecordSet{};
+  EndCursors(*ws);
   ws->db.reset();
   UnloadAllDrivers(ws->drivers);
 }

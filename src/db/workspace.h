@@ -49,8 +49,11 @@ struct RecordSet {
   std::vector<int> types;           // the current row's column types (record_sets.h)
 };
 
+struct Cursor;
+
 struct Workspace {
   std::array<RecordSet, kRecordSets> sets;
+  std::vector<std::weak_ptr<Cursor>> cursors; // the controls' open queries (cursor.h), ended before db goes
   Connection db;                        // null while closed
   int busyRetries = kDefaultBusyRetries; // 0..kBusyRetriesMax
   int scrambled = 0;                    // 1: the database files are scrambled (never cleared)

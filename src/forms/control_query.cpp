@@ -1,6 +1,7 @@
 // Queries of the data-bound controls over the workspace's record sets.
 #include "forms/control_query.h"
 
+#include "db/cursor.h"
 #include "db/record_sets.h"
 #include "db/workspace.h"
 #include "forms/grid.h"
@@ -20,14 +21,30 @@ WorkspaceSql SplitWorkspace(std::string_view sql) {
   return {kControlWorkspace, sql};
 }
 
+namespace {
+
+void failed(AppContext& c, std::string msg) {
+  if (msg.empty()) msg = "Database Not Open";
+  db::SetMessage(c, msg);
+  ShowControlError(c, msg);
+}
+
+} // namespace
+
 ControlQuery::ControlQuery(AppContext& c, int workspace, std::string_view sql) : ws(c.db.workspace.get()) {
   db::EnsureConnection(c);
   std::string msg;
   set = db::OpenRecordSet(ws, c.db.handle, workspace, sql, msg);
-  if (set >= 0) return;
-  if (msg.empty()) msg = "Database Not Open";
-  db::SetMessage(c, msg);
-  ShowControlError(c, msg);
+  if (set < 0) failed(c, std::move(msg));
+}
+
+std::shared_ptr<db::Cursor> OpenControlCursor(AppContext& c, int workspace, std::string_view sql, bool& driver) {
+  db::EnsureConnection(c);
+  std::string msg;
+  std::shared_ptr<db::Cursor> cur = db::OpenCursor(c.db.workspace.get(), c.db.handle, workspace, sql, msg);
+  driver = !cur && msg.empty();
+  if (!cur && !driver) failed(c, std::move(msg));
+  return cur;
 }
 
 ControlQuery::~ControlQuery() {

@@ -2,6 +2,7 @@
 // of their SQL texts and one query held open while a control reads its rows. The rows come
 // through the record-set face of the database (db/record_sets.h); no control runs SQL otherwise.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@ struct AppContext;
 }
 namespace yorv::db {
 struct Workspace;
+struct Cursor;
 }
 
 namespace yorv::forms {
@@ -39,6 +41,11 @@ struct ControlQuery {
   std::string_view Cell(int col) const; // the current row's column as text, "" for NULL
   std::string_view Name(int col) const;
 };
+
+// The same query kept open for reading on later (db/cursor.h). Null when it failed (shown and
+// kept as above) or, with `driver` set, when a driver serves the workspace: read it through
+// ControlQuery then.
+std::shared_ptr<db::Cursor> OpenControlCursor(AppContext& c, int workspace, std::string_view sql, bool& driver);
 
 struct FormObject;
 

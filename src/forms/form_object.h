@@ -99,12 +99,14 @@ struct GridRow {
   std::string text;   // cells joined by the column delimiter
   int32_t height = 0; // pixels (FldHeight)
   std::vector<CellFormat> cells; // by column, up to the last one a script formatted (<= kGridColumnsMax)
+  CellFormat format;  // the whole row's (column -1); a cell's own attributes win over it
 };
 
 // EGRID. Selection, scroll and header settings are properties (SelRow, SelCol, ScrollX, ...).
 struct GridState {
   std::vector<GridColumn> columns;     // at most kGridColumnsMax
   std::vector<GridRow> rows;           // RowCount of them, at most maxRows
+  std::vector<CellFormat> columnFormats; // by column (row -1), up to the last one formatted; below a row's
   int32_t maxRows = kGridRowsInitial;  // row capacity (MaxRows)
   int32_t curRow = 0;                  // CurRow: the row the script works on
   int32_t scrollY = 0;                 // first row in view

@@ -16,6 +16,7 @@
 #include "forms/object_value.h"
 #include "forms/page.h"
 #include "forms/paint.h"
+#include "forms/row_selection.h"
 #include "forms/script_access.h"
 #include "gfx/fonts.h"
 #include "gfx/primitives.h"
@@ -362,9 +363,37 @@ int removeTabRead(AppContext& c, FormObject& f, bool, bool withArgs, script::Val
   return removeTab(c, f, true, &out);
 }
 
+// A frame's rows are its tabs, and like a scroll view without MultiSelect it has one selected:
+// the current tab. A frame without tabs has none selected and takes no selection.
+std::vector<int32_t> selectedTab(const FormObject& f) {
+  const int32_t cur = ext(f, "CurTab");
+  if (!tabbed(f) || cur < 0 || (size_t)cur >= framed(f).tabs.size()) return {};
+  return {cur};
+}
+
+// The first listed tab becomes the current one, as when the script sets CurTab (no Change).
+int32_t selectTabOf(AppContext& c, FormObject& f, std::span<const int32_t> rows) {
+  if (!tabbed(f)) return 0;
+  buildTabs(f);
+  for (const int32_t k : rows) {
+    if (k < 0 || (size_t)k >= framed(f).tabs.size()) continue;
+    selectTab(c.page, f, k);
+    return 1;
+  }
+  return 0;
+}
+
+constexpr SelectionOps kSelection{selectedTab, selectTabOf};
+
 constexpr uint64_t kFrame = ClassBit(kTypeFrame);
-constexpr MethodRow kMethods[] = {{"addtab", kFrame, addTabMethod}, {"removetab", kFrame, removeTabMethod}};
-constexpr ReadRow kReads[] = {{"addtab", kFrame, addTabRead}, {"removetab", kFrame, removeTabRead}};
+constexpr MethodRow kMethods[] = {{"addtab", kFrame, addTabMethod},
+                                  {"removetab", kFrame, removeTabMethod},
+                                  {"getselected", kFrame, SelectionMethod<kSelection, false>},
+                                  {"setselected", kFrame, SelectionMethod<kSelection, true>}};
+constexpr ReadRow kReads[] = {{"addtab", kFrame, addTabRead},
+                              {"removetab", kFrame, removeTabRead},
+                              {"getselected", kFrame, SelectionRead<kSelection, false>},
+                              {"setselected", kFrame, SelectionRead<kSelection, true>}};
 
 } // namespace
 

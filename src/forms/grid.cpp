@@ -124,7 +124,7 @@ bool LoadGrid(AppContext& c, FormObject& o) {
       if (k) appendCut(text, std::string_view(&delim, 1));
       appendCut(text, rows.Cell(k));
     }
-    g.rows.push_back(GridRow{std::move(text), 0, {}});
+    g.rows.push_back(GridRow{std::move(text), 0, {}, {}});
   }
   rowsChanged(o);
   return (bool)rows;
@@ -156,7 +156,7 @@ bool WriteCell(FormObject& o, int32_t row, int32_t col, std::string_view text) {
 bool AddRow(FormObject& o, std::string_view text) {
   GridState& g = Grid(o);
   if (g.rows.size() >= (size_t)g.maxRows) return false;
-  g.rows.push_back(GridRow{std::string(text), 0, {}});
+  g.rows.push_back(GridRow{std::string(text), 0, {}, {}});
   rowsChanged(o);
   return true;
 }
@@ -164,7 +164,7 @@ bool AddRow(FormObject& o, std::string_view text) {
 bool InsertRow(FormObject& o, int32_t before, std::string_view text) {
   GridState& g = Grid(o);
   if (before < 0 || (size_t)before > g.rows.size() || g.rows.size() >= (size_t)g.maxRows) return false;
-  g.rows.insert(g.rows.begin() + before, GridRow{std::string(text), 0, {}});
+  g.rows.insert(g.rows.begin() + before, GridRow{std::string(text), 0, {}, {}});
   int32_t& sel = prop(o, "SelRow");
   if (sel >= before) ++sel;
   rowsChanged(o);

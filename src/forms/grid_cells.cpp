@@ -1,6 +1,7 @@
 // EGRID cell attributes and the script rows that reach them.
 #include "forms/grid_cells.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <utility>
@@ -109,30 +110,69 @@ constexpr auto readRows(std::index_sequence<K...>) {
 constexpr auto kMethods = methodRows(std::make_index_sequence<kCellAttrs>());
 constexpr auto kReads = readRows(std::make_index_sequence<kCellAttrs>());
 
+bool inColumns(const FormObject& o, int32_t col) {
+  return col >= 0 && (size_t)col < std::max<size_t>(Grid(o).columns.size(), 1);
+}
+bool inRows(const FormObject& o, int32_t row) { return row >= 0 && (size_t)row < Grid(o).rows.size(); }
+
+// The record that keeps what a script sets on (row, col): a column's (row -1), a row's
+// (column -1) or a cell's; null outside the grid.
+CellFormat* slotOf(FormObject& o, int32_t row, int32_t col) {
+  GridState& g = Grid(o);
+  std::vector<CellFormat>* line = nullptr;
+  size_t at = (size_t)col;
+  if (row == kWholeColumn && inColumns(o, col)) line = &g.columnFormats;
+  else if (col == kWholeRow && inRows(o, row)) return &g.rows[(size_t)row].format;
+  else if (InGrid(o, row, col)) line = &g.rows[(size_t)row].cells;
+  if (!line) return nullptr;
+  if (line->size() <= at) line->resize(at + 1);
+  return &(*line)[at];
+}
+
+// The attribute's place in the chain cell, row, column; null when none of them has it set.
+const int32_t* ownAttr(const FormObject& o, int32_t row, int32_t col, CellAttr a) {
+  const GridState& g = Grid(o);
+  const auto has = [a](const CellFormat& f) { return (f.set & (1u << a)) != 0; };
+  if (row >= 0) {
+    const GridRow& r = g.rows[(size_t)row];
+    if (col >= 0 && (size_t)col < r.cells.size() && has(r.cells[(size_t)col])) return &r.cells[(size_t)col].v[a];
+    if (has(r.format)) return &r.format.v[a];
+  }
+  if (col >= 0 && (size_t)col < g.columnFormats.size() && has(g.columnFormats[(size_t)col]))
+    return &g.columnFormats[(size_t)col].v[a];
+  return nullptr;
+}
+
+// (row, col) names a cell, a whole row or a whole column of the grid.
+bool inReach(const FormObject& o, int32_t row, int32_t col) {
+  if (row == kWholeColumn) return inColumns(o, col);
+  if (col == kWholeRow) return inRows(o, row);
+  return InGrid(o, row, col);
+}
+
 } // namespace
 
 bool SetCellAttr(FormObject& o, int32_t row, int32_t col, CellAttr a, int32_t v) {
   assert(a < kCellAttrs);
-  if (!InGrid(o, row, col)) return false;
-  std::vector<CellFormat>& cells = Grid(o).rows[(size_t)row].cells;
-  if (cells.size() <= (size_t)col) cells.resize((size_t)col + 1);
-  CellFormat& f = cells[(size_t)col];
-  f.v[a] = v;
-  f.set |= (uint16_t)(1u << a);
+  CellFormat* f = slotOf(o, row, col);
+  if (!f) return false;
+  f->v[a] = v;
+  f->set |= (uint16_t)(1u << a);
   return true;
 }
 
-const CellFormat* CellFormatOf(const FormObject& o, int32_t row, int32_t col) {
-  if (!InGrid(o, row, col)) return nullptr;
-  const std::vector<CellFormat>& cells = Grid(o).rows[(size_t)row].cells;
-  if ((size_t)col >= cells.size() || cells[(size_t)col].set == 0) return nullptr;
-  return &cells[(size_t)col];
+CellFormat FormatOf(const FormObject& o, int32_t row, int32_t col) {
+  CellFormat f;
+  if (!InGrid(o, row, col)) return f;
+  for (size_t a = 0; a < kCellAttrs; ++a)
+    if (const int32_t* v = ownAttr(o, row, col, (CellAttr)a)) f.v[a] = *v, f.set |= (uint16_t)(1u << a);
+  return f;
 }
 
 bool CellAttrOf(const FormObject& o, int32_t row, int32_t col, CellAttr a, int32_t& out) {
-  if (!InGrid(o, row, col)) return false;
-  const CellFormat* f = CellFormatOf(o, row, col);
-  out = f && (f->set & (1u << a)) ? f->v[a] : gridDefault(o, a);
+  if (!inReach(o, row, col)) return false;
+  const int32_t* v = ownAttr(o, row, col, a);
+  out = v ? *v : gridDefault(o, a);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The per-cell attributes of an EGRID (CellStyle, CellFont, CellFG, CellBG, CellBrdr, CellEd,
-// CellValign, CellWrap, CellGrad, CellGDir, CellRadius, CellCorner, CellImage): kept on the
-// cell's row so they move with it, read back by scripts and used by the painter and by editing;
+// CellValign, CellWrap, CellGrad, CellGDir, CellRadius, CellCorner, CellImage) of a cell, a row
+// or a column: a cell's and a row's kept on the row so they move with it; read back by scripts
+// and used by the painter and by editing;
 // and the script rows that set and read them (`#g.CellBG(row, col) = c`, `#g.CellX(row, col)`).
 // Rows and cell texts: grid.h.
 #pragma once
@@ -20,14 +21,19 @@ namespace yorv::forms {
 // Vertical placement of a cell's text (CellValign, the grid's VAlign).
 enum CellVAlign : int32_t { kVAlignCentre = 0, kVAlignTop = 1, kVAlignBottom = 2 };
 
-// Sets one attribute of cell (row, col); false outside the rows and columns.
+// What a script sets on a cell may also be set on a whole column (row kWholeColumn) or a whole
+// row (column kWholeRow). A cell is drawn and edited with its own attribute, else its row's, else
+// its column's, else the grid's (CellStyle: Style, CellFont: Font, CellEd: ed, CellValign:
+// VAlign, CellWrap: Wrap; the colours unset, the others 0).
+constexpr int32_t kWholeColumn = -1, kWholeRow = -1;
+
+// Sets one attribute of a cell, row or column; false outside the rows and columns.
 bool SetCellAttr(FormObject& o, int32_t row, int32_t col, CellAttr a, int32_t v);
-// The attribute as the cell is drawn with it: what a script set, else the grid's own (CellStyle:
-// Style, CellFont: Font, CellEd: ed, CellValign: VAlign, CellWrap: Wrap; the colours unset,
-// the others 0). False outside the rows and columns.
+// The attribute as the cell (row or column) is drawn with it. False outside the rows and columns.
 bool CellAttrOf(const FormObject& o, int32_t row, int32_t col, CellAttr a, int32_t& out);
-// The cell's own record, null when no attribute of it was set (also outside the grid).
-const CellFormat* CellFormatOf(const FormObject& o, int32_t row, int32_t col);
+// What the cell takes from itself, its row and its column; the attributes left to the grid are
+// clear (none for a place outside the grid).
+CellFormat FormatOf(const FormObject& o, int32_t row, int32_t col);
 // A key typed into cell (row, col) edits it: CellEd when set, else the grid's ed.
 bool CellEditable(const FormObject& o, int32_t row, int32_t col);
 

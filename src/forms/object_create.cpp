@@ -101,6 +101,10 @@ FormObject& CreateObject(AppContext& c, ObjType type, Kind kind, int32_t subtype
     *IntProperty(o, "HdrFont") = StyleValue(c, kStyleGridHeaderFont);
     *IntProperty(o, "HdrStyle") = StyleValue(c, kStyleGridHeaderStyle);
     *IntProperty(o, "HdrHeight") = StyleValue(c, kStyleGridHeaderHeight);
+    *IntProperty(o, "HdrGrad") = StyleValue(c, kStyleGridHeaderGradient) & 0xFFFF;
+    *IntProperty(o, "HdrGradDir") = StyleValue(c, kStyleGridHeaderGradientDir);
+    *IntProperty(o, "HdrRadius") = StyleValue(c, kStyleGridHeaderRadius);
+    *IntProperty(o, "HdrCorner") = StyleValue(c, kStyleGridHeaderCorner);
   }
   if (int32_t* rowH = IntProperty(o, "PopRowHeight")) *rowH = StyleValue(c, kStylePopRowHeight);
   if (std::holds_alternative<ListState>(o.state)) *IntProperty(o, "SelIDX") = -1;

@@ -64,6 +64,9 @@ Look LookOf(const FormObject& o, bool focused);
 void PaintBox(const gfx::Surface& s, const FormObject& o, const Place& p, const Look& l);
 // The same for any rectangle (a grid cell, a pop-up row) with its own radius and corners.
 void PaintShape(const gfx::Surface& s, const Place& p, const Look& l, int32_t radius, int32_t corners);
+// Raised edges `thickness` (1..4) pixels wide just inside the place: light on top and left, dark on
+// bottom and right (swap them for a pressed look).
+void PaintBevel(const gfx::Surface& s, const Place& p, uint16_t light, uint16_t dark, int thickness);
 // Where a line `width` pixels wide starts in [lo, hi) under the style's alignment bits; never left
 // of lo.
 int AlignedX(int32_t style, int lo, int hi, int width);

@@ -95,13 +95,8 @@ void PaintButton(const Canvas& cv, const FormObject& o, const Place& p) {
   uint16_t lt = light && HasColour(*light) ? (uint16_t)*light : gfx::PackRgb(pk, 255, 255, 255);
   uint16_t dk = dark && HasColour(*dark) ? (uint16_t)*dark : gfx::PackRgb(pk, kDarkEdgeGrey, kDarkEdgeGrey, kDarkEdgeGrey);
   if (p.pressed) std::swap(lt, dk);
-  if (o.Radius <= 0 && p.w > 3 && p.h > 3) { // a rounded button has no straight edges to bevel
-    const int x0 = p.x + 1, y0 = p.y + 1, x1 = p.x + p.w - 2, y1 = p.y + p.h - 2;
-    gfx::HLine(cv.s, x0, y0, x1, 1, lt);
-    gfx::VLine(cv.s, x0, y0, y1, 1, lt);
-    gfx::HLine(cv.s, x0, y1, x1, 1, dk);
-    gfx::VLine(cv.s, x1, y0, y1, 1, dk);
-  }
+  if (o.Radius <= 0) // a rounded button has no straight edges to bevel
+    PaintBevel(cv.s, Place{p.x + 1, p.y + 1, p.w - 2, p.h - 2}, lt, dk, 1);
   Place text = p;
   if (p.pressed) ++text.x, ++text.y; // the caption sinks with the button
   PaintBoxText(cv, o, text, o.value, l.fg, o.Style | kStyleCentre);

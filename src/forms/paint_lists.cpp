@@ -88,18 +88,18 @@ void dropButton(const gfx::Surface& s, const Place& p, const Look& l) {
   for (int k = 0; k < half; ++k) gfx::HLine(s, cx - (half - 1 - k), top + k, cx + (half - 1 - k), 1, (uint16_t)l.fg);
 }
 
-// One cell of a grid row: its own background and border when a script gave it some, its picture,
-// then its text in its own font, style, colour and placement.
+// One cell of a grid row: the background and border a script gave it, its row or its column, its
+// picture, then its text in its font, style, colour and placement (FormatOf picks each).
 struct CellPaint {
   int left, right, y, h; // the cell on the surface, cut to the grid
   int32_t ink;           // the row's text colour (or the selection's)
   bool chosen;           // the selected cell in ColSelCol: the selection's colours win over the cell's own
 };
 
-void paintCell(const Canvas& cv, const FormObject& o, const CellFormat* f, const CellPaint& cp, std::string_view text) {
-  auto own = [&](CellAttr a, int32_t fallback) { return f && (f->set & (1u << a)) ? f->v[a] : fallback; };
+void paintCell(const Canvas& cv, const FormObject& o, const CellFormat& f, const CellPaint& cp, std::string_view text) {
+  auto own = [&](CellAttr a, int32_t fallback) { return (f.set & (1u << a)) ? f.v[a] : fallback; };
   int32_t ink = cp.ink;
-  if (f) {
+  if (f.set) {
     if (!cp.chosen) {
       const Look l{kNoColour, own(kCellBG, kNoColour), own(kCellBrdr, kNoColour), own(kCellGrad, kNoColour),
                    own(kCellGDir, 0)};
@@ -174,19 +174,33 @@ void PaintGrid(const Canvas& cv, const FormObject& o, const Place& p) {
   const int32_t scrollX = GridScrollX(o);
   const int32_t rowSep = ColourOr(o, "RowSepCol", o.Brdr), colSep = ColourOr(o, "ColSepCol", o.Brdr);
   const char delim = ColumnDelimiter(o);
-  // Header: the column names on the header background (and picture), separated like the cells.
+  // Header: a box of its own like a button's (HdrBG, a gradient to HdrGrad, rounded by HdrRadius
+  // and HdrCorner) with its picture, then the column names, separated like the cells. HdrBrdr is
+  // the thickness of the border: a rounded header is outlined in HdrBrdrCol, a square one gives
+  // each column's name raised edges, HdrBrdrLtCol on top and left, HdrBrdrCol on bottom and right.
   const int hy = p.y + kGridInset;
-  fill(cv.s, left, hy, right - left, hdrH, ColourOr(o, "HdrBG", kNoColour));
+  const int32_t hdrBrdr = IntOr(o, "HdrBrdr"), hdrRadius = IntOr(o, "HdrRadius");
+  const int32_t hdrDark = ColourOr(o, "HdrBrdrCol", o.Brdr), hdrLight = ColourOr(o, "HdrBrdrLtCol", hdrDark);
+  const bool bevel = hdrBrdr > 0 && hdrRadius <= 0 && HasColour(hdrDark);
+  const Look hdrLook{kNoColour, ColourOr(o, "HdrBG", kNoColour), hdrBrdr > 0 && hdrRadius > 0 ? hdrDark : kNoColour,
+                     IntOr(o, "HdrGrad", kNoColour), IntOr(o, "HdrGradDir")};
+  PaintShape(cv.s, Place{left, hy, right - left, hdrH}, hdrLook, hdrRadius, IntOr(o, "HdrCorner"));
   picture(cv.s, g.sprites, IntOr(o, "HdrImage"), left, right, hy, hdrH);
+  if (HasColour(rowSep) && !bevel) gfx::HLine(cv.s, left, hy + hdrH - 1, right - 1, 1, (uint16_t)rowSep);
   const int32_t hdrInk = ColourOr(o, "HdrCol", l.fg);
+  gfx::Surface hdrCut; // the header's box: a column scrolled partly out keeps its edges inside
+  int cutX = 0, cutY = 0;
+  const bool edges = bevel && gfx::CutSurface(cv.s, left, hy, right - left, hdrH, hdrCut, cutX, cutY);
+  const int sepTop = bevel ? hy + hdrH : hy; // raised names keep their own edges
   int x = left - scrollX;
   for (const GridColumn& col : g.columns) {
     const int cl = std::max(x, left), cr = std::min(x + col.width, right);
     rowText(cv, hdrFont, IntOr(o, "HdrStyle"), cl, cr, hy, hdrH, col.name, hdrInk);
+    if (edges && cr > cl)
+      PaintBevel(hdrCut, Place{x - left + cutX, cutY, col.width, hdrH}, (uint16_t)hdrLight, (uint16_t)hdrDark, hdrBrdr);
     x += col.width;
-    if (HasColour(colSep) && x > left && x < right) gfx::VLine(cv.s, x - 1, hy, bottom - 1, 1, (uint16_t)colSep);
+    if (HasColour(colSep) && x > left && x < right) gfx::VLine(cv.s, x - 1, sepTop, bottom - 1, 1, (uint16_t)colSep);
   }
-  if (HasColour(rowSep)) gfx::HLine(cv.s, left, hy + hdrH - 1, right - 1, 1, (uint16_t)rowSep);
   // Rows from the first in view while they fit.
   const int32_t selRow = IntOr(o, "SelRow", -1), selCol = IntOr(o, "SelCol", -1);
   const int32_t rowSel = ColourOr(o, "RowSelCol", o.SelBG), rowSelFg = ColourOr(o, "RowSelFG", o.SelFG);
@@ -215,7 +229,7 @@ void PaintGrid(const Canvas& cv, const FormObject& o, const Place& p) {
       if (selFill) fill(cv.s, cl, y, cr - cl, h, cellSel);
       if (selected) picture(cv.s, g.sprites, IntOr(o, "ColSelImage"), cl, cr, y, h);
       if (cr > cl)
-        paintCell(cv, o, CellFormatOf(o, (int32_t)r, (int32_t)k), CellPaint{cl, cr, y, h, selFill ? cellSelFg : fg, selFill},
+        paintCell(cv, o, FormatOf(o, (int32_t)r, (int32_t)k), CellPaint{cl, cr, y, h, selFill ? cellSelFg : fg, selFill},
                   cell);
       if (selected && !selFill && HasColour(o.SelBrdr))
         gfx::Rect(cv.s, cl, y, cr - cl - 1, h - 1, 1, 0, (uint16_t)o.SelBrdr, 0);

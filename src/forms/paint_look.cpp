@@ -63,6 +63,16 @@ void PaintBox(const gfx::Surface& s, const FormObject& o, const Place& p, const 
   PaintShape(s, p, l, o.Radius, o.Corner);
 }
 
+void PaintBevel(const gfx::Surface& s, const Place& p, uint16_t light, uint16_t dark, int thickness) {
+  const int t = std::clamp(thickness, 1, 4);
+  if (p.w < 2 * t || p.h < 2 * t) return;
+  const int x0 = p.x, y0 = p.y, x1 = p.x + p.w - 1, y1 = p.y + p.h - 1;
+  gfx::HLine(s, x0, y0, x1, t, light);
+  gfx::VLine(s, x0, y0, y1, t, light);
+  gfx::HLine(s, x0, y1 - t + 1, x1, t, dark);
+  gfx::VLine(s, x1 - t + 1, y0, y1, t, dark);
+}
+
 int AlignedX(int32_t style, int lo, int hi, int width) {
   if (style & kStyleCentre) return std::max(lo, lo + (hi - lo - width) / 2);
   if (style & kStyleRight) return std::max(lo, hi - width);

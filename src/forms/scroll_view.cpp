@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "db/cursor.h"
 #include "forms/attr_values.h"
 #include "forms/control_query.h"
 #include "forms/event_state.h"
@@ -17,6 +18,7 @@
 #include "forms/paint.h"
 #include "forms/page.h"
 #include "forms/properties.h"
+#include "forms/row_selection.h"
 #include "forms/script_access.h"
 #include "gfx/image_element.h"
 #include "gfx/primitives.h"
@@ -100,8 +102,14 @@ int event(AppContext& c, int n, std::string_view name) { return RunNamedEvent(c,
 FormObject* again(AppContext& c, const ObjRef& ref, int result) { return Ends(c, result) ? nullptr : Live(c, ref); }
 
 // Whether the content must still move after a touch or fling: back inside, then to a row edge.
+// A Frozen view moves only when the script moves it: it stops at once, inside its rows.
 bool settle(FormObject& o) {
   ScrollViewState& v = viewOf(o);
+  if (prop(o, "Frozen")) {
+    v.motion = ScrollMotion::kIdle;
+    setOffset(o, std::clamp(v.offset, 0, maxOffset(o)));
+    return false;
+  }
   if (v.offset < 0 || v.offset > maxOffset(o)) return v.motion = ScrollMotion::kReturn, true;
   if (prop(o, "Snap") > 0 && v.offset % rowHeight(o) != 0 && v.offset != maxOffset(o))
     return v.motion = ScrollMotion::kSnap, true;
@@ -130,23 +138,65 @@ void paintRowBack(const gfx::Surface& s, const FormObject& o, int32_t r, bool pr
   if (HasColour(bg)) gfx::Fill(s, x, y, w, rowHeight(o), (uint16_t)bg, 255);
 }
 
-// Reads up to `count` more rows of the view's query after those loaded. The query runs again and
-// passes over the loaded rows: no cursor stays open between reads, so the workspace's record set
-// stays free for the page's other controls and for the script.
-void readRows(AppContext& c, FormObject& o, int32_t count) {
+// The rows of a cursor, read the way a ControlQuery is.
+struct CursorRows {
+  db::Cursor& cur;
+  bool Next() { return db::CursorNext(cur); }
+  int Columns() const { return db::CursorColumns(cur); }
+  std::string_view Cell(int col) const { return db::CursorText(cur, col); }
+};
+
+// Stores rows of q from its current one (when `more`) until the view holds `want`; whether q
+// still has a current row.
+template <class Rows>
+bool storeRows(const AppContext& c, ScrollViewState& v, Rows& q, bool more, size_t want) {
+  for (; more && v.rows.size() < want; more = q.Next()) {
+    const int cols = std::min(q.Columns(), c.scrollMaxCols);
+    std::vector<std::string>& row = v.rows.emplace_back();
+    for (int k = 0; k < cols; ++k) row.emplace_back(q.Cell(k));
+  }
+  return more;
+}
+
+// The rows of a query just run, from the first after those loaded.
+template <class Rows>
+bool storeRowsPastLoaded(const AppContext& c, ScrollViewState& v, Rows& q, size_t want) {
+  bool more = q.Next();
+  for (size_t skip = v.rows.size(); more && skip > 0; --skip) more = q.Next();
+  return storeRows(c, v, q, more, want);
+}
+
+// Runs the query again past the rows loaded and stores up to `want`: the view's cursor holds the
+// next row afterwards, unless a driver serves the workspace (then the query closes, and the next
+// read runs it again). Whether the query has more rows.
+bool rereadRows(AppContext& c, FormObject& o, size_t want) {
   ScrollViewState& v = viewOf(o);
   const WorkspaceSql q = SplitWorkspace(*TextProperty(o, "SQL"));
-  ControlQuery query(c, q.workspace, q.sql);
+  bool driver = false;
+  if ((v.cursor = OpenControlCursor(c, q.workspace, q.sql, driver))) {
+    CursorRows rows{*v.cursor};
+    return storeRowsPastLoaded(c, v, rows, want);
+  }
+  if (!driver) return false;
+  ControlQuery rows(c, q.workspace, q.sql);
+  return storeRowsPastLoaded(c, v, rows, want);
+}
+
+// Reads up to `count` more rows of the view's query after those loaded. The query stays open in
+// the view's cursor at its next row, so reading ahead costs only the new rows; it is not one of
+// the workspace's record sets, which stay free for the page's other controls and the script. A
+// cursor that ended (its connection closed) is opened again past the loaded rows.
+void readRows(AppContext& c, FormObject& o, int32_t count) {
+  ScrollViewState& v = viewOf(o);
   const size_t loaded = v.rows.size();
   const size_t want = std::min(loaded + (size_t)std::max(count, 0), (size_t)c.scrollMaxRows);
-  bool more = query.Next();
-  for (size_t skip = loaded; more && skip > 0; --skip) more = query.Next();
-  for (; more && v.rows.size() < want; more = query.Next()) {
-    const int cols = std::min(query.Columns(), c.scrollMaxCols);
-    std::vector<std::string>& row = v.rows.emplace_back();
-    for (int k = 0; k < cols; ++k) row.emplace_back(query.Cell(k));
+  if (v.moreRows && v.cursor && v.cursor->stmt) {
+    CursorRows rows{*v.cursor};
+    v.moreRows = storeRows(c, v, rows, true, want);
+  } else {
+    v.moreRows = rereadRows(c, o, want);
   }
-  v.moreRows = more;
+  if (!v.moreRows) v.cursor.reset();
   prop(o, "RowCount") = prop(o, "reccount") = (int32_t)v.rows.size();
   v.marks.resize(v.rows.size(), 0);
   if (prop(o, "LastColIsSel"))
@@ -182,6 +232,7 @@ void LoadScrollView(AppContext& c, FormObject& o) {
   const std::string& sqlText = *TextProperty(o, "SQL");
   v.rows.clear();
   v.moreRows = false;
+  v.cursor.reset();
   v.fromSql = !sqlText.empty();
   markRows(o, 0);
   prop(o, "reccount") = 0;
@@ -331,7 +382,7 @@ int ScrollViewUp(AppContext& c, int n, int x, int y) {
   c.page.repaint = true;
   int result = kHandled;
   if (std::abs(dy) * 80 / dt >= kTapSpeed || !insideView(c, *o, x, y)) {
-    if (prop(*o, "Frozen")) return result;
+    if (prop(*o, "Frozen")) return settle(*o), result;
     const int64_t speed = std::min<int64_t>(std::abs(dy) * 60 / dt, std::max(rowHeight(*o) - 4, 1));
     v.speed = (int32_t)(dy > 0 ? -speed : speed); // the content follows the pen
     v.tick = 0, v.interval = 1;
@@ -409,6 +460,7 @@ namespace {
 bool step(FormObject& o) {
   ScrollViewState& v = viewOf(o);
   const int32_t decel = std::clamp(prop(o, "DecelFactor"), kDecelMin, kDecelMax);
+  if (prop(o, "Frozen")) return !settle(o); // frozen while moving: this tick ends the motion
   switch (v.motion) {
   case ScrollMotion::kFling: {
     const int32_t before = v.offset;
@@ -495,67 +547,26 @@ std::vector<int32_t> selectedRows(const FormObject& o) {
   return rows;
 }
 
-// getselected(a): the selected rows into a's elements from 0 on, as many as fit; their number.
-int32_t getSelected(FormObject& o, script::Value& a) {
-  const std::vector<int32_t> rows = selectedRows(o);
-  if (a.elems) std::copy_n(rows.begin(), std::min(rows.size(), a.elems->ints.size()), a.elems->ints.begin());
-  return (int32_t)rows.size();
-}
-
-// setselected(a, n): the rows listed in a's first n elements become the selection (of a view
-// without MultiSelect, the first of them becomes CurSel); values outside the rows are passed over.
-// The number of rows selected.
-int32_t setSelected(AppContext& c, FormObject& o, const script::Value& a, int32_t n) {
-  static const std::vector<int32_t> kNone;
-  const std::vector<int32_t>& from = a.elems ? a.elems->ints : kNone;
-  const size_t count = (size_t)std::clamp<int64_t>(n, 0, (int64_t)from.size());
+// The rows listed become the selection: the marks of a MultiSelect view; of another view, the
+// first of them becomes CurSel (-1 when none is a row).
+int32_t selectRows(AppContext& c, FormObject& o, std::span<const int32_t> rows) {
   const bool multi = prop(o, "MultiSelect");
   if (multi) markRows(o, 0);
   else prop(o, "CurSel") = -1;
   int32_t selected = 0;
-  for (size_t k = 0; k < count; ++k) {
-    const int32_t r = from[k];
+  for (const int32_t r : rows) {
     if (r < 0 || r >= rowCount(o)) continue;
     if (!multi) {
       prop(o, "CurSel") = r;
-      selected = 1;
-      break;
+      return 1;
     }
     selected += !viewOf(o).marks[(size_t)r];
     viewOf(o).marks[(size_t)r] = 1;
   }
-  c.page.repaint = true;
   return selected;
 }
 
-// The selection methods as statements (parentheses optional) and as reads: the same arguments, the
-// read gives the count.
-bool selectionCall(AppContext& c, FormObject& o, bool set, bool statement, int32_t& result) {
-  script::Variable* array = nullptr;
-  int32_t n = 0;
-  bool ok;
-  if (statement) ok = set ? ReadMethodArguments(c, "ci", {&array, &n}) : ReadMethodArguments(c, "c", {&array});
-  else ok = set ? ReadArguments(c, "ci", {&array, &n}, true) : ReadArguments(c, "c", {&array}, true);
-  if (!ok) return false;
-  script::Value& a = script::Val(array);
-  result = set ? setSelected(c, o, a, n) : getSelected(o, a);
-  return true;
-}
-
-template <bool set>
-int selectionMethod(AppContext& c, FormObject& o) {
-  int32_t result = 0;
-  return selectionCall(c, o, set, true, result) ? 1 : 0;
-}
-
-template <bool set>
-int readSelection(AppContext& c, FormObject& o, bool, bool withArgs, script::Value& out) {
-  if (!withArgs) return RaiseFormError(c, {kErrMethodNotFound, set ? "setselected" : "getselected"}), 0;
-  int32_t result = 0;
-  if (!selectionCall(c, o, set, false, result)) return 0;
-  SetNumberResult(out, result);
-  return 1;
-}
+constexpr SelectionOps kSelection{selectedRows, selectRows};
 
 int redraw(AppContext& c, FormObject& o) {
   int32_t row = 0;
@@ -629,13 +640,13 @@ constexpr uint64_t kView = ClassBit(kTypeScrollView);
 constexpr MethodRow kMethods[] = {
     {"redraw", kView, redraw},       {"StopScrolling", kView, stopScrolling}, {"setattr", kView, setAttr},
     {"selectall", kView, selectAll}, {"selectnone", kView, selectNone},      {"select", kView, selectRow},
-    {"setimage", kView, setImage},   {"getselected", kView, selectionMethod<false>},
-    {"setselected", kView, selectionMethod<true>},
+    {"setimage", kView, setImage},   {"getselected", kView, SelectionMethod<kSelection, false>},
+    {"setselected", kView, SelectionMethod<kSelection, true>},
 };
 constexpr ReadRow kReads[] = {
     {"rowdata", kView, readRowData},
-    {"getselected", kView, readSelection<false>},
-    {"setselected", kView, readSelection<true>},
+    {"getselected", kView, SelectionRead<kSelection, false>},
+    {"setselected", kView, SelectionRead<kSelection, true>},
 };
 
 } // namespace

@@ -3,10 +3,15 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "script/value.h"
+
+namespace yorv::db {
+struct Cursor;
+}
 
 namespace yorv::forms {
 
@@ -30,6 +35,7 @@ struct ScrollViewState {
   std::vector<std::vector<std::string>> rows; // cells of the loaded rows (reccount of them)
   bool fromSql = false;    // rows come from SQL and are drawn by the runtime
   bool moreRows = false;   // the query has rows beyond those loaded
+  std::shared_ptr<db::Cursor> cursor; // the query kept open at the next row while moreRows
   std::vector<uint8_t> marks;               // MultiSelect: one per logical row
   std::vector<ScrollColumnLook> looks;      // one per column up to the column maximum
   std::vector<script::Text> images;         // setimage: row backgrounds (copies), kScrollRowImages or none

@@ -35,6 +35,10 @@ enum StyleEntry : int {
   kStyleGridHeaderFont = 486,       // 0: the grid's own font
   kStyleGridHeaderStyle = 487,
   kStyleGridHeaderHeight = 515,     // 0: the header font's height + 5
+  kStyleGridHeaderGradient = 436,   // HdrGrad, HdrGradDir
+  kStyleGridHeaderGradientDir = 437,
+  kStyleGridHeaderRadius = 513,     // HdrRadius, HdrCorner
+  kStyleGridHeaderCorner = 514,
 };
 
 // Part of AppContext (AppContext::styles).

@@ -50,18 +50,29 @@ TEST_F(Frames, TabbedFrameShowsOneMemberAndSwitchesOnATap) {
   EXPECT_EQ(prop("f", "CurTab"), 1);
 }
 
+// The selected row of a frame (getselected, setselected) is its current tab; a frame without tabs
+// has none.
 TEST_F(Frames, AddTabRemoveTabAndCurTabFromAScript) {
-  show(kTabs + std::string("<TEXT NAME=\"p4\" X=\"10\" Y=\"40\">"),
+  show(kTabs + std::string("<TEXT NAME=\"p4\" X=\"10\" Y=\"40\"><FRAME NAME=\"plain\" OBJECTS=\"p1\">"),
        "sub go\n"
        " print #f.addtab(\"Four\", \"p4\"), \" \", #f.addtab(\"\", \"p2\"), \" \", #f.objects$\n"
        " #f.curtab = 3\n"
        " print #f.removetab(0), \" \", #f.removetab(9), \" \", #f.objects$, \" \", #f.curtab\n"
-       "endsub\nsub f_Change\n print \"no event from a script\"\nendsub\n");
+       "endsub\nsub f_Change\n print \"no event from a script\"\nendsub\n"
+       "sub sel\n dim a(3)\n a(0) = 7\n a(1) = 0\n a(2) = 1\n dim b(2)\n"
+       " print #f.getselected(b), \" \", b(0), \" \", #f.setselected(a, 1), \" \", #f.curtab\n" // 7: no tab
+       " #f.setselected a, 3\n"
+       " print #f.getselected(b), \" \", b(0), \" \", #plain.setselected(a, 3), \" \", #plain.getselected(b)\n"
+       "endsub\n");
   runHandler("go");
   EXPECT_EQ(take(), "3 1 p1, p2,p3,p4\n1 0 p2,p3,p4 2\n");
   EXPECT_TRUE(hidden("p1"));
   EXPECT_FALSE(hidden("p4"));
   EXPECT_TRUE(hidden("p2"));
+  runHandler("sel");
+  EXPECT_EQ(take(), "1 2 0 2\n1 0 0 0\n");
+  EXPECT_FALSE(hidden("p2"));
+  EXPECT_TRUE(hidden("p4"));
 }
 
 // A modal frame with a member, and the rest of the page.

@@ -35,6 +35,13 @@ class Lists : public test::PageTest {
     exec("insert into items values(1,'Apples',5),(2,'Pears',0),(3,'Plums',12)");
   }
   int32_t prop(const FormObject& o, std::string_view name) { return *IntProperty(o, name); }
+  // Runs a sub that must stop with an error: the error's number.
+  int failing(const char* sub) {
+    c->interp.error = {};
+    c->interp.stop = 0;
+    EXPECT_EQ(script::RunRoutineCall(*c, sub), 0) << sub;
+    return c->interp.error.number;
+  }
   std::vector<std::string> labels(const FormObject& o) {
     std::vector<std::string> out;
     for (const ListItem& it : std::get<ListState>(o.state).items) out.push_back(it.label);
@@ -292,12 +299,73 @@ TEST_F(Lists, GridCellAttributesAreKeptReadPaintedAndEdited) {
   ASSERT_TRUE(CellAttrOf(g, 1, 1, kCellBG, bg));
   EXPECT_EQ(bg, kNoColour);
   // Cells outside the rows or columns.
-  for (const char* sub : {"BadWrite", "BadRead"}) {
-    c->interp.error = {};
-    c->interp.stop = 0;
-    EXPECT_EQ(script::RunRoutineCall(*c, sub), 0) << sub;
-    EXPECT_EQ(c->interp.error.number, 42) << sub;
+  for (const char* sub : {"BadWrite", "BadRead"}) EXPECT_EQ(failing(sub), 42) << sub;
+}
+
+// The header is a box of its own: a gradient, rounded corners (outlined when HdrBrdr is set) or,
+// square, raised edges around each column's name.
+TEST_F(Lists, GridHeaderPaintsGradientCornersAndEdges) {
+  constexpr uint16_t kGrey = 0x8410, kWhite = 0xFFFF;
+  struct Probe {
+    int x, y; // from the header's top-left corner; negative counts from its right or bottom
+    uint16_t colour;
+    bool same; // the pixel is, or is not, that colour
+  };
+  struct Case {
+    const char* attrs;
+    std::vector<Probe> probes;
+  } cases[] = {
+      {"HDRGRAD=\"31\" HDRGRADDIR=\"1\"", {{-3, 0, kRed, true}, {-3, -2, kRed, false}}},
+      {"HDRRADIUS=\"6\" HDRCORNER=\"1\"", {{0, 0, kGrey, true}, {-1, 0, kRed, true}, {3, 3, kRed, true}, {-3, -2, kRed, true}}},
+      {"HDRRADIUS=\"6\" HDRBRDR=\"1\"", {{0, 0, kGrey, true}, {100, 0, kGreen, true}, {100, 3, kRed, true}}},
+      {"HDRBRDR=\"1\"", {{10, 0, kWhite, true}, {10, -1, kGreen, true}, {59, 6, kGreen, true}, {60, 6, kWhite, true}}},
+  };
+  for (const Case& k : cases) {
+    show(std::string("<EGRID NAME=\"g\" X=\"0\" Y=\"40\" W=\"200\" H=\"80\" COLNAMES=\"a,b!60,80\" BG=\"0x8410\" "
+                     "HDRHEIGHT=\"16\" HDRBG=\"0xF800\" HDRBRDRLTCOL=\"0xFFFF\" HDRBRDRCOL=\"0x07E0\" ") +
+         k.attrs + "/>");
+    paint();
+    const FormObject& g = obj("g");
+    const int left = g.X + kGridInset, top = g.Y + kGridInset, w = g.W - 2 * kGridInset, h = HeaderHeightOf(*c, g);
+    for (const Probe& p : k.probes) {
+      const uint16_t px = at(p.x < 0 ? left + w + p.x : left + p.x, p.y < 0 ? top + h + p.y : top + p.y);
+      EXPECT_EQ(px == p.colour, p.same) << k.attrs << " at " << p.x << "," << p.y << ": " << std::hex << px;
+    }
   }
+}
+
+// A format set on a column (row -1) or a row (column -1): a cell takes its own attribute, else its
+// row's, else its column's, else the grid's.
+TEST_F(Lists, GridColumnAndRowFormatsUnderTheCellsOwn) {
+  show("<EGRID NAME=\"g\" X=\"0\" Y=\"40\" W=\"200\" H=\"150\" COLNAMES=\"a,b!60,80\"/>",
+       "sub Go\n#g.addrow \"1,2\"\n#g.addrow \"3,4\"\n#g.addrow \"5,6\"\n"
+       "#g.CellBG(-1, 1) = 0x07E0\n#g.CellBG(1, -1) = 0xF800\n#g.CellBG(2, 1) = 0x001F\n"
+       "#g.CellEd(-1, 0) = 1\n#g.CellEd(1, -1) = 0\n#g.addrow \"7,8\"\n"
+       "print #g.CellBG(0, 1), \" \", #g.CellBG(1, 1), \" \", #g.CellBG(2, 1), \" \", #g.CellBG(3, 1), \" \", "
+       "#g.CellBG(0, 0), \" \", #g.CellBG(-1, 1), \" \", #g.CellBG(-1, 0), \" \", #g.CellEd(0, 0), \" \", "
+       "#g.CellEd(1, 0)\nendsub\n"
+       "sub BadColumn\n#g.CellBG(-1, 2) = 1\nendsub\n"
+       "sub BadRow\n#g.CellBG(4, -1) = 1\nendsub\n"
+       "sub BadRead\nx = #g.CellEd(-1, 5)\nendsub\n"
+       "sub Neither\n#g.CellBG(-1, -1) = 1\nendsub\n");
+  EXPECT_EQ(call("Go"), "2016 63488 31 2016 65536 2016 65536 1 0\n");
+  paint();
+  FormObject& g = obj("g");
+  const int row = RowHeightOf(*c, g, 0), top = g.Y + kGridInset + HeaderHeightOf(*c, g) + 1;
+  const uint16_t inColumn1[] = {kGreen, kRed, kBlue, kGreen};
+  for (int r = 0; r < 4; ++r) {
+    EXPECT_EQ(at(g.X + kGridInset + 60 + 70, top + r * row), inColumn1[r]) << r;
+    EXPECT_EQ(at(g.X + kGridInset + 50, top + r * row) == kRed, r == 1) << r; // column 0: only the row's
+  }
+  // Typed keys edit column 0, except in row 1.
+  c->page.focus = number("g");
+  for (int r : {0, 1}) {
+    ASSERT_TRUE(SelectCell(g, r, 0));
+    OnKey(*c, 'x');
+  }
+  EXPECT_EQ(Grid(g).rows[0].text, "1x,2");
+  EXPECT_EQ(Grid(g).rows[1].text, "3,4");
+  for (const char* sub : {"BadColumn", "BadRow", "BadRead", "Neither"}) EXPECT_EQ(failing(sub), 42) << sub;
 }
 
 TEST_F(Lists, SetImageGivesGridCellsAndListItemsPictures) {

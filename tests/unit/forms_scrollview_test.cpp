@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "db/cursor.h"
 #include "forms/events.h"
 #include "forms/item_list.h"
 #include "forms/paint.h"
 #include "forms/properties.h"
+#include "forms/scroll_view.h"
 #include "forms_page_fixture.h"
 #include "host/window.h"
 
@@ -162,6 +164,45 @@ TEST_F(ScrollViews, PulledPastTheTopSpringsBack) {
   EXPECT_EQ(take(), "done\n");
 }
 
+// A Frozen view moves only when the script moves it: a fling under way stops, drags and flicks
+// leave it, content pulled past the top is put back at once; taps still select (without Snap).
+TEST_F(ScrollViews, FrozenStopsEveryMotionButNotSelection) {
+  show("<SCROLLVIEW NAME=\"v\" X=\"0\" Y=\"0\" W=\"200\" H=\"260\" ROWCOUNT=\"1000\" SNAP=\"7\">", kEvents);
+  OnPenDown(*c, 50, 220);
+  OnPenUp(*c, 50, 80);
+  AdvanceScrollView(*c);
+  ASSERT_EQ(view().motion, ScrollMotion::kFling);
+  const int32_t at = view().offset;
+  ASSERT_NE(at % 70, 0);
+  *IntProperty(obj("v"), "Frozen") = 1;
+  take();
+  AdvanceScrollView(*c);
+  EXPECT_EQ(view().motion, ScrollMotion::kIdle);
+  EXPECT_EQ(view().offset, at);
+  EXPECT_EQ(take(), "done\n");
+  OnPenDown(*c, 50, 220);
+  OnPenMove(*c, 50, 80);
+  OnPenUp(*c, 50, 80);
+  EXPECT_EQ(view().motion, ScrollMotion::kIdle);
+  EXPECT_EQ(view().offset, at);
+  take();
+  tap(50, 30); // row (30 + 66) / 70
+  EXPECT_EQ(take(), "down 1 4 70\nsel 1\nup 1\n");
+  EXPECT_EQ(view().offset, at);
+  EXPECT_EQ(view().motion, ScrollMotion::kIdle);
+  // Frozen half-way through a pull past the top.
+  *IntProperty(obj("v"), "Frozen") = 0;
+  *IntProperty(obj("v"), "ScrollIDX") = 0;
+  LayOutScrollView(*c, obj("v"));
+  OnPenDown(*c, 50, 20);
+  OnPenMove(*c, 50, 130);
+  ASSERT_LT(view().offset, 0);
+  *IntProperty(obj("v"), "Frozen") = 1;
+  OnPenUp(*c, 50, 130);
+  EXPECT_EQ(view().motion, ScrollMotion::kIdle);
+  EXPECT_EQ(view().offset, 0);
+}
+
 TEST_F(ScrollViews, SelectionMethodsAndLongTap) {
   show("<SCROLLVIEW NAME=\"v\" X=\"0\" Y=\"0\" W=\"200\" H=\"140\" ROWCOUNT=\"5\" MULTISELECT=\"1\">",
        std::string(kEvents) +
@@ -283,6 +324,21 @@ TEST_F(ScrollViews, PreloadReadsRowsAsTheViewNearsThem) {
   OnPenUp(*c, 50, 10);
   EXPECT_EQ(prop("reccount"), 60);
   EXPECT_EQ(call("cell(59)"), "60\n");
+  // The query stays open at its next row, and ends with the connection; the next read runs it
+  // again past the rows loaded.
+  ASSERT_TRUE(view().cursor && view().cursor->stmt);
+  db::Workspace* ws = c->db.workspace.get();
+  db::CloseDatabase(ws);
+  EXPECT_FALSE(view().cursor->stmt);
+  std::string msg;
+  ASSERT_EQ(db::OpenDatabase(ws, c->db.path, msg), 0) << msg;
+  for (int k = 0; k < 5 && prop("reccount") == 60; ++k) {
+    OnPenDown(*c, 50, 130);
+    OnPenMove(*c, 50, 10);
+    OnPenUp(*c, 50, 10);
+  }
+  EXPECT_EQ(prop("reccount"), 90);
+  EXPECT_EQ(call("cell(60)"), "61\n");
   // A fling reads ahead on its ticks.
   OnPenDown(*c, 50, 130);
   OnPenUp(*c, 50, 10);

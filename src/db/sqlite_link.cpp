@@ -1,8 +1,8 @@
 // SQLite opened on first use. The engine's entry points that this program calls are defined here
 // under their own names and bind the library the first time one of them runs. Linked the usual
 // way, the library would be bound at every start: Debian builds it for immediate binding, and its
-// 1,200 functions cost three times what the rest of a bare start does, also for the scripts and
-// tools that never open a database.
+// 1,200 functions cost twice what the rest of a bare start does, also for the scripts and tools
+// that never open a database.
 //
 // The calls that can come before any connection exists (finding and registering a file layer,
 // opening, the error texts, formatting and freeing) fail as SQLite fails when the library cannot

@@ -1,6 +1,7 @@
 // The SQL of the data-bound controls (lists, grids, look-ups, scroll views): the workspace prefix
 // of their SQL texts and one query held open while a control reads its rows. The rows come
-// through the record-set face of the database (db/record_sets.h); no control runs SQL otherwise.
+// through the record-set face of the database (db/record_sets.h), or through a cursor
+// (db/cursor.h) for a control that reads them a few at a time; no control runs SQL otherwise.
 #pragma once
 #include <memory>
 #include <string>

@@ -196,7 +196,8 @@ void readRows(AppContext& c, FormObject& o, int32_t count) {
   } else {
     v.moreRows = rereadRows(c, o, want);
   }
-  if (!v.moreRows) v.cursor.reset();
+  // At the row limit nothing more is read: the statement goes rather than stay open for nothing.
+  if (!v.moreRows || v.rows.size() >= (size_t)c.scrollMaxRows) v.cursor.reset();
   prop(o, "RowCount") = prop(o, "reccount") = (int32_t)v.rows.size();
   v.marks.resize(v.rows.size(), 0);
   if (prop(o, "LastColIsSel"))
@@ -208,7 +209,7 @@ void readRows(AppContext& c, FormObject& o, int32_t count) {
 void readAhead(AppContext& c, FormObject& o) {
   const ScrollViewState& v = viewOf(o);
   const int32_t preload = prop(o, "Preload");
-  if (!v.fromSql || !v.moreRows || preload <= 0) return;
+  if (!v.fromSql || !v.moreRows || preload <= 0 || v.rows.size() >= (size_t)c.scrollMaxRows) return;
   const int64_t lastVisible = ((int64_t)std::max(v.offset, 0) + viewHeight(o)) / rowHeight(o);
   const int64_t need = lastVisible + preload - (int64_t)v.rows.size();
   if (need > 0) readRows(c, o, (int32_t)std::max<int64_t>(need, preload));
@@ -459,8 +460,8 @@ namespace {
 // One tick of a moving view: true when its motion ended with this tick.
 bool step(FormObject& o) {
   ScrollViewState& v = viewOf(o);
-  const int32_t decel = std::clamp(prop(o, "DecelFactor"), kDecelMin, kDecelMax);
   if (prop(o, "Frozen")) return !settle(o); // frozen while moving: this tick ends the motion
+  const int32_t decel = std::clamp(prop(o, "DecelFactor"), kDecelMin, kDecelMax);
   switch (v.motion) {
   case ScrollMotion::kFling: {
     const int32_t before = v.offset;

@@ -210,8 +210,9 @@ struct Stmt {
   // kIf, kElse, kElseIf, kFor, kWhile, kReturn: the forward jump the statement takes (to its
   // if's next branch or endif, its loop's end, its routine's end), kept with it: a direct target.
   mutable Jump jump;
-  // The statements that ran after this one, and where they started: the one after it in the
-  // text and, for a statement that may jump, the one it jumps to (the last one met).
+  // The statements that ran after this one, and where this one left the program pointer before
+  // each: the one after it in the text and, for a statement that may jump, the one it jumps to
+  // (the last one met).
   std::array<Stmt*, 2> next{};
   std::array<const char*, 2> nextAt{};
 };

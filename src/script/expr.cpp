@@ -384,10 +384,9 @@ int ReadElement(InterpState& st, Value& v, ElementRef& ref) {
   return ResolveElement(st, v, ref, idx, n);
 }
 
-int ResolveElement(InterpState& st, Value& v, ElementRef& ref, const int32_t* idx, int n) {
+int ResolveElementSlow(InterpState& st, Value& v, ElementRef& ref, const int32_t* idx, int n) {
   ref.v = &v;
   if (n == 1 && (v.type == kTypeIntArray || v.type == kTypeDoubleArray) && v.dims[1] == 0) {
-    // the common a(i) of a one-dimensional numeric array
     if (idx[0] < 0 || idx[0] >= v.dims[0]) return RaiseError(st, kErrBounds), 0;
     ref.type = v.type == kTypeIntArray ? kTypeInt : kTypeDouble;
     ref.index = idx[0];
@@ -430,13 +429,9 @@ int ResolveElement(InterpState& st, Value& v, ElementRef& ref, const int32_t* id
 
 namespace {
 
-// The cell ref names in a numeric array of `type`; otherwise a bounds error and a scratch cell, so
-// that callers can store without checking first.
+// The error path of ElementInt and ElementReal.
 template <typename T>
-T* numericElement(InterpState& st, const ElementRef& ref, int type, std::vector<T> ArrayStore::*cells) {
-  Value& v = *ref.v;
-  if (v.type == type && v.elems && ref.index >= 0 && (size_t)ref.index < ((*v.elems).*cells).size())
-    return &((*v.elems).*cells)[(size_t)ref.index];
+T* staleElement(InterpState& st) {
   RaiseError(st, kErrBounds);
   thread_local T sink;
   sink = 0;
@@ -445,13 +440,8 @@ T* numericElement(InterpState& st, const ElementRef& ref, int type, std::vector<
 
 } // namespace
 
-int32_t* ElementInt(InterpState& st, const ElementRef& ref) {
-  return numericElement(st, ref, kTypeIntArray, &ArrayStore::ints);
-}
-
-double* ElementReal(InterpState& st, const ElementRef& ref) {
-  return numericElement(st, ref, kTypeDoubleArray, &ArrayStore::reals);
-}
+int32_t* StaleIntElement(InterpState& st) { return staleElement<int32_t>(st); }
+double* StaleRealElement(InterpState& st) { return staleElement<double>(st); }
 
 Text* ElementText(InterpState& st, const ElementRef& ref) {
   Value& v = *ref.v;

@@ -49,11 +49,35 @@ int ReadElement(InterpState& st, Value& v, ElementRef& ref);
 
 // Resolves the n indexes already read (n <= kMaxDims + 1) against v, with the errors of
 // ReadElement after the ')'.
-int ResolveElement(InterpState& st, Value& v, ElementRef& ref, const int32_t* idx, int n);
+int ResolveElementSlow(InterpState& st, Value& v, ElementRef& ref, const int32_t* idx, int n);
+inline int ResolveElement(InterpState& st, Value& v, ElementRef& ref, const int32_t* idx, int n) {
+  // the common a(i) of a one-dimensional numeric array, within its bounds
+  if (n == 1 && (v.type == kTypeIntArray || v.type == kTypeDoubleArray) && v.dims[1] == 0 && idx[0] >= 0 &&
+      idx[0] < v.dims[0]) {
+    ref.v = &v;
+    ref.type = v.type == kTypeIntArray ? kTypeInt : kTypeDouble;
+    ref.index = idx[0];
+    return 1;
+  }
+  return ResolveElementSlow(st, v, ref, idx, n);
+}
 
-// The storage an ElementRef stands for now, or null (with error 20) when the array changed.
-int32_t* ElementInt(InterpState& st, const ElementRef& ref);
-double* ElementReal(InterpState& st, const ElementRef& ref);
+// The storage an ElementRef stands for now; when the array changed, error 20 and a scratch cell,
+// so that callers can store without checking first.
+int32_t* StaleIntElement(InterpState& st);
+double* StaleRealElement(InterpState& st);
+inline int32_t* ElementInt(InterpState& st, const ElementRef& ref) {
+  const Value& v = *ref.v;
+  if (v.type == kTypeIntArray && v.elems && ref.index >= 0 && (size_t)ref.index < v.elems->ints.size())
+    return &v.elems->ints[(size_t)ref.index];
+  return StaleIntElement(st);
+}
+inline double* ElementReal(InterpState& st, const ElementRef& ref) {
+  const Value& v = *ref.v;
+  if (v.type == kTypeDoubleArray && v.elems && ref.index >= 0 && (size_t)ref.index < v.elems->reals.size())
+    return &v.elems->reals[(size_t)ref.index];
+  return StaleRealElement(st);
+}
 Text* ElementText(InterpState& st, const ElementRef& ref); // the element, or the string of a char
 
 // Reads the arguments of an intrinsic used as an operand and produces its value into `result`

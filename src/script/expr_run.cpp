@@ -189,7 +189,7 @@ void evalNode(InterpState& st, const Node& n, Value& acc, int base) {
   int count = 0;
   for (const Node* arg : n.args) {
     Number i;
-    if (NumberRead f = NumberNode(st, *arg, i, base); f != NumberRead::kDone) return f;
+    if (NumberRead f = ReadNumberNode(st, *arg, i, base); f != NumberRead::kDone) return f;
     idx[count++] = i.real ? TruncToInt(i.d) : i.i;
   }
   ElementRef ref;

@@ -463,8 +463,8 @@ int RunCompiled(InterpState& st, StmtChain& chain, bool watched) {
       rc = kRunStopped;
       break;
     }
-    // The ends of the last statements, passed over in place: nothing stops on them.
-    while (*t.at.prog == '\n' || *t.at.prog == ':') ++t.at.prog;
+    // A successor is keyed by where the last statement left the pointer, before the ends of
+    // statements that follow it (line ends, ':'), which nothing stops on.
     const CodeUnit* unit = st.code.get();
     const char* at = t.at.prog;
     if (lastUnit != unit) last = nullptr;
@@ -473,14 +473,18 @@ int RunCompiled(InterpState& st, StmtChain& chain, bool watched) {
       s = last->next[0];
     } else if (last && last->nextAt[1] == at) {
       s = last->next[1];
-    } else if ((s = StmtAt(st)) && last) {
-      int k = last->next[0] ? 1 : 0;
-      last->next[k] = s;
-      last->nextAt[k] = at;
+    } else {
+      while (*t.at.prog == '\n' || *t.at.prog == ':') ++t.at.prog;
+      if ((s = StmtAt(st)) && last) {
+        int k = last->next[0] ? 1 : 0;
+        last->next[k] = s;
+        last->nextAt[k] = at;
+      }
     }
     last = s;
     lastUnit = unit;
     if (!s || s->kind == StmtKind::kText) {
+      while (*t.at.prog == '\n' || *t.at.prog == ':') ++t.at.prog;
       rc = kReadText;
       break;
     }

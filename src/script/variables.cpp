@@ -247,17 +247,22 @@ void PopLocals(InterpState& st, LocalTable* table, size_t top) {
 
 void KeepLocals(InterpState& st, LocalTable* table, int first, int count, size_t top, int routine, KeptLocals& kept) {
   assert(table && first >= 0 && first + count <= table->size);
-  for (int i = 0, end = std::min(table->used, table->size); i < end; ++i) {
-    Variable* v = table->slot[i];
-    if (!v) continue;
-    if (i >= first && i < first + count) {
-      emptyLocal(*v);
-    } else {
-      v->~Variable();
-      table->slot[i] = nullptr; // as PushLocalTable leaves the slots it fills no variable in
+  int made = count > 0 ? first + count : 0; // `used` as PushLocalTable left it
+  if (table->used == made) { // no local was made by name: the table's own variables only
+    for (int i = first; i < made; ++i) emptyLocal(*table->slot[i]);
+  } else {
+    for (int i = 0, end = std::min(table->used, table->size); i < end; ++i) {
+      Variable* v = table->slot[i];
+      if (!v) continue;
+      if (i >= first && i < made) {
+        emptyLocal(*v);
+      } else {
+        v->~Variable();
+        table->slot[i] = nullptr; // as PushLocalTable leaves the slots it fills no variable in
+      }
     }
+    table->used = made;
   }
-  table->used = count > 0 ? first + count : 0;
   LocalStack& s = st.localStack;
   auto* at = reinterpret_cast<unsigned char*>(table);
   size_t end = (size_t)(at - s.region.get()) + tableBytes(table->size) + (size_t)count * sizeof(Variable);

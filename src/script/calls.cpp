@@ -238,7 +238,7 @@ int readCompiledArguments(InterpState& st, const LabelEntry& e, BoundList& args,
 }
 
 // A parameter's local takes its argument, or without arguments the empty value of its type.
-void fillParameter(InterpState& st, Variable* v, const Param& p, Bound* b) {
+[[gnu::always_inline]] inline void fillParameter(InterpState& st, Variable* v, const Param& p, Bound* b) {
   if (!b) {
     if (p.type == kTypeString) MakeString(v->value, st.options.stringCapacity);
     else v->value.type = IsArrayType(p.type) ? kTypeInt : p.type;

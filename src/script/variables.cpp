@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -196,12 +197,16 @@ namespace {
 size_t tableBytes(int slots) { return (sizeof(LocalTable) + (size_t)slots * sizeof(Variable*) + 7) & ~(size_t)7; }
 
 // A kept variable back to the state a new local starts in, releasing what its value holds.
-void emptyLocal(Variable& v) {
+[[gnu::always_inline]] inline void emptyLocal(Variable& v) {
   Value& x = v.value;
-  if (!IsNumericType(x.type) || x.text.buf || x.text.cap || x.elems || x.count || x.dims[0]) ClearValue(x);
+  if (x.text.buf || x.elems) ClearValue(x);
   x.real = 0;
   x.integer = 0;
   x.type = kTypeInt;
+  x.text.cap = 0;
+  x.text.len = 0;
+  x.count = 0;
+  std::fill(std::begin(x.dims), std::end(x.dims), 0);
   x.scope = 1;
   v.alias = nullptr;
 }

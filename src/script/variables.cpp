@@ -253,7 +253,9 @@ void PopLocals(InterpState& st, LocalTable* table, size_t top) {
 void KeepLocals(InterpState& st, LocalTable* table, int first, int count, size_t top, int routine, KeptLocals& kept) {
   assert(table && first >= 0 && first + count <= table->size);
   int made = count > 0 ? first + count : 0; // `used` as PushLocalTable left it
-  if (table->used == made) { // no local was made by name: the table's own variables only
+  // No local was made by name or by an image's slot: the table's own variables only (a sub's
+  // slot 0 lies below them).
+  if (table->used == made && (first == 0 || !table->slot[0])) {
     for (int i = first; i < made; ++i) emptyLocal(*table->slot[i]);
   } else {
     for (int i = 0, end = std::min(table->used, table->size); i < end; ++i) {

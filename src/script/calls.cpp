@@ -238,7 +238,7 @@ int readCompiledArguments(InterpState& st, const LabelEntry& e, BoundList& args,
 }
 
 // A parameter's local takes its argument, or without arguments the empty value of its type.
-void fillParameter(InterpState& st, Variable* v, const Param& p, Bound* b) {
+[[gnu::always_inline]] inline void fillParameter(InterpState& st, Variable* v, const Param& p, Bound* b) {
   if (!b) {
     if (p.type == kTypeString) MakeString(v->value, st.options.stringCapacity);
     else v->value.type = IsArrayType(p.type) ? kTypeInt : p.type;
@@ -320,7 +320,7 @@ int bindParameters(InterpState& st, LabelEntry& e, BoundList& args, bool noArgs)
   LocalTable* locals = CurrentFrame(st).locals;
   for (int i = 0; i < e.params; ++i) {
     Variable* v = locals->slot[i + 1];
-    std::memcpy(v->name, list.names[(size_t)i].data(), sizeof v->name);
+    if (!locals->named) std::memcpy(v->name, list.names[(size_t)i].data(), sizeof v->name);
     fillParameter(st, v, paramOf(e.descriptors[i]), noArgs ? nullptr : &args[(size_t)i]);
   }
   st.tok.at.prog = st.script.text + list.body;
@@ -333,8 +333,9 @@ int makeReturnVariable(InterpState& st, const LabelEntry& e) {
              : e.kind == kRoutineFunctionReal   ? kTypeDouble
              : e.kind == kRoutineFunctionString ? kTypeString
                                                 : st.options.numericType;
-  Variable* v = CurrentFrame(st).locals->slot[0];
-  std::memcpy(v->name, e.name, sizeof v->name); // as NameVariable would: the entry's name is padded
+  const LocalTable* locals = CurrentFrame(st).locals;
+  Variable* v = locals->slot[0];
+  if (!locals->named) std::memcpy(v->name, e.name, sizeof v->name); // as NameVariable would: the entry's name is padded
   if (type != kTypeString) {
     v->value.type = type;
     return 1;
@@ -360,7 +361,13 @@ void popFrame(InterpState& st) {
   } else {
     ClearValue(kept);
   }
-  PopLocals(st, f.locals, f.localTopAtEntry);
+  if (f.locals) {
+    bool function = IsFunctionKind(f.returnKind);
+    int count = st.script.labels[(size_t)f.routine].params + (function ? 1 : 0);
+    KeepLocals(st, f.locals, function ? 0 : 1, count, f.localTopAtEntry, f.routine, f.kept);
+  } else {
+    st.localStack.top = f.localTopAtEntry;
+  }
   f.locals = nullptr; // CallRoutine sets the whole frame when it is entered next
   st.loopTop = f.loopIndexAtEntry;
   Cursor back = f.returnTo;
@@ -470,10 +477,13 @@ int CallRoutine(InterpState& st, int index, CallMode mode, bool noArgs) {
   // room after them for locals made by name (execcode, computed names) as in plain text.
   int slots = st.script.slotNumbers && e->locals > 0 ? std::max<int>(e->locals, e->params + 1) + kDefaultLocalSlots
                                                      : kDefaultLocalSlots;
-  // The function's value in slot 0 and the parameters from slot 1 on exist from the start.
+  // The function's value in slot 0 and the parameters from slot 1 on exist from the start: as
+  // the last call of the routine in this frame left them, or made now.
   bool function = IsFunctionKind(e->kind);
-  LocalTable* locals = PushLocalTable(st, slots, function ? 0 : 1, e->params + (function ? 1 : 0));
-  if (!locals) return kCallFailed;
+  const KeptLocals& kept = st.frames[(size_t)st.frame + 1].kept;
+  LocalTable* locals = kept.routine == index ? ReuseLocals(st.localStack, kept) : nullptr;
+  if (!locals && !(locals = PushLocalTable(st, slots, function ? 0 : 1, e->params + (function ? 1 : 0))))
+    return kCallFailed;
   // Every field but ifTaken, which each if level writes before it is read.
   SetFrame(st, st.frame + 1);
   CallFrame& f = CurrentFrame(st);
@@ -491,6 +501,7 @@ int CallRoutine(InterpState& st, int index, CallMode mode, bool noArgs) {
   if (st.tok.at.base != s.text) st.tok.valid = false;
   st.tok.at = Cursor{s.text + e->offset, s.text, s.textLen};
   if (!bindParameters(st, entry, args, noArgs)) return kCallFailed;
+  locals->named = true;
   return function ? kCallFunction : kCallSub;
 }
 

@@ -63,7 +63,7 @@ void ResetScript(InterpState& st) {
   ForgetTokens(st);              // before the text goes: it reads a pending position marker
   st.script = Script{};
   st.script.events.fill(-1);
-  st.localStack.top = 0;
+  ResetLocalStack(st.localStack);
   st.options = Options{};
   st.tok.at = Cursor{EmptyText(), EmptyText(), 0};
   st.tok.valid = false;

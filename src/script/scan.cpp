@@ -15,8 +15,6 @@ namespace yorv::script {
 
 namespace {
 
-constexpr int kKeywordsOffKey = 0x100; // in Jump::kind: the jump was read with keywords off
-
 // The slot of the loaded script's compiled form that keeps jumps from `from`; null when there is
 // none (compilation is off, or the text is not the loaded script's).
 Jump* slotFor(InterpState& st, const char* from, ScanKind kind) {
@@ -133,7 +131,7 @@ int FollowStored(InterpState& st, int32_t offset, ScanKind kind) {
   return 0;
 }
 
-int JumpForward(InterpState& st, int32_t offset, ScanKind kind, Jump* own) {
+int JumpForwardKept(InterpState& st, int32_t offset, ScanKind kind, Jump* own) {
   TokenState& t = st.tok;
   const char* from = t.at.prog;
   assert(!own || t.at.base == st.script.text);

@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "script/code.h"
+#include "script/state.h"
+
 namespace yorv::script {
 
 struct InterpState;
@@ -33,7 +36,23 @@ int FollowStored(InterpState& st, int32_t offset, ScanKind kind);
 
 // The stored target when there is a usable one, else a scan. Where it ended is kept for the next
 // jump from the same place: in `own` (a compiled statement's), else in the compiled form's table.
-struct Jump;
-int JumpForward(InterpState& st, int32_t offset, ScanKind kind, Jump* own = nullptr);
+int JumpForwardKept(InterpState& st, int32_t offset, ScanKind kind, Jump* own);
+
+constexpr int kKeywordsOffKey = 0x100; // in Jump::kind: the jump was read with keywords off
+
+// JumpForwardKept, with the commonest case in place: a compiled statement's jump taken again.
+inline int JumpForward(InterpState& st, int32_t offset, ScanKind kind, Jump* own = nullptr) {
+  TokenState& t = st.tok;
+  if (own && own->from == t.at.prog && own->kind == (kind | (t.keywordsOff ? kKeywordsOffKey : 0)) &&
+      own->offset == offset) {
+    // As the jump left it: after the keyword, with its operand, and the marker passed noted.
+    t.at.prog = own->to;
+    t.operand = own->operand;
+    t.valid = false;
+    if (own->marker) t.positionAt = own->marker;
+    return own->id;
+  }
+  return JumpForwardKept(st, offset, kind, own);
+}
 
 } // namespace yorv::script

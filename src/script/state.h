@@ -128,6 +128,7 @@ struct CallFrame {
   int32_t returnKind = kRoutineLabel; // RoutineKind
   size_t localTopAtEntry = 0;
   int routine = -1;                   // label index, -1 at the top level
+  KeptLocals kept;                    // the table the last routine run in this frame left
 };
 
 // The call-frame stack. Frames keep their addresses when the stack grows or shrinks at its end,

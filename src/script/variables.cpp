@@ -4,7 +4,9 @@
 #include "script/variables.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -187,7 +189,26 @@ namespace {
   size_t at = (s.top + 7) & ~(size_t)7;
   if (!s.region || bytes > kLocalStackBytes || at > kLocalStackBytes - bytes) return localStackFull();
   s.top = at + bytes;
+  ++s.generation;
   return s.region.get() + at;
+}
+
+// Bytes of a slot table of that many slots, with its header: its variables follow it.
+size_t tableBytes(int slots) { return (sizeof(LocalTable) + (size_t)slots * sizeof(Variable*) + 7) & ~(size_t)7; }
+
+// A kept variable back to the state a new local starts in, releasing what its value holds.
+[[gnu::always_inline]] inline void emptyLocal(Variable& v) {
+  Value& x = v.value;
+  if (x.text.buf || x.elems) ClearValue(x);
+  x.real = 0;
+  x.integer = 0;
+  x.type = kTypeInt;
+  x.text.cap = 0;
+  x.text.len = 0;
+  x.count = 0;
+  std::fill(std::begin(x.dims), std::end(x.dims), 0);
+  x.scope = 1;
+  v.alias = nullptr;
 }
 
 } // namespace
@@ -198,7 +219,7 @@ static_assert(alignof(Variable) <= 8, "locals follow their table on the 8-aligne
 
 LocalTable* PushLocalTable(InterpState& st, int slots, int first, int count) {
   slots = std::max({slots, first + count, 1});
-  size_t table = (sizeof(LocalTable) + (size_t)slots * sizeof(Variable*) + 7) & ~(size_t)7;
+  size_t table = tableBytes(slots);
   void* mem = localAlloc(st.localStack, table + (size_t)count * sizeof(Variable));
   if (!mem) {
     RaiseError(st, kErrStackOverflow);
@@ -227,6 +248,44 @@ void PopLocals(InterpState& st, LocalTable* table, size_t top) {
     for (int i = 0, end = std::min(table->used, table->size); i < end; ++i) // slots above used were never filled
       if (table->slot[i]) table->slot[i]->~Variable(); // the table goes with them
   st.localStack.top = top;
+}
+
+void KeepLocals(InterpState& st, LocalTable* table, int first, int count, size_t top, int routine, KeptLocals& kept) {
+  assert(table && first >= 0 && first + count <= table->size);
+  int made = count > 0 ? first + count : 0; // `used` as PushLocalTable left it
+  // No local was made by name or by an image's slot: the table's own variables only (a sub's
+  // slot 0 lies below them).
+  if (table->used == made && (first == 0 || !table->slot[0])) {
+    for (int i = first; i < made; ++i) emptyLocal(*table->slot[i]);
+  } else {
+    for (int i = 0, end = std::min(table->used, table->size); i < end; ++i) {
+      Variable* v = table->slot[i];
+      if (!v) continue;
+      if (i >= first && i < made) {
+        emptyLocal(*v);
+      } else {
+        v->~Variable();
+        table->slot[i] = nullptr; // as PushLocalTable leaves the slots it fills no variable in
+      }
+    }
+    table->used = made;
+  }
+  LocalStack& s = st.localStack;
+  auto* at = reinterpret_cast<unsigned char*>(table);
+  size_t end = (size_t)(at - s.region.get()) + tableBytes(table->size) + (size_t)count * sizeof(Variable);
+  kept = KeptLocals{table, routine, top, end, s.generation};
+  s.top = top;
+}
+
+LocalTable* ReuseLocals(LocalStack& s, const KeptLocals& kept) {
+  if (!kept.table || s.top != kept.top || s.generation != kept.generation) return nullptr;
+  s.top = kept.end;
+  return kept.table;
+}
+
+void ResetLocalStack(LocalStack& s) {
+  s.top = 0;
+  ++s.generation;
 }
 
 Variable* NewLocal(InterpState& st, LocalTable* t, int slot) {

@@ -65,11 +65,26 @@ struct LocalTable {
   int32_t size = 0;         // slots
   int32_t used = 0;         // one past the highest slot filled (by-name locals fill them in order)
   Variable** slot = nullptr; // size entries, null = empty
+  bool named = false;       // the variables made with the table carry their names (see KeptLocals)
 };
 
 struct LocalStack {
   std::unique_ptr<unsigned char[]> region; // kLocalStackBytes + the 4-byte sentinel
   size_t top = 0;                          // bytes in use
+  uint64_t generation = 0;                 // bumped by every allocation and by a reset
+};
+
+// A frame's table as its routine's return left it: the variables made with the table (a
+// function's value, the parameters) stay in place, emptied but named, for the next call of the
+// same routine at the same depth, which then takes them as they are instead of making them again.
+// The bytes above the stack top are intact while nothing was allocated since (the generation):
+// a call at a lower depth that allocates, or a local made by name, ends the reuse.
+struct KeptLocals {
+  LocalTable* table = nullptr; // null: none
+  int routine = -1;            // label index of the routine that left it
+  size_t top = 0;              // stack top before the table ...
+  size_t end = 0;              // ... and after its variables
+  uint64_t generation = 0;
 };
 
 // Settings of the `option` built-in, reset at every script (re)initialisation.
@@ -104,6 +119,15 @@ Variable* NewLocal(InterpState& st, LocalTable* t, int slot);
 void NameVariable(Variable* v, std::string_view name);
 // Destroys the variables of table and rewinds the stack to top.
 void PopLocals(InterpState& st, LocalTable* table, size_t top);
+// PopLocals, except for the `count` variables made with the table from slot `first` on: they are
+// emptied (Int 0, no alias) and stay, and `kept` records the table, left by `routine`, for
+// ReuseLocals.
+void KeepLocals(InterpState& st, LocalTable* table, int first, int count, size_t top, int routine, KeptLocals& kept);
+// The table `kept` records, taken again with the same bytes of the stack as when it was pushed,
+// when it is still intact; else null (nothing done: PushLocalTable makes a new one).
+LocalTable* ReuseLocals(LocalStack& s, const KeptLocals& kept);
+// Empties the stack (script reset): no kept table is intact after it.
+void ResetLocalStack(LocalStack& s);
 // True when the sentinel is intact.
 bool LocalStackIntact(const LocalStack& s);
 

@@ -105,6 +105,22 @@ TEST_F(CallsTest, EventRunsByIndexByNameAndWithArguments) {
   EXPECT_EQ(c->interp.error.number, kErrUndefinedLabel);
 }
 
+// An error inside a routine leaves its frames in use until the run ends; the next run of the
+// routine starts with fresh locals.
+TEST_F(CallsTest, RoutineRunsAgainAfterAnErrorInsideIt) {
+  load("function g(n, s$)\n  m = n\n  if n = 1 then\n    dim a(2)\n    a(5) = 1\n  endif\n"
+       "  g = m + len(s$)\nendfunction\nsub Form_Load(n)\n  print g(n, \"ab\") + g(n + 1, \"\")\nendsub\n");
+  output().clear();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(RunScript(c->interp, "Form_Load(1)", RunMode::kCallText, -1, true), kRunStopped);
+    EXPECT_EQ(c->interp.error.number, kErrBounds);
+    EXPECT_EQ(c->interp.frame, 0);
+    ClearError(c->interp);
+    EXPECT_EQ(RunScript(c->interp, round ? "Form_Load(5)" : "Form_Load(2)", RunMode::kCallText, -1, true), kRunEnded);
+  }
+  EXPECT_EQ(output(), "7\n13\n");
+}
+
 // A right argument for each letter, and one of the wrong kind.
 const char* goodArgument(char letter) {
   switch (letter) {

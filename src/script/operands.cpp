@@ -35,6 +35,15 @@ void realOp(InterpState& st, Value& l, double r, Op op) {
   if (!RealArith(l.real, r, op)) RaiseError(st, kErrDivideByZero);
 }
 
+// A String accumulator becomes the Int v. A text buffer of the default capacity stays for the
+// accumulator's next text (a Scratch keeps it anyway); any other goes, so that a later text starts
+// again from the default capacity.
+void textToInt(Value& l, int32_t v) {
+  if (l.text.cap == kDefaultStringCapacity && l.text.len != Text::kEscaped) l.text.Clear();
+  else l.text = Text{};
+  setInt(l, v);
+}
+
 void stringOp(InterpState& st, Value& l, Value& r, Op op) {
   if (r.type != kTypeString) return RaiseError(st, kErrStringOperator);
   switch (op) {
@@ -43,16 +52,11 @@ void stringOp(InterpState& st, Value& l, Value& r, Op op) {
       int cmp = l.view().compare(r.view());
       bool v = op == kOpEq ? cmp == 0 : op == kOpNe ? cmp != 0 : op == kOpLt ? cmp < 0
              : op == kOpGt ? cmp > 0 : op == kOpLe ? cmp <= 0 : cmp >= 0;
-      l.text = Text{};
-      setInt(l, v);
-      return;
+      return textToInt(l, v);
     }
     case kOpAnd:
     case kOpOr: {
-      int32_t v = op == kOpAnd ? (l.integer != 0 && r.integer != 0) : (l.integer != 0 || r.integer != 0);
-      l.text = Text{};
-      setInt(l, v);
-      return;
+      return textToInt(l, op == kOpAnd ? (l.integer != 0 && r.integer != 0) : (l.integer != 0 || r.integer != 0));
     }
     case kOpShl: case kOpShr: case kOpShl3: case kOpShr3:
       return RaiseErrorDetail(st, "Unknown Operator", std::string_view(kOpText[op], 1), kErrUnknownOperator);

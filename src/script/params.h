@@ -35,11 +35,11 @@ constexpr uint32_t kArgDefault = 1u << 1; // flags: the default value was used
 
 struct Arg {
   int32_t i = 0;            // i k w: the integer
+  uint32_t flags = 0;       // kArgDefault
   double n = 0;             // n: the real
   Value* value = nullptr;   // s: the temporary; variable letters: the variable's value
   Variable* var = nullptr;  // variable letters: the variable
   Text* text = nullptr;     // v x: the text to write, a String variable's or an element's
-  uint32_t flags = 0;       // kArgDefault
 };
 
 struct ParamBlock {
@@ -111,6 +111,11 @@ void PassBound(TokenState& t, const char* at, char token);
 // Argument k of a bound list, with the program pointer where it starts.
 struct Expr;
 const Expr* BoundArgument(TokenState& t, const CallArgs& b, size_t k);
+// The arguments of a list bound for a call that may be read in place: bit k is set when argument
+// k is a String variable's name alone and the row reads it only as a text ('l', or 's' of a row
+// that only reads). Whether the name is a String variable is seen when the call runs.
+struct RowCall;
+uint32_t ArgumentsByName(const RowCall& call, std::span<const Expr* const> exprs);
 // The argument positions of row's signature.
 int RowArgumentCount(const KeywordRow& row);
 

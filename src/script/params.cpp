@@ -7,6 +7,7 @@
 #include <cassert>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "host/context.h"
 #include "host/log.h"
@@ -351,6 +352,17 @@ void leaveBlock(InterpState& st, ParamBlock& p, int slots) {
   --st.builtinDepth;
 }
 
+// Hands a result's text over to the accumulator `into` when a copy would give it a text of the same
+// capacity: it then holds what the copy gives (the bytes after the text aside, which nothing
+// reads), and the block keeps the accumulator's buffer for its next call.
+bool handOver(Text& result, Value* into) {
+  if (!into || into->type != kTypeString || into->text.cap != result.cap || result.len == Text::kEscaped ||
+      into->text.len == Text::kEscaped || result.size() + 1 >= (size_t)result.cap)
+    return false;
+  std::swap(result, into->text);
+  return true;
+}
+
 bool takesArguments(const KeywordRow& row) { return !row.signature.empty() || row.kind == (kKindStatement | kKindValue); }
 
 } // namespace
@@ -457,7 +469,7 @@ int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signa
   return n;
 }
 
-const Value* CallBuiltin(InterpState& st, const KeywordRow& row, bool needParen, const CallArgs* bound) {
+const Value* CallBuiltin(InterpState& st, const KeywordRow& row, bool needParen, const CallArgs* bound, Value* into) {
   TokenState& t = st.tok;
   assert(!bound || t.at.prog == bound->after);
   const char* at = t.at.prog;
@@ -497,7 +509,7 @@ const Value* CallBuiltin(InterpState& st, const KeywordRow& row, bool needParen,
     bool stopped = st.stop & (kStopQuit | kStopPage | kStopAbort);
     if (row.kind & kKindString) {
       if (stopped) AssignText(st, p.dest.text, "");
-      result = &p.dest;
+      result = handOver(p.dest.text, into) ? into : &p.dest;
     } else {
       PutInt(p.number, stopped ? 0 : r);
       p.number.type = row.kind & kKindReal ? kTypeDouble : kTypeInt;

@@ -97,9 +97,12 @@ int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signa
 // `bound`, the row's argument list as compiled (the program pointer is then after the keyword,
 // and the list is not read again). The result is an Int, a Double (real-valued rows) or a String
 // (string-valued rows); it is 0 when the call ended the run or changed the page. It stays in the
-// call's parameter block, to be read before the next built-in call. Null with an error raised.
+// call's parameter block, to be read before the next built-in call; a String result is handed over
+// into `into` (a String accumulator) instead when their texts have the same capacity, and the
+// result is then `into`. Null with an error raised.
 struct CallArgs;
-const Value* CallBuiltin(InterpState& st, const KeywordRow& row, bool needParen, const CallArgs* bound = nullptr);
+const Value* CallBuiltin(InterpState& st, const KeywordRow& row, bool needParen, const CallArgs* bound = nullptr,
+                         Value* into = nullptr);
 // True when a call of row with `given` arguments may read them from their compiled forms: the
 // row has a body, or is an intrinsic given all its arguments, and takes that many arguments, each
 // a plain expression (letters i k n s l).

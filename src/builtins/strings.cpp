@@ -63,20 +63,20 @@ std::string Chr(int32_t code) {
   return ch ? std::string(1, ch) : std::string();
 }
 
-std::string Left(std::string_view s, int32_t n) {
-  if (n <= 0 || (size_t)n >= s.size()) return std::string(s);
-  return std::string(s.substr(0, (size_t)n));
+std::string_view Left(std::string_view s, int32_t n) {
+  if (n <= 0 || (size_t)n >= s.size()) return s;
+  return s.substr(0, (size_t)n);
 }
 
-std::string Right(std::string_view s, int32_t n) {
-  if (n <= 0 || (size_t)n >= s.size()) return std::string(s);
-  return std::string(s.substr(s.size() - (size_t)n));
+std::string_view Right(std::string_view s, int32_t n) {
+  if (n <= 0 || (size_t)n >= s.size()) return s;
+  return s.substr(s.size() - (size_t)n);
 }
 
-std::string Mid(std::string_view s, int32_t start, int32_t count) {
+std::string_view Mid(std::string_view s, int32_t start, int32_t count) {
   if (start < 0 || (size_t)start > s.size()) start = 0;
   size_t n = count < 0 || (size_t)count > s.size() ? s.size() : (size_t)count;
-  return std::string(s.substr((size_t)start, n));
+  return s.substr((size_t)start, n);
 }
 
 std::string MidB(std::string_view buffer, int32_t start, int32_t count) {

@@ -31,9 +31,10 @@ int32_t FillBuffer(AppContext& c, script::Text& t, std::string_view bytes);
 int32_t Len(std::string_view s);
 int32_t Asc(std::string_view s);          // first byte 0..255, 0 for ""
 std::string Chr(int32_t code);            // low 8 bits; 0 gives ""
-std::string Left(std::string_view s, int32_t n);  // n <= 0 or n >= length: the whole text
-std::string Right(std::string_view s, int32_t n);
-std::string Mid(std::string_view s, int32_t start, int32_t count);
+// Pieces of s (views into it): nothing is copied before the caller stores them.
+std::string_view Left(std::string_view s, int32_t n);  // n <= 0 or n >= length: the whole text
+std::string_view Right(std::string_view s, int32_t n);
+std::string_view Mid(std::string_view s, int32_t start, int32_t count);
 // midb$: bytes of a binary buffer (its whole capacity, zeros included) from start, count bytes.
 std::string MidB(std::string_view buffer, int32_t start, int32_t count);
 std::string LTrim(std::string_view s);    // blanks are bytes 1..32

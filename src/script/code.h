@@ -85,6 +85,7 @@ struct CallArgs {
   const char* close = nullptr;        // the ')' ending the list
   const std::string* rowText = nullptr; // the keyword: the token read before the list
   const RowCall* rowCall = nullptr;     // the row's signature and body (RowCallOf), found once
+  uint32_t byName = 0;                  // the arguments that may be read in place (ArgumentsByName)
 };
 
 // The argument list of a call of row, from `after` (the program pointer after the keyword, whose

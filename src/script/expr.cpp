@@ -530,7 +530,7 @@ int evalNumber(InterpState& st, const Expr* e, T& out, Variable** array) {
 int loneString(InterpState& st, const Value& val, Value& out, bool assign) {
   if (val.type == kTypeString) {
     if (&val == &out && !assign) return 1;
-    return AssignText(st, out.text, val.view()) ? 1 : 0;
+    return AssignText(st, out.text, val.text) ? 1 : 0;
   }
   if (val.type != kTypeInt && val.type != kTypeDouble) return -1;
   char buf[kNumberTextMax];

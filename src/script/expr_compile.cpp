@@ -307,6 +307,7 @@ const CallArgs* BindArguments(InterpState& st, CodeUnit& unit, const KeywordRow&
     return nullptr;
   a.rowText = &unit.texts.emplace_back(keyword);
   a.rowCall = &RowCallOf(row);
+  a.byName = ArgumentsByName(*a.rowCall, a.exprs);
   return &unit.calls.emplace_back(std::move(a));
 }
 

@@ -35,24 +35,28 @@ void realOp(InterpState& st, Value& l, double r, Op op) {
   if (!RealArith(l.real, r, op)) RaiseError(st, kErrDivideByZero);
 }
 
+// A String accumulator becomes the Int v. A text buffer of the default capacity stays for the
+// accumulator's next text (a Scratch keeps it anyway); any other goes, so that a later text starts
+// again from the default capacity.
+void textToInt(Value& l, int32_t v) {
+  if (l.text.cap == kDefaultStringCapacity && l.text.len != Text::kEscaped) l.text.Clear();
+  else l.text = Text{};
+  setInt(l, v);
+}
+
 void stringOp(InterpState& st, Value& l, Value& r, Op op) {
   if (r.type != kTypeString) return RaiseError(st, kErrStringOperator);
   switch (op) {
-    case kOpAdd: AppendText(st, l.text, r.view()); return;
+    case kOpAdd: AppendText(st, l.text, r.text); return;
     case kOpEq: case kOpNe: case kOpLt: case kOpGt: case kOpLe: case kOpGe: {
       int cmp = l.view().compare(r.view());
       bool v = op == kOpEq ? cmp == 0 : op == kOpNe ? cmp != 0 : op == kOpLt ? cmp < 0
              : op == kOpGt ? cmp > 0 : op == kOpLe ? cmp <= 0 : cmp >= 0;
-      l.text = Text{};
-      setInt(l, v);
-      return;
+      return textToInt(l, v);
     }
     case kOpAnd:
     case kOpOr: {
-      int32_t v = op == kOpAnd ? (l.integer != 0 && r.integer != 0) : (l.integer != 0 || r.integer != 0);
-      l.text = Text{};
-      setInt(l, v);
-      return;
+      return textToInt(l, op == kOpAnd ? (l.integer != 0 && r.integer != 0) : (l.integer != 0 || r.integer != 0));
     }
     case kOpShl: case kOpShr: case kOpShl3: case kOpShr3:
       return RaiseErrorDetail(st, "Unknown Operator", std::string_view(kOpText[op], 1), kErrUnknownOperator);
@@ -63,11 +67,26 @@ void stringOp(InterpState& st, Value& l, Value& r, Op op) {
 } // namespace
 
 
-void SetAccText(InterpState& st, Value& acc, std::string_view s) {
+namespace {
+
+// The accumulator becomes a String, starting from the default capacity.
+void makeText(Value& acc) {
   if (acc.type != kTypeString) {
     acc.type = kTypeString;
     acc.text.cap = std::max(acc.text.cap, kDefaultStringCapacity);
   }
+}
+
+// A text value's contribution: the accumulator becomes a String holding it.
+void textOperand(InterpState& st, Value& acc, const Text& text) {
+  makeText(acc);
+  AssignText(st, acc.text, text);
+}
+
+} // namespace
+
+void SetAccText(InterpState& st, Value& acc, std::string_view s) {
+  makeText(acc);
   AssignText(st, acc.text, s);
 }
 
@@ -109,7 +128,7 @@ void ApplyOp(InterpState& st, Value& l, Value& r, Op op) {
 // A scalar's contribution: numbers keep their type in a numeric accumulator and are written
 // "%.0f" in a String one; texts make the accumulator a String.
 void ContributeScalar(InterpState& st, Value& acc, const Value& v) {
-  if (v.type == kTypeString) return SetAccText(st, acc, v.view());
+  if (v.type == kTypeString) return textOperand(st, acc, v.text);
   if (acc.type == kTypeString) {
     char buf[kNumberTextMax];
     int n = FormatRounded(buf, RealOf(v));
@@ -132,7 +151,7 @@ void ContributeElement(InterpState& st, Value& acc, const ElementRef& ref) {
       setReal(v, *ElementReal(st, ref));
       return ContributeScalar(st, acc, v);
     }
-    case kTypeString: return SetAccText(st, acc, ElementText(st, ref)->view());
+    case kTypeString: return textOperand(st, acc, *ElementText(st, ref));
     case kTypeStringChar: {
       Text* t = ElementText(st, ref);
       char ch = t->buf ? t->buf[ref.k] : 0;
@@ -151,10 +170,11 @@ void CommandOperand(InterpState& st, Value& acc, const KeywordRow& row, const Ca
   if ((row.kind & kKindString) && !stringAcc) return RaiseError(st, kErrStringToNumeric);
   Value intrinsic;
   const Value* r = &intrinsic;
-  if (IsIntrinsic(row.id) ? !CallIntrinsic(st, row, intrinsic, true, bound) : !(r = CallBuiltin(st, row, true, bound)))
+  if (IsIntrinsic(row.id) ? !CallIntrinsic(st, row, intrinsic, true, bound)
+                          : !(r = CallBuiltin(st, row, true, bound, stringAcc ? &acc : nullptr)))
     return;
   const Value& result = *r;
-  if (row.kind & kKindString) return SetAccText(st, acc, result.view());
+  if (row.kind & kKindString) return r == &acc ? void() : textOperand(st, acc, result.text);
   char buf[kNumberTextMax];
   if (row.kind & kKindReal) {
     if (!stringAcc) return setReal(acc, RealOf(result));
@@ -196,7 +216,7 @@ template int NumberResult(InterpState&, const Value&, int32_t&);
 template int NumberResult(InterpState&, const Value&, double&);
 
 int StringResult(InterpState& st, const Value& acc, Value& out) {
-  if (acc.type == kTypeString) return AssignText(st, out.text, acc.view()) ? 1 : 0;
+  if (acc.type == kTypeString) return AssignText(st, out.text, acc.text) ? 1 : 0;
   char buf[kNumberTextMax];
   int n = acc.type == kTypeInt ? FormatInt(buf, acc.integer) : FormatRounded(buf, acc.real);
   return AssignText(st, out.text, std::string_view(buf, (size_t)n)) ? 1 : 0;

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "host/context.h"
 #include "host/log.h"
@@ -160,23 +161,32 @@ int readWorkspace(InterpState& st, Arg& a) {
   return 1;
 }
 
+// A compiled argument that is a String variable's name alone, followed by ',' or ')'.
+bool namesStringAlone(const Expr& e) {
+  const Node& n = *e.root;
+  return n.kind == NodeKind::kName && n.tokenType == kTokStrVar && (*n.end == ',' || *n.end == ')');
+}
+
+// The argument n (namesStringAlone) read in place when its name is a String variable now, as the
+// text reader leaves it after the name; false (nothing done) when it is not: it is then evaluated.
+bool byReference(InterpState& st, Arg& a, const Node& n) {
+  Variable* v = ResolveName(st, *n.name);
+  if (!v || Val(v).type != kTypeString) return false;
+  TokenState& t = st.tok;
+  a.var = v;
+  a.value = &Val(v);
+  t.at.prog = n.end;
+  t.valid = false;
+  t.lastText = n.name->text;
+  return true;
+}
+
 // An 'l' argument, or an 's' argument of a built-in that only reads, that is a String variable
 // alone (followed by ',' or ')'): its value is read in place, since copying a long text into the
 // destination or a temporary first would cost more than the call. e: the argument compiled.
 bool loneString(InterpState& st, Arg& a, const Expr* e) {
   TokenState& t = st.tok;
-  if (e) { // compiled: the name and what follows it are known
-    const Node& n = *e->root;
-    if (n.kind != NodeKind::kName || n.tokenType != kTokStrVar || (*n.end != ',' && *n.end != ')')) return false;
-    Variable* v = ResolveName(st, *n.name);
-    if (!v || Val(v).type != kTypeString) return false;
-    a.var = v;
-    a.value = &Val(v);
-    t.at.prog = n.end;
-    t.valid = false;
-    t.lastText = n.name->text;
-    return true;
-  }
+  if (e) return namesStringAlone(*e) && byReference(st, a, *e->root);
   int type = GetToken(st);
   if (type == kTokStrVar && t.text[0] != '#' && t.text[0] != '@') {
     const char* p = SkipBlanks(t.at.prog);
@@ -200,37 +210,11 @@ void readClose(TokenState& t, const CallArgs& b, bool putBack) {
   if (putBack) t.at.prog = b.close;
 }
 
-// Where the arguments come from: the text at the program pointer, or a list bound when compiled.
-// The bound list does what reading its text does, without reading it: it is read after the same
-// checks, the program pointer and the token read last end up where the text leaves them.
-struct ArgSource {
-  InterpState& st;
-  const CallArgs* bound;
-
-  // The separator before argument k > 0: ',' (consumed: true) or anything else (false).
-  bool comma(int k) {
-    if (!bound) return takeComma(st);
-    if (ReadingStopped(st)) return false; // nothing is read
-    if ((size_t)k < bound->exprs.size()) return true;
-    readClose(st.tok, *bound, true);
-    return false;
-  }
-  // Argument k is empty (nothing is consumed).
-  bool empty(int k) {
-    if (!bound) return emptyArgument(st);
-    if (ReadingStopped(st) || (size_t)k < bound->exprs.size()) return false;
-    readClose(st.tok, *bound, true);
-    return true;
-  }
-  // The compiled form of argument k, with the program pointer where it starts.
-  const Expr* expr(int k) { return bound ? BoundArgument(st.tok, *bound, (size_t)k) : ExprAt(st); }
-};
-
 // One expression argument (i k n s l m) into a. target gives the Value a string or 'm' letter is
 // read into. Returns 1, or 0 with an error raised or reading stopped.
 template <typename Target>
-int readExpression(InterpState& st, char letter, int k, Arg& a, Target target, bool lend, ArgSource& from) {
-  const Expr* e = from.expr(k);
+int readExpression(InterpState& st, char letter, int k, Arg& a, Target target, bool lend) {
+  const Expr* e = ExprAt(st);
   switch (letter) {
     case 'i': case 'k': return EvalIntAt(st, e, a.i);
     case 'n': return EvalRealAt(st, e, a.n);
@@ -251,18 +235,17 @@ int readExpression(InterpState& st, char letter, int k, Arg& a, Target target, b
 // The loop both readers share: one argument per letter, ',' between them, defaults for the
 // optional ones that are empty or missing. Returns the count given, or -1.
 template <typename Target>
-int readArguments(InterpState& st, const Signature& s, Arg* args, Target target, const char* who, bool lend,
-                  ArgSource from) {
+int readArguments(InterpState& st, const Signature& s, Arg* args, Target target, const char* who, bool lend) {
   int given = 0;
   bool ended = false;
   for (int k = 0; k < s.count; ++k) {
     Arg& a = args[k];
     char letter = s.letters[k];
-    if (k > 0 && !ended && !from.comma(k)) {
+    if (k > 0 && !ended && !takeComma(st)) {
       if (k < s.required) return RaiseError(st, kErrCommaExpected), -1;
       ended = true;
     }
-    bool empty = ended || (k >= s.required && from.empty(k));
+    bool empty = ended || (k >= s.required && emptyArgument(st));
     if (empty) {
       if (letter == 'i' || letter == 'k' || letter == 'w') {
         a.i = s.defaults[k];
@@ -273,7 +256,7 @@ int readArguments(InterpState& st, const Signature& s, Arg* args, Target target,
     given = k + 1;
     switch (letter) {
       case 'i': case 'k': case 'n': case 's': case 'l': case 'm':
-        if (!readExpression(st, letter, k, a, target, lend, from)) return -1;
+        if (!readExpression(st, letter, k, a, target, lend)) return -1;
         break;
       case 'w':
         if (!readWorkspace(st, a)) return -1;
@@ -369,6 +352,17 @@ void leaveBlock(InterpState& st, ParamBlock& p, int slots) {
   --st.builtinDepth;
 }
 
+// Hands a result's text over to the accumulator `into` when a copy would give it a text of the same
+// capacity: it then holds what the copy gives (the bytes after the text aside, which nothing
+// reads), and the block keeps the accumulator's buffer for its next call.
+bool handOver(Text& result, Value* into) {
+  if (!into || into->type != kTypeString || into->text.cap != result.cap || result.len == Text::kEscaped ||
+      into->text.len == Text::kEscaped || result.size() + 1 >= (size_t)result.cap)
+    return false;
+  std::swap(result, into->text);
+  return true;
+}
+
 bool takesArguments(const KeywordRow& row) { return !row.signature.empty() || row.kind == (kKindStatement | kKindValue); }
 
 } // namespace
@@ -390,6 +384,15 @@ void PassBound(TokenState& t, const char* at, char token) {
   t.lastText = &kBoundTokens[token == '(' ? 0 : token == ',' ? 1 : 2];
 }
 
+uint32_t ArgumentsByName(const RowCall& call, std::span<const Expr* const> exprs) {
+  uint32_t bits = 0;
+  for (size_t k = 0; k < exprs.size(); ++k) {
+    char letter = call.sig.letters[k];
+    if ((letter == 'l' || (letter == 's' && call.readsOnly)) && namesStringAlone(*exprs[k])) bits |= 1u << k;
+  }
+  return bits;
+}
+
 int SetResult(AppContext& c, ParamBlock& p, std::string_view text) {
   if (p.dest.type != kTypeString) MakeString(p.dest, kDefaultStringCapacity);
   return AssignText(c.interp, p.dest.text, text) ? 1 : 0;
@@ -397,13 +400,50 @@ int SetResult(AppContext& c, ParamBlock& p, std::string_view text) {
 
 namespace {
 
-// Reads the arguments of s into p; reuse: the row only reads them (see freshString).
-int readBlock(InterpState& st, const Signature& s, bool reuse, ParamBlock& p, const CallArgs* bound) {
+// Reads the arguments of s from the text into p; reuse: the row only reads them (see freshString).
+int readBlock(InterpState& st, const Signature& s, bool reuse, ParamBlock& p) {
   auto target = [&p, reuse](int k, char letter) { return blockTarget(p, k, letter, reuse); };
-  int n = readArguments(st, s, p.arg.data(), target, "Unknown Parameter type in GetYBasicParams2.\n", reuse,
-                        ArgSource{st, bound});
+  int n = readArguments(st, s, p.arg.data(), target, "Unknown Parameter type in GetYBasicParams2.\n", reuse);
   p.count = n < 0 ? 0 : n;
   return n;
+}
+
+// Reads the arguments of a bound list into p: what readBlock does with the list's text, from the
+// compiled forms. Each is a plain expression (TakesPlainArguments); those bound by name are read
+// in place when they name a String variable. The text reader stops at the first place where it
+// finds no ',' (reading stopped inside an argument) and the list ends there.
+int readBound(InterpState& st, const Signature& s, bool reuse, ParamBlock& p, const CallArgs& b) {
+  TokenState& t = st.tok;
+  const int given = (int)b.exprs.size();
+  assert(given >= s.required && given <= s.count && !ReadingStopped(st));
+  int k = 0;
+  for (; k < given; ++k) {
+    if (k > 0 && ReadingStopped(st)) {
+      if (k < s.required) return RaiseError(st, kErrCommaExpected), -1;
+      break;
+    }
+    Arg& a = p.arg[(size_t)k];
+    const Expr* e = BoundArgument(t, b, (size_t)k);
+    char letter = s.letters[k];
+    int ok = 1;
+    if (letter == 'i' || letter == 'k') {
+      ok = EvalIntAt(st, e, a.i);
+    } else if (letter == 'n') {
+      ok = EvalRealAt(st, e, a.n);
+    } else if (!(b.byName >> k & 1) || !byReference(st, a, *e->root)) {
+      a.value = blockTarget(p, k, letter, reuse);
+      ok = EvalStringAt(st, e, *a.value);
+    }
+    if (!ok || ExprFailed(st)) return -1;
+  }
+  if (k == given && given < s.count && !ReadingStopped(st)) readClose(t, b, true); // the list ends early
+  for (int j = k; j < s.count; ++j)
+    if (char letter = s.letters[j]; letter == 'i' || letter == 'k' || letter == 'w') {
+      p.arg[(size_t)j].i = s.defaults[j];
+      p.arg[(size_t)j].flags |= kArgDefault;
+    }
+  p.count = k;
+  return k;
 }
 
 } // namespace
@@ -411,7 +451,7 @@ int readBlock(InterpState& st, const Signature& s, bool reuse, ParamBlock& p, co
 int GetYBasicParams2(AppContext& c, const KeywordRow* row, std::string_view signature, ParamBlock& p) {
   Signature parsed;
   const Signature& s = row ? RowCallOf(*row).sig : (parsed = ParseSignature(signature));
-  return readBlock(c.interp, s, row && RowCallOf(*row).readsOnly, p, nullptr);
+  return readBlock(c.interp, s, row && RowCallOf(*row).readsOnly, p);
 }
 
 int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signature,
@@ -419,7 +459,7 @@ int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signa
   const Signature s = row ? RowCallOf(*row).sig : ParseSignature(signature);
   Arg args[kMaxArgs];
   auto target = [outs](int k, char letter) { return outTarget(outs, k, letter); };
-  int n = readArguments(c.interp, s, args, target, "Unknown Parameter type in GetYBasicParams.\n", false, ArgSource{c.interp, nullptr});
+  int n = readArguments(c.interp, s, args, target, "Unknown Parameter type in GetYBasicParams.\n", false);
   if (n < 0) return n;
   for (int k = 0; k < s.count; ++k)
     if ((size_t)k >= outs.size() || !store(args[k], s.letters[k], outs.begin()[k])) {
@@ -429,7 +469,7 @@ int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signa
   return n;
 }
 
-const Value* CallBuiltin(InterpState& st, const KeywordRow& row, bool needParen, const CallArgs* bound) {
+const Value* CallBuiltin(InterpState& st, const KeywordRow& row, bool needParen, const CallArgs* bound, Value* into) {
   TokenState& t = st.tok;
   assert(!bound || t.at.prog == bound->after);
   const char* at = t.at.prog;
@@ -451,7 +491,7 @@ const Value* CallBuiltin(InterpState& st, const KeywordRow& row, bool needParen,
   if (row.kind & kKindString) freshString(p.dest, call.readsOnly);
   int ok = 0;
   int32_t r = 0;
-  if (row.signature.empty() || readBlock(st, s, call.readsOnly, p, bound) >= 0) {
+  if (row.signature.empty() || (bound ? readBound(st, s, call.readsOnly, p, *bound) : readBlock(st, s, call.readsOnly, p)) >= 0) {
     if (call.fn && !(st.sandboxed && call.refused)) r = call.fn(Host(st), p);
     else RaiseErrorDetail(st, ErrorText(kErrUnsupportedFunction), row.name, kErrUnsupportedFunction);
     ok = !st.error.number;
@@ -469,7 +509,7 @@ const Value* CallBuiltin(InterpState& st, const KeywordRow& row, bool needParen,
     bool stopped = st.stop & (kStopQuit | kStopPage | kStopAbort);
     if (row.kind & kKindString) {
       if (stopped) AssignText(st, p.dest.text, "");
-      result = &p.dest;
+      result = handOver(p.dest.text, into) ? into : &p.dest;
     } else {
       PutInt(p.number, stopped ? 0 : r);
       p.number.type = row.kind & kKindReal ? kTypeDouble : kTypeInt;

@@ -35,11 +35,11 @@ constexpr uint32_t kArgDefault = 1u << 1; // flags: the default value was used
 
 struct Arg {
   int32_t i = 0;            // i k w: the integer
+  uint32_t flags = 0;       // kArgDefault
   double n = 0;             // n: the real
   Value* value = nullptr;   // s: the temporary; variable letters: the variable's value
   Variable* var = nullptr;  // variable letters: the variable
   Text* text = nullptr;     // v x: the text to write, a String variable's or an element's
-  uint32_t flags = 0;       // kArgDefault
 };
 
 struct ParamBlock {
@@ -97,9 +97,12 @@ int GetYBasicParams(AppContext& c, const KeywordRow* row, std::string_view signa
 // `bound`, the row's argument list as compiled (the program pointer is then after the keyword,
 // and the list is not read again). The result is an Int, a Double (real-valued rows) or a String
 // (string-valued rows); it is 0 when the call ended the run or changed the page. It stays in the
-// call's parameter block, to be read before the next built-in call. Null with an error raised.
+// call's parameter block, to be read before the next built-in call; a String result is handed over
+// into `into` (a String accumulator) instead when their texts have the same capacity, and the
+// result is then `into`. Null with an error raised.
 struct CallArgs;
-const Value* CallBuiltin(InterpState& st, const KeywordRow& row, bool needParen, const CallArgs* bound = nullptr);
+const Value* CallBuiltin(InterpState& st, const KeywordRow& row, bool needParen, const CallArgs* bound = nullptr,
+                         Value* into = nullptr);
 // True when a call of row with `given` arguments may read them from their compiled forms: the
 // row has a body, or is an intrinsic given all its arguments, and takes that many arguments, each
 // a plain expression (letters i k n s l).
@@ -111,6 +114,11 @@ void PassBound(TokenState& t, const char* at, char token);
 // Argument k of a bound list, with the program pointer where it starts.
 struct Expr;
 const Expr* BoundArgument(TokenState& t, const CallArgs& b, size_t k);
+// The arguments of a list bound for a call that may be read in place: bit k is set when argument
+// k is a String variable's name alone and the row reads it only as a text ('l', or 's' of a row
+// that only reads). Whether the name is a String variable is seen when the call runs.
+struct RowCall;
+uint32_t ArgumentsByName(const RowCall& call, std::span<const Expr* const> exprs);
 // The argument positions of row's signature.
 int RowArgumentCount(const KeywordRow& row);
 

@@ -85,18 +85,21 @@ bool MaterialiseText(InterpState& st, Text& t) {
   return setCapacity(st, t, (size_t)std::max(t.cap, 0), 0);
 }
 
-bool AssignText(InterpState& st, Text& t, std::string_view s) {
+namespace {
+
+// The stores below keep the text up to the first NUL of s; `plain`: s holds none.
+bool assignText(InterpState& st, Text& t, std::string_view s, bool plain) {
   size_t n = s.size();
   if (n + 1 >= (size_t)t.cap) return replaceBuffer(st, t, (size_t)std::max(t.cap, 0) + n + kStringGrowth, s.data(), n);
   if (!t.buf && !setCapacity(st, t, (size_t)t.cap, 0)) return false;
   if (n) std::memmove(t.buf.get(), s.data(), n); // an empty view may carry a null pointer
   t.buf[n] = 0;
-  t.SetLength(strnlen(t.buf.get(), n));
+  t.SetLength(plain ? n : strnlen(t.buf.get(), n));
   return true;
 }
 
 // Costs in proportion to s: the text's own length is known.
-bool AppendText(InterpState& st, Text& t, std::string_view s) {
+bool appendText(InterpState& st, Text& t, std::string_view s, bool plain) {
   size_t len = t.size();
   size_t total = len + s.size();
   if (total + 1 >= (size_t)t.cap) {
@@ -119,9 +122,16 @@ bool AppendText(InterpState& st, Text& t, std::string_view s) {
   if (!t.buf && !setCapacity(st, t, (size_t)t.cap, 0)) return false;
   std::memmove(t.buf.get() + len, s.data(), s.size());
   t.buf[total] = 0;
-  t.SetLength(len + strnlen(t.buf.get() + len, s.size()));
+  t.SetLength(len + (plain ? s.size() : strnlen(t.buf.get() + len, s.size())));
   return true;
 }
+
+} // namespace
+
+bool AssignText(InterpState& st, Text& t, std::string_view s) { return assignText(st, t, s, false); }
+bool AssignText(InterpState& st, Text& t, const Text& src) { return assignText(st, t, src.view(), true); }
+bool AppendText(InterpState& st, Text& t, std::string_view s) { return appendText(st, t, s, false); }
+bool AppendText(InterpState& st, Text& t, const Text& src) { return appendText(st, t, src.view(), true); }
 
 bool AssignElementText(InterpState& st, Text& t, std::string_view s) {
   size_t n = s.size();

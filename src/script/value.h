@@ -147,6 +147,9 @@ void MakeString(Value& v, int32_t cap);
 // the capacity grows by n + 249 first. Appending grows by the same rule on the combined length.
 bool AssignText(InterpState& st, Text& t, std::string_view s);
 bool AppendText(InterpState& st, Text& t, std::string_view s);
+// The same with the text of src, which holds no NUL before its length: nothing is measured.
+bool AssignText(InterpState& st, Text& t, const Text& src);
+bool AppendText(InterpState& st, Text& t, const Text& src);
 // Array element rule: a text that does not fit grows the element to its length plus one.
 bool AssignElementText(InterpState& st, Text& t, std::string_view s);
 // True when a text of n bytes is within the interpreter's size limit; else false with error 69.

@@ -26,7 +26,7 @@ TEST(BuiltinsStrings, Cuts) {
       {'M', 1, 100, "bcdef"}, {'M', 6, 2, ""},
   };
   for (const Case& t : cases) {
-    std::string got = t.fn == 'L' ? Left("abcdef", t.a) : t.fn == 'R' ? Right("abcdef", t.a) : Mid("abcdef", t.a, t.b);
+    std::string_view got = t.fn == 'L' ? Left("abcdef", t.a) : t.fn == 'R' ? Right("abcdef", t.a) : Mid("abcdef", t.a, t.b);
     EXPECT_EQ(got, t.want) << t.fn << " " << t.a << " " << t.b;
   }
   std::string bin = "ab\0cd"s;

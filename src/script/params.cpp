@@ -246,11 +246,9 @@ int readArguments(InterpState& st, const Signature& s, Arg* args, Target target,
       ended = true;
     }
     bool empty = ended || (k >= s.required && emptyArgument(st));
-    if (empty) {
-      if (letter == 'i' || letter == 'k' || letter == 'w') {
-        a.i = s.defaults[k];
-        a.flags |= kArgDefault;
-      }
+    if (empty) { // not given, also before a later one that is: no body reads a variable here
+      if (letter == 'i' || letter == 'k' || letter == 'w') a.i = s.defaults[k];
+      a.flags |= kArgDefault;
       continue;
     }
     given = k + 1;

@@ -1,0 +1,3 @@
+d$ = "one" + chr$(10)
+n = fopen("m", 2, 1, d$, 12)
+print freadln$(n,, 4)

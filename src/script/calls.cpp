@@ -346,6 +346,17 @@ int makeReturnVariable(InterpState& st, const LabelEntry& e) {
   return 1;
 }
 
+// The variables a routine's local table is made with: a function's value in slot 0, then the
+// parameters from slot 1 on.
+struct MadeLocals {
+  int first;
+  int count;
+};
+MadeLocals madeLocals(const LabelEntry& e) {
+  bool function = IsFunctionKind(e.kind);
+  return {function ? 0 : 1, e.params + (function ? 1 : 0)};
+}
+
 // Pops the current frame: its locals go (a function's value is kept in returnValue first), the
 // loop stack goes back to its entry, and the program pointer to the return position.
 void popFrame(InterpState& st) {
@@ -362,9 +373,8 @@ void popFrame(InterpState& st) {
     ClearValue(kept);
   }
   if (f.locals) {
-    bool function = IsFunctionKind(f.returnKind);
-    int count = st.script.labels[(size_t)f.routine].params + (function ? 1 : 0);
-    KeepLocals(st, f.locals, function ? 0 : 1, count, f.localTopAtEntry, f.routine, f.kept);
+    MadeLocals made = madeLocals(st.script.labels[(size_t)f.routine]);
+    KeepLocals(st, f.locals, made.first, made.count, f.localTopAtEntry, f.routine, f.kept);
   } else {
     st.localStack.top = f.localTopAtEntry;
   }
@@ -482,8 +492,8 @@ int CallRoutine(InterpState& st, int index, CallMode mode, bool noArgs) {
   bool function = IsFunctionKind(e->kind);
   const KeptLocals& kept = st.frames[(size_t)st.frame + 1].kept;
   LocalTable* locals = kept.routine == index ? ReuseLocals(st.localStack, kept) : nullptr;
-  if (!locals && !(locals = PushLocalTable(st, slots, function ? 0 : 1, e->params + (function ? 1 : 0))))
-    return kCallFailed;
+  MadeLocals made = madeLocals(*e);
+  if (!locals && !(locals = PushLocalTable(st, slots, made.first, made.count))) return kCallFailed;
   // Every field but ifTaken, which each if level writes before it is read.
   SetFrame(st, st.frame + 1);
   CallFrame& f = CurrentFrame(st);

@@ -232,6 +232,12 @@ int readExpression(InterpState& st, char letter, int k, Arg& a, Target target, b
   }
 }
 
+// Argument k of s is not given: a number takes its default.
+void notGiven(const Signature& s, int k, Arg& a) {
+  if (char letter = s.letters[k]; letter == 'i' || letter == 'k' || letter == 'w') a.i = s.defaults[k];
+  a.flags |= kArgDefault;
+}
+
 // The loop both readers share: one argument per letter, ',' between them, defaults for the
 // optional ones that are empty or missing. Returns the count given, or -1.
 template <typename Target>
@@ -247,8 +253,7 @@ int readArguments(InterpState& st, const Signature& s, Arg* args, Target target,
     }
     bool empty = ended || (k >= s.required && emptyArgument(st));
     if (empty) { // not given, also before a later one that is: no body reads a variable here
-      if (letter == 'i' || letter == 'k' || letter == 'w') a.i = s.defaults[k];
-      a.flags |= kArgDefault;
+      notGiven(s, k, a);
       continue;
     }
     given = k + 1;
@@ -435,11 +440,7 @@ int readBound(InterpState& st, const Signature& s, bool reuse, ParamBlock& p, co
     if (!ok || ExprFailed(st)) return -1;
   }
   if (k == given && given < s.count && !ReadingStopped(st)) readClose(t, b, true); // the list ends early
-  for (int j = k; j < s.count; ++j)
-    if (char letter = s.letters[j]; letter == 'i' || letter == 'k' || letter == 'w') {
-      p.arg[(size_t)j].i = s.defaults[j];
-      p.arg[(size_t)j].flags |= kArgDefault;
-    }
+  for (int j = k; j < s.count; ++j) notGiven(s, j, p.arg[(size_t)j]);
   p.count = k;
   return k;
 }

@@ -138,15 +138,8 @@ int JumpForwardKept(InterpState& st, int32_t offset, ScanKind kind, Jump* own) {
   Jump* slot = own ? own : slotFor(st, from, kind);
   if (!slot) return jump(st, offset, kind);
   Jump& s = *slot;
-  int key = kind | (t.keywordsOff ? kKeywordsOffKey : 0); // the same text scans differently then
-  if (s.from == from && s.kind == key && s.offset == offset) {
-    // As the jump left it: after the keyword, with its operand, and the marker passed noted.
-    t.at.prog = s.to;
-    t.operand = s.operand;
-    t.valid = false;
-    if (s.marker) t.positionAt = s.marker;
-    return s.id;
-  }
+  int key = JumpKey(t, kind);
+  if (s.from == from && s.kind == key && s.offset == offset) return TakeKeptJump(t, s);
   const char* markerBefore = t.positionAt;
   int id = jump(st, offset, kind);
   // A bare end or an endclass ends the jump only for the caller to raise an error, which names

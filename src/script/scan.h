@@ -40,18 +40,24 @@ int JumpForwardKept(InterpState& st, int32_t offset, ScanKind kind, Jump* own);
 
 constexpr int kKeywordsOffKey = 0x100; // in Jump::kind: the jump was read with keywords off
 
+// The key a jump of `kind` from the program pointer is kept under: the same text scans
+// differently with keywords off.
+inline int JumpKey(const TokenState& t, ScanKind kind) { return kind | (t.keywordsOff ? kKeywordsOffKey : 0); }
+
+// A kept jump taken again, as it left the reader: after the keyword, with its operand, and the
+// marker passed noted. Returns the keyword.
+inline int TakeKeptJump(TokenState& t, const Jump& j) {
+  t.at.prog = j.to;
+  t.operand = j.operand;
+  t.valid = false;
+  if (j.marker) t.positionAt = j.marker;
+  return j.id;
+}
+
 // JumpForwardKept, with the commonest case in place: a compiled statement's jump taken again.
 inline int JumpForward(InterpState& st, int32_t offset, ScanKind kind, Jump* own = nullptr) {
   TokenState& t = st.tok;
-  if (own && own->from == t.at.prog && own->kind == (kind | (t.keywordsOff ? kKeywordsOffKey : 0)) &&
-      own->offset == offset) {
-    // As the jump left it: after the keyword, with its operand, and the marker passed noted.
-    t.at.prog = own->to;
-    t.operand = own->operand;
-    t.valid = false;
-    if (own->marker) t.positionAt = own->marker;
-    return own->id;
-  }
+  if (own && own->from == t.at.prog && own->kind == JumpKey(t, kind) && own->offset == offset) return TakeKeptJump(t, *own);
   return JumpForwardKept(st, offset, kind, own);
 }
 

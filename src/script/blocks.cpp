@@ -29,19 +29,19 @@ bool expectThen(InterpState& st, const char* thenEnd = nullptr) {
   return false;
 }
 
-// After an if or elseif condition: a true one runs its statements; a false one moves on to the
-// next elseif (evaluated on the same level), else or endif.
-void branch(InterpState& st, bool taken, int32_t target, Jump* jump) {
+// After a false if or elseif condition: moves on to the next elseif (evaluated on the same level),
+// else or endif.
+void nextBranch(InterpState& st, int32_t target, Jump* jump) {
   CallFrame& f = CurrentFrame(st);
-  while (!taken) {
+  for (;;) {
     int id = JumpForward(st, target, kScanIfBranch, jump);
     jump = nullptr; // the next ones start from elseif keywords
     if (id == kIdElseIf) {
       target = st.tok.operand;
       int32_t cond;
       if (!EvalInt(st, cond) || !expectThen(st)) return;
-      taken = cond != 0;
-      f.ifTaken[(size_t)f.ifDepth] = taken;
+      f.ifTaken[(size_t)f.ifDepth] = cond != 0;
+      if (cond) return;
       continue;
     }
     if (id == kIdElse) {
@@ -67,7 +67,7 @@ void IfStatement(InterpState& st, int32_t target, const Expr* condition, const c
   if (!EvalIntAt(st, condition, cond)) return;
   f.ifTaken[(size_t)f.ifDepth] = cond != 0;
   if (!expectThen(st, thenEnd)) return;
-  branch(st, cond != 0, target, jump);
+  if (!cond) nextBranch(st, target, jump);
 }
 
 void ElseStatement(InterpState& st, bool elseIf, int32_t target, const Expr* condition, const char* thenEnd,
@@ -86,7 +86,7 @@ void ElseStatement(InterpState& st, bool elseIf, int32_t target, const Expr* con
   int32_t cond;
   if (!EvalIntAt(st, condition ? condition : ExprAt(st), cond) || !expectThen(st, thenEnd)) return;
   f.ifTaken[(size_t)f.ifDepth] = cond != 0;
-  branch(st, cond != 0, target, nullptr);
+  if (!cond) nextBranch(st, target, nullptr);
 }
 
 void EndIf(InterpState& st) {

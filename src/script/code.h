@@ -327,6 +327,8 @@ enum class NumberRead : uint8_t {
   kFailed, // an error is pending
 };
 NumberRead NumberNode(InterpState& st, const Node& n, Number& out, int base);
+// NumberNode of a kElement node.
+NumberRead NumberElement(InterpState& st, const Node& n, Number& out, int base);
 
 // Drops what was compiled for the loaded script (its text goes). During a run the unit is kept
 // until the outermost run ends, as evaluations in progress may still hold its nodes.

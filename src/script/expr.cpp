@@ -488,26 +488,18 @@ void skipExpr(InterpState& st, const Expr& e) {
   t.lastText = &e.lastToken;
 }
 
-// The body of EvalInt and EvalReal, once for each result type. A Double result makes a typeless
-// start a Double.
+// The body of EvalInt and EvalReal after the numeric reading of e gave up (or for the text), once
+// for each result type. A Double result makes a typeless start a Double.
 template <typename T>
-int evalNumber(InterpState& st, const Expr* e, T& out, Variable** array) {
+[[gnu::noinline]] int evalNumberGeneral(InterpState& st, const Expr* e, T& out, Variable** array) {
   constexpr bool kReal = std::is_same_v<T, double>;
   TokenState& t = st.tok;
-  if (ReadingStopped(st)) return 0;
-  if (e) {
-    Number n; // plain numbers first: that reading bails out at an array, before anything happened
-    if (int rc = RunNumber(st, *e, n); rc >= 0) {
-      if (rc) out = n.real ? (kReal ? n.d : TruncToInt(n.d)) : n.i;
-      return rc;
+  if (e && e->lone && e->root->kind == NodeKind::kName && e->root->tokenType == kTokVariable) {
+    if (Variable* v = ResolveName(st, *e->root->name); v && loneArray(st, v, array)) {
+      skipExpr(st, *e);
+      return array && !st.error.number ? 1 : 0;
     }
-    if (e->lone && e->root->kind == NodeKind::kName && e->root->tokenType == kTokVariable) {
-      if (Variable* v = ResolveName(st, *e->root->name); v && loneArray(st, v, array)) {
-        skipExpr(st, *e);
-        return array && !st.error.number ? 1 : 0;
-      }
-      if (st.error.number) return 0;
-    }
+    if (st.error.number) return 0;
   }
   Scratch acc(st, false);
   if constexpr (kReal) acc->type = kTypeDouble;
@@ -522,6 +514,20 @@ int evalNumber(InterpState& st, const Expr* e, T& out, Variable** array) {
   evalExpr(st, *acc, 1, type);
   if (ExprFailed(st)) return 0;
   return NumberResult(st, *acc, out);
+}
+
+// Plain numbers first, kept small: that reading bails out at an array, before anything happened.
+template <typename T>
+int evalNumber(InterpState& st, const Expr* e, T& out, Variable** array) {
+  if (ReadingStopped(st)) return 0;
+  if (e) {
+    Number n;
+    if (int rc = RunNumber(st, *e, n); rc >= 0) {
+      if (rc) out = n.real ? (std::is_same_v<T, double> ? n.d : TruncToInt(n.d)) : n.i;
+      return rc;
+    }
+  }
+  return evalNumberGeneral(st, e, out, array);
 }
 
 // A lone String or number assigned to a String without an accumulator; -1 for other values, which

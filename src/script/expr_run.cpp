@@ -178,8 +178,11 @@ void evalNode(InterpState& st, const Node& n, Value& acc, int base) {
   }
 }
 
-// The rarer kinds, out of line: NumberNode stays small for the common ones.
-[[gnu::noinline]] NumberRead numberElement(InterpState& st, const Node& n, Number& out, int base) {
+} // namespace
+
+// Elements (ReadNumberNode calls this directly) and the rarer kinds, out of line: NumberNode
+// stays small for the common ones.
+NumberRead NumberElement(InterpState& st, const Node& n, Number& out, int base) {
   Variable* v = ResolveName(st, *n.name);
   if (!v) return st.error.number ? NumberRead::kFailed : NumberRead::kCall;
   Value& val = Val(v);
@@ -198,6 +201,8 @@ void evalNode(InterpState& st, const Node& n, Value& acc, int base) {
   else out = Number{true, 0, val.elems->reals[(size_t)ref.index]};
   return NumberRead::kDone;
 }
+
+namespace {
 
 [[gnu::noinline]] NumberRead numberPrefix(InterpState& st, const Node& n, Number& out, int base) {
   NumberRead f = NumberNode(st, *n.left, out, base);
@@ -237,7 +242,7 @@ NumberRead NumberNode(InterpState& st, const Node& n, Number& out, int base) {
       return NumberRead::kFailed;
     }
     case NodeKind::kParen: return NumberNode(st, *n.left, out, base);
-    case NodeKind::kElement: return numberElement(st, n, out, base);
+    case NodeKind::kElement: return NumberElement(st, n, out, base);
     case NodeKind::kPrefix: return numberPrefix(st, n, out, base);
     case NodeKind::kQuote:
     case NodeKind::kCommand:

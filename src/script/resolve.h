@@ -45,14 +45,18 @@ inline bool ValueNumber(const Value& v, Number& out) {
   return true;
 }
 
-// NumberNode with a variable or a literal read in place: most operands are one.
+// NumberNode with a variable or a literal read in place, and an element without the switch: most
+// operands are one of these.
 inline NumberRead ReadNumberNode(InterpState& st, const Node& n, Number& out, int base) {
   if (n.kind == NodeKind::kNumber) {
     out = n.num;
     return NumberRead::kDone;
   }
-  if (n.kind == NodeKind::kName)
+  if (n.kind == NodeKind::kName) {
     if (Variable* v = ResolveName(st, *n.name); v && ValueNumber(Val(v), out)) return NumberRead::kDone;
+  } else if (n.kind == NodeKind::kElement) {
+    return NumberElement(st, n, out, base);
+  }
   return NumberNode(st, n, out, base);
 }
 

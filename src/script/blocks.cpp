@@ -143,7 +143,7 @@ void leaveLoop(InterpState& st, const LoopEntry& e, bool fromStatement) {
 }
 
 // Steps the counter of the innermost for entry; true when the body runs again.
-bool stepCounter(LoopEntry& e) {
+[[gnu::always_inline]] inline bool stepCounter(LoopEntry& e) {
   Value& v = Val(e.counter);
   if (!e.realCounter) {
     int32_t i = (int32_t)((uint32_t)v.integer + (uint32_t)e.stepI);

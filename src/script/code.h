@@ -124,9 +124,10 @@ struct Expr {
   const char* end = nullptr;     // program pointer after the expression
   int32_t maxDepth = 0;          // deepest nesting the text reader reaches in it
   bool lone = false;             // a lone name or literal up to a line or list end
-  // Holds no String literal and no keyword row, and no name has turned out to call a function:
-  // worth reading as numbers first (see RunNumber).
-  mutable bool numeric = false;
+  // The nesting up to which it is worth reading as numbers first (see RunNumber): kMaxEvalDepth
+  // less maxDepth while it holds no String literal and no keyword row and no name has turned out
+  // to call a function, else -1 (nesting is never negative).
+  mutable int32_t numbersUpTo = -1;
   std::string lastToken;         // the token the text reader read last (error reports after it)
 };
 

@@ -244,7 +244,7 @@ void compile(InterpState& st, Expr& e) {
     e.root = root;
     e.end = st.tok.at.prog;
     e.maxDepth = k.maxDepth;
-    e.numeric = k.numeric;
+    e.numbersUpTo = k.numeric ? kMaxEvalDepth - k.maxDepth : -1;
     e.lone = (root->kind == NodeKind::kName || root->kind == NodeKind::kQuote) && FastEnd(*e.end);
     e.lastToken.assign(st.tok.text, (size_t)st.tok.len);
   }

@@ -73,11 +73,11 @@ inline void PassOver(TokenState& t, const Expr& e) {
 // e. -1, with nothing done, for what the general evaluation must read (a String, a call).
 inline int RunNumber(InterpState& st, const Expr& e, Number& out) {
   if (ReadingStopped(st)) return 0; // as EvalInt and EvalReal: nothing is read
-  if (!e.numeric || st.evalDepth + e.maxDepth > kMaxEvalDepth) return -1;
+  if (st.evalDepth > e.numbersUpTo) return -1;
   switch (ReadNumberNode(st, *e.root, out, st.evalDepth)) {
     case NumberRead::kDone: PassOver(st.tok, e); return 1;
     case NumberRead::kFailed: return 0;
-    case NumberRead::kCall: e.numeric = false; return -1; // calls stay calls, as a rule: not worth trying again
+    case NumberRead::kCall: e.numbersUpTo = -1; return -1; // calls stay calls, as a rule: not worth trying again
     case NumberRead::kBail: return -1;
   }
   return -1;

@@ -329,7 +329,7 @@ Stmt* StmtAt(InterpState& st) {
 namespace {
 
 // `t$ = t$ + operand` on a long t$ (see Stmt::append): -1 when it is not that now, with nothing done.
-int appendInPlace(InterpState& st, const Stmt& s, Value& out) {
+[[gnu::noinline]] int appendInPlace(InterpState& st, const Stmt& s, Value& out) {
   if (out.type != kTypeString || out.text.cap <= kDefaultStringCapacity) return -1;
   Variable* left = ResolveName(st, *s.expr->root->left->name);
   if (!left || &Val(left) != &out) return -1;
@@ -342,7 +342,7 @@ int appendInPlace(InterpState& st, const Stmt& s, Value& out) {
 }
 
 // name = value
-[[gnu::noinline]] int runAssign(InterpState& st, const Stmt& s) {
+int runAssign(InterpState& st, const Stmt& s) {
   TokenState& t = st.tok;
   Variable* v = ResolveName(st, *s.name);
   if (!v) return st.error.number ? kRunGoesOn : readText(t, s); // the text creates it
@@ -361,7 +361,7 @@ int appendInPlace(InterpState& st, const Stmt& s, Value& out) {
 }
 
 // name(index, ...) = value, as Assignment reads it: the indexes as EvalInt reads them, then the value.
-[[gnu::noinline]] int runAssignElement(InterpState& st, const Stmt& s) {
+int runAssignElement(InterpState& st, const Stmt& s) {
   TokenState& t = st.tok;
   Variable* v = ResolveName(st, *s.name);
   if (!v) return st.error.number ? kRunGoesOn : readText(t, s); // the text raises its error

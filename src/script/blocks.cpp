@@ -8,6 +8,7 @@
 #include "script/code.h"
 #include "script/errors.h"
 #include "script/expr.h"
+#include "script/resolve.h"
 #include "script/scan.h"
 #include "script/state.h"
 #include "script/tokens.h"
@@ -64,7 +65,7 @@ void IfStatement(InterpState& st, int32_t target, const Expr* condition, const c
   if (f.ifDepth >= kMaxIfDepth) return RaiseError(st, kErrTooManyIfs);
   ++f.ifDepth;
   int32_t cond;
-  if (!EvalIntAt(st, condition, cond)) return;
+  if (!EvalNumberAt(st, condition, cond)) return;
   f.ifTaken[(size_t)f.ifDepth] = cond != 0;
   if (!expectThen(st, thenEnd)) return;
   if (!cond) nextBranch(st, target, jump);
@@ -140,19 +141,6 @@ void leaveLoop(InterpState& st, const LoopEntry& e, bool fromStatement) {
     return;
   }
   if (isFor) skipCounterName(st);
-}
-
-// Steps the counter of the innermost for entry; true when the body runs again.
-[[gnu::always_inline]] inline bool stepCounter(LoopEntry& e) {
-  Value& v = Val(e.counter);
-  if (!e.realCounter) {
-    int32_t i = (int32_t)((uint32_t)v.integer + (uint32_t)e.stepI);
-    PutInt(v, i);
-    return e.stepI > 0 ? i <= e.limitI : i >= e.limitI;
-  }
-  double d = v.real + e.stepD;
-  StoreNumber(v, d);
-  return e.stepD > 0 ? d <= e.limitD : d >= e.limitD;
 }
 
 // The loop of a for statement whose counter, first value, limit and step are read: the body runs
@@ -253,12 +241,10 @@ void RunFor(InterpState& st, int32_t target, Variable* v, const ForParts& p, Jum
   enterFor(st, e, val, first, firstD, p.body);
 }
 
-void NextStatement(InterpState& st, const char* afterCounter) {
+void EndNext(InterpState& st, const char* afterCounter) {
   if (CurrentFrame(st).loopsOwned == 0 || st.loopTop == 0) return RaiseError(st, kErrNextWithoutFor);
-  LoopEntry& e = st.loops[(size_t)st.loopTop - 1];
-  if (e.kind != kLoopFor) return RaiseError(st, kErrLoopNotClosed);
-  if (stepCounter(e)) return JumpTo(st, e.resume);
-  popLoop(st);
+  if (st.loops[(size_t)st.loopTop - 1].kind != kLoopFor) return RaiseError(st, kErrLoopNotClosed);
+  popLoop(st); // NextStatement stepped the counter past its limit
   skipCounterName(st, afterCounter);
 }
 
@@ -268,7 +254,7 @@ namespace {
 // false one skips past the matching wend.
 void whileCondition(InterpState& st, LoopEntry& e) {
   int32_t cond;
-  if (!EvalIntAt(st, e.condition, cond)) return;
+  if (!EvalNumberAt(st, e.condition, cond)) return;
   if (cond) {
     e.ifDepth = CurrentFrame(st).ifDepth;
     pushLoop(st, e);
@@ -299,7 +285,7 @@ void whileAgain(InterpState& st) {
   const Cursor resume = top.resume;
   JumpTo(st, resume);
   int32_t cond;
-  if (!EvalIntAt(st, top.condition, cond)) return;
+  if (!EvalNumberAt(st, top.condition, cond)) return;
   if (!cond) {
     LoopEntry e = popLoop(st);
     return leaveLoop(st, e, true);
@@ -324,7 +310,7 @@ void BreakStatement(InterpState& st, bool isContinue) {
   if (isContinue && top.kind == kLoopWhile) return whileAgain(st);
   LoopEntry e = popLoop(st);
   if (isContinue) {
-    if (stepCounter(e)) {
+    if (StepCounter(e)) {
       pushLoop(st, e);
       return JumpTo(st, e.resume);
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "script/state.h"
+#include "script/variables.h"
 
 namespace yorv::script {
 
@@ -33,8 +34,30 @@ void IffStatement(InterpState& st);
 // A for statement read from the text after its keyword, or compiled with its counter resolved.
 void ForStatement(InterpState& st);
 void RunFor(InterpState& st, int32_t target, Variable* counter, const ForParts& p, Jump* jump);
-// next; `afterCounter`: where the counter name after it ends when known (null: read it).
-void NextStatement(InterpState& st, const char* afterCounter);
+// Steps the counter of a for entry; true when the body runs again.
+inline bool StepCounter(LoopEntry& e) {
+  Value& v = Val(e.counter);
+  if (!e.realCounter) {
+    int32_t i = (int32_t)((uint32_t)v.integer + (uint32_t)e.stepI);
+    PutInt(v, i);
+    return e.stepI > 0 ? i <= e.limitI : i >= e.limitI;
+  }
+  double d = v.real + e.stepD;
+  StoreNumber(v, d);
+  return e.stepD > 0 ? d <= e.limitD : d >= e.limitD;
+}
+// A next that does not go round again: its loop ends (its counter is past the limit), or there is
+// no for loop for it to close (the error).
+void EndNext(InterpState& st, const char* afterCounter);
+// next; `afterCounter`: where the counter name after it ends when known (null: read it). Going
+// round again, once per iteration, runs in place.
+inline void NextStatement(InterpState& st, const char* afterCounter) {
+  if (CurrentFrame(st).loopsOwned > 0 && st.loopTop > 0) {
+    LoopEntry& e = st.loops[(size_t)st.loopTop - 1];
+    if (e.kind == kLoopFor && StepCounter(e)) return JumpTo(st, e.resume);
+  }
+  EndNext(st, afterCounter);
+}
 // while, after its keyword; `condition` as for if.
 void WhileStatement(InterpState& st, int32_t target, const Expr* condition, Jump* jump = nullptr);
 void WendStatement(InterpState& st);

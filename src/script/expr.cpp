@@ -491,7 +491,7 @@ void skipExpr(InterpState& st, const Expr& e) {
 // The body of EvalInt and EvalReal after the numeric reading of e gave up (or for the text), once
 // for each result type. A Double result makes a typeless start a Double.
 template <typename T>
-[[gnu::noinline]] int evalNumberGeneral(InterpState& st, const Expr* e, T& out, Variable** array) {
+int evalNumberGeneral(InterpState& st, const Expr* e, T& out, Variable** array) {
   constexpr bool kReal = std::is_same_v<T, double>;
   TokenState& t = st.tok;
   if (e && e->lone && e->root->kind == NodeKind::kName && e->root->tokenType == kTokVariable) {
@@ -514,20 +514,6 @@ template <typename T>
   evalExpr(st, *acc, 1, type);
   if (ExprFailed(st)) return 0;
   return NumberResult(st, *acc, out);
-}
-
-// Plain numbers first, kept small: that reading bails out at an array, before anything happened.
-template <typename T>
-int evalNumber(InterpState& st, const Expr* e, T& out, Variable** array) {
-  if (ReadingStopped(st)) return 0;
-  if (e) {
-    Number n;
-    if (int rc = RunNumber(st, *e, n); rc >= 0) {
-      if (rc) out = n.real ? (std::is_same_v<T, double> ? n.d : TruncToInt(n.d)) : n.i;
-      return rc;
-    }
-  }
-  return evalNumberGeneral(st, e, out, array);
 }
 
 // A lone String or number assigned to a String without an accumulator; -1 for other values, which
@@ -580,12 +566,18 @@ int evalString(InterpState& st, const Expr* e, Value& out, bool assign) {
 
 } // namespace
 
-int EvalInt(InterpState& st, int32_t& out, Variable** array) { return evalNumber(st, ExprAt(st), out, array); }
-int EvalReal(InterpState& st, double& out, Variable** array) { return evalNumber(st, ExprAt(st), out, array); }
+int EvalInt(InterpState& st, int32_t& out, Variable** array) { return EvalNumberAt(st, ExprAt(st), out, array); }
+int EvalReal(InterpState& st, double& out, Variable** array) { return EvalNumberAt(st, ExprAt(st), out, array); }
 int EvalString(InterpState& st, Value& out) { return evalString(st, ExprAt(st), out, false); }
 int AssignString(InterpState& st, Value& target) { return evalString(st, ExprAt(st), target, true); }
-int EvalIntAt(InterpState& st, const Expr* e, int32_t& out, Variable** array) { return evalNumber(st, e, out, array); }
-int EvalRealAt(InterpState& st, const Expr* e, double& out, Variable** array) { return evalNumber(st, e, out, array); }
+int EvalIntAt(InterpState& st, const Expr* e, int32_t& out, Variable** array) { return EvalNumberAt(st, e, out, array); }
+int EvalRealAt(InterpState& st, const Expr* e, double& out, Variable** array) { return EvalNumberAt(st, e, out, array); }
+int EvalNumberGeneral(InterpState& st, const Expr* e, int32_t& out, Variable** array) {
+  return evalNumberGeneral(st, e, out, array);
+}
+int EvalNumberGeneral(InterpState& st, const Expr* e, double& out, Variable** array) {
+  return evalNumberGeneral(st, e, out, array);
+}
 int EvalStringAt(InterpState& st, const Expr* e, Value& out) { return evalString(st, e, out, false); }
 int AssignStringAt(InterpState& st, const Expr* e, Value& target) { return evalString(st, e, target, true); }
 

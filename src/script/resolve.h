@@ -3,6 +3,7 @@
 // numeric reading of a whole expression.
 #pragma once
 #include <algorithm>
+#include <type_traits>
 
 #include "script/code.h"
 #include "script/operands.h"
@@ -81,6 +82,23 @@ inline int RunNumber(InterpState& st, const Expr& e, Number& out) {
     case NumberRead::kBail: return -1;
   }
   return -1;
+}
+
+// EvalIntAt and EvalRealAt (expr.h), with the numeric reading of a compiled e in place and the
+// general reading called only when that gives up.
+int EvalNumberGeneral(InterpState& st, const Expr* e, int32_t& out, Variable** array);
+int EvalNumberGeneral(InterpState& st, const Expr* e, double& out, Variable** array);
+template <typename T>
+inline int EvalNumberAt(InterpState& st, const Expr* e, T& out, Variable** array = nullptr) {
+  if (ReadingStopped(st)) return 0;
+  if (e) {
+    Number n;
+    if (int rc = RunNumber(st, *e, n); rc >= 0) {
+      if (rc) out = n.real ? (std::is_same_v<T, double> ? n.d : TruncToInt(n.d)) : n.i;
+      return rc;
+    }
+  }
+  return EvalNumberGeneral(st, e, out, array);
 }
 
 } // namespace yorv::script

@@ -370,13 +370,7 @@ int runAssignElement(InterpState& st, const Stmt& s) {
   for (size_t i = 0; i < s.indexes.size(); ++i) {
     if (count == kMaxDims + 1) return RaiseError(st, kErrDimsMismatch), kRunGoesOn;
     t.at.prog = s.indexAt[i];
-    Number n;
-    if (int rc = RunNumber(st, *s.indexes[i], n); rc >= 0) {
-      if (!rc) return kRunGoesOn;
-      idx[count++] = n.real ? TruncToInt(n.d) : n.i;
-    } else if (!EvalIntAt(st, s.indexes[i], idx[count++])) {
-      return kRunGoesOn;
-    }
+    if (!EvalNumberAt(st, s.indexes[i], idx[count++])) return kRunGoesOn;
   }
   ElementRef ref;
   if (!ResolveElement(st, Val(v), ref, idx, count)) return kRunGoesOn;

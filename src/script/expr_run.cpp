@@ -186,19 +186,22 @@ NumberRead NumberElement(InterpState& st, const Node& n, Number& out, int base) 
   Variable* v = ResolveName(st, *n.name);
   if (!v) return st.error.number ? NumberRead::kFailed : NumberRead::kCall;
   Value& val = Val(v);
-  if ((val.type != kTypeIntArray && val.type != kTypeDoubleArray) || n.args.size() > kMaxDims || n.args.empty())
-    return NumberRead::kBail;
+  const size_t count = n.args.size();
+  if ((val.type != kTypeIntArray && val.type != kTypeDoubleArray) || count - 1 >= kMaxDims) return NumberRead::kBail;
   int32_t idx[kMaxDims];
-  int count = 0;
-  for (const Node* arg : n.args) {
+  for (size_t k = 0; k < count; ++k) {
     Number i;
-    if (NumberRead f = ReadNumberNode(st, *arg, i, base); f != NumberRead::kDone) return f;
-    idx[count++] = i.real ? TruncToInt(i.d) : i.i;
+    if (NumberRead f = ReadNumberNode(st, *n.args[k], i, base); f != NumberRead::kDone) return f;
+    idx[k] = i.real ? TruncToInt(i.d) : i.i;
   }
-  ElementRef ref;
-  if (!ResolveElement(st, val, ref, idx, count)) return NumberRead::kFailed;
-  if (ref.type == kTypeInt) out = Number{false, val.elems->ints[(size_t)ref.index], 0};
-  else out = Number{true, 0, val.elems->reals[(size_t)ref.index]};
+  int32_t at = idx[0];
+  if (count != 1 || val.dims[1] != 0 || at < 0 || at >= val.dims[0]) { // the general resolution and its errors
+    ElementRef ref;
+    if (!ResolveElement(st, val, ref, idx, (int)count)) return NumberRead::kFailed;
+    at = ref.index;
+  }
+  if (val.type == kTypeIntArray) out = Number{false, val.elems->ints[(size_t)at], 0};
+  else out = Number{true, 0, val.elems->reals[(size_t)at]};
   return NumberRead::kDone;
 }
 

@@ -50,10 +50,13 @@ int ReadElement(InterpState& st, Value& v, ElementRef& ref);
 // Resolves the n indexes already read (n <= kMaxDims + 1) against v, with the errors of
 // ReadElement after the ')'.
 int ResolveElementSlow(InterpState& st, Value& v, ElementRef& ref, const int32_t* idx, int n);
+// The common a(i): one index within the bounds of a one-dimensional numeric array.
+inline bool PlainElement(const Value& v, const int32_t* idx, int n) {
+  return n == 1 && (v.type == kTypeIntArray || v.type == kTypeDoubleArray) && v.dims[1] == 0 && idx[0] >= 0 &&
+         idx[0] < v.dims[0];
+}
 inline int ResolveElement(InterpState& st, Value& v, ElementRef& ref, const int32_t* idx, int n) {
-  // the common a(i) of a one-dimensional numeric array, within its bounds
-  if (n == 1 && (v.type == kTypeIntArray || v.type == kTypeDoubleArray) && v.dims[1] == 0 && idx[0] >= 0 &&
-      idx[0] < v.dims[0]) {
+  if (PlainElement(v, idx, n)) {
     ref.v = &v;
     ref.type = v.type == kTypeIntArray ? kTypeInt : kTypeDouble;
     ref.index = idx[0];

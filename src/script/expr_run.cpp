@@ -195,7 +195,7 @@ NumberRead NumberElement(InterpState& st, const Node& n, Number& out, int base) 
     idx[k] = i.real ? TruncToInt(i.d) : i.i;
   }
   int32_t at = idx[0];
-  if (count != 1 || val.dims[1] != 0 || at < 0 || at >= val.dims[0]) { // the general resolution and its errors
+  if (!PlainElement(val, idx, (int)count)) { // the general resolution and its errors
     ElementRef ref;
     if (!ResolveElement(st, val, ref, idx, (int)count)) return NumberRead::kFailed;
     at = ref.index;

@@ -16,23 +16,7 @@
 
 namespace yorv::script {
 
-namespace {
-
-// `then` after a condition; thenEnd is where it ends when the statement was compiled.
-bool expectThen(InterpState& st, const char* thenEnd = nullptr) {
-  if (thenEnd && !ReadingStopped(st)) {
-    st.tok.at.prog = thenEnd;
-    return true;
-  }
-  int type = GetToken(st);
-  if (type == kTokCommand && st.tok.id == kIdThen) return true;
-  if (type != kTokNone) RaiseError(st, kErrThenExpected);
-  return false;
-}
-
-// After a false if or elseif condition: moves on to the next elseif (evaluated on the same level),
-// else or endif.
-void nextBranch(InterpState& st, int32_t target, Jump* jump) {
+void NextBranch(InterpState& st, int32_t target, Jump* jump) {
   CallFrame& f = CurrentFrame(st);
   for (;;) {
     int id = JumpForward(st, target, kScanIfBranch, jump);
@@ -40,7 +24,7 @@ void nextBranch(InterpState& st, int32_t target, Jump* jump) {
     if (id == kIdElseIf) {
       target = st.tok.operand;
       int32_t cond;
-      if (!EvalInt(st, cond) || !expectThen(st)) return;
+      if (!EvalInt(st, cond) || !ExpectThen(st, nullptr)) return;
       f.ifTaken[(size_t)f.ifDepth] = cond != 0;
       if (cond) return;
       continue;
@@ -58,17 +42,11 @@ void nextBranch(InterpState& st, int32_t target, Jump* jump) {
   }
 }
 
-} // namespace
-
-void IfStatement(InterpState& st, int32_t target, const Expr* condition, const char* thenEnd, Jump* jump) {
-  CallFrame& f = CurrentFrame(st);
-  if (f.ifDepth >= kMaxIfDepth) return RaiseError(st, kErrTooManyIfs);
-  ++f.ifDepth;
-  int32_t cond;
-  if (!EvalNumberAt(st, condition, cond)) return;
-  f.ifTaken[(size_t)f.ifDepth] = cond != 0;
-  if (!expectThen(st, thenEnd)) return;
-  if (!cond) nextBranch(st, target, jump);
+bool ThenAfter(InterpState& st) {
+  int type = GetToken(st);
+  if (type == kTokCommand && st.tok.id == kIdThen) return true;
+  if (type != kTokNone) RaiseError(st, kErrThenExpected);
+  return false;
 }
 
 void ElseStatement(InterpState& st, bool elseIf, int32_t target, const Expr* condition, const char* thenEnd,
@@ -85,9 +63,9 @@ void ElseStatement(InterpState& st, bool elseIf, int32_t target, const Expr* con
   }
   if (!elseIf) return; // no branch taken yet: the else part runs
   int32_t cond;
-  if (!EvalIntAt(st, condition ? condition : ExprAt(st), cond) || !expectThen(st, thenEnd)) return;
+  if (!EvalIntAt(st, condition ? condition : ExprAt(st), cond) || !ExpectThen(st, thenEnd)) return;
   f.ifTaken[(size_t)f.ifDepth] = cond != 0;
-  if (!cond) nextBranch(st, target, nullptr);
+  if (!cond) NextBranch(st, target, nullptr);
 }
 
 void EndIf(InterpState& st) {
@@ -100,7 +78,7 @@ void IffStatement(InterpState& st) {
   int32_t cond;
   if (!EvalInt(st, cond)) return;
   if (!cond) return SkipLine(st);
-  expectThen(st);
+  ExpectThen(st, nullptr);
 }
 
 // --- Loops ---------------------------------------------------------------------------------------

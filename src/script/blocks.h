@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "script/errors.h"
+#include "script/resolve.h"
 #include "script/state.h"
 #include "script/variables.h"
 
@@ -19,10 +21,34 @@ inline void JumpTo(InterpState& st, const Cursor& at) {
   st.tok.at = at;
 }
 
+// `then` after a condition, read from the text (false with an error pending or reading stopped).
+bool ThenAfter(InterpState& st);
+// ... or passed over when the compiled statement knows where it ends.
+inline bool ExpectThen(InterpState& st, const char* thenEnd) {
+  if (thenEnd && !ReadingStopped(st)) {
+    st.tok.at.prog = thenEnd;
+    return true;
+  }
+  return ThenAfter(st);
+}
+// After a false if or elseif condition: moves on to the next elseif (evaluated on the same level),
+// else or endif.
+void NextBranch(InterpState& st, int32_t target, Jump* jump);
+
 // `target`: the if keyword's stored operand; `condition`: the expression compiled after it (null:
 // read the text); `thenEnd`: where its `then` ends when known (null: read it); `jump`: where a
-// compiled statement keeps its jump (JumpForward).
-void IfStatement(InterpState& st, int32_t target, const Expr* condition, const char* thenEnd, Jump* jump = nullptr);
+// compiled statement keeps its jump (JumpForward). In place: it runs once per if.
+inline void IfStatement(InterpState& st, int32_t target, const Expr* condition, const char* thenEnd,
+                        Jump* jump = nullptr) {
+  CallFrame& f = CurrentFrame(st);
+  if (f.ifDepth >= kMaxIfDepth) return RaiseError(st, kErrTooManyIfs);
+  ++f.ifDepth;
+  int32_t cond;
+  if (!EvalNumberAt(st, condition, cond)) return;
+  f.ifTaken[(size_t)f.ifDepth] = cond != 0;
+  if (!ExpectThen(st, thenEnd)) return;
+  if (!cond) NextBranch(st, target, jump);
+}
 // elseif / else: after a branch ran, skip to the matching endif; else an elseif tests its condition
 // (compiled, or null: looked up at the program pointer) and an else runs its part. `target` is
 // the keyword's stored operand, `thenEnd` as for if.

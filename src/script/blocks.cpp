@@ -63,7 +63,7 @@ void ElseStatement(InterpState& st, bool elseIf, int32_t target, const Expr* con
   }
   if (!elseIf) return; // no branch taken yet: the else part runs
   int32_t cond;
-  if (!EvalIntAt(st, condition ? condition : ExprAt(st), cond) || !ExpectThen(st, thenEnd)) return;
+  if (!EvalNumberAt(st, condition ? condition : ExprAt(st), cond) || !ExpectThen(st, thenEnd)) return;
   f.ifTaken[(size_t)f.ifDepth] = cond != 0;
   if (!cond) NextBranch(st, target, nullptr);
 }

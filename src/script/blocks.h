@@ -1,5 +1,5 @@
 // Blocks: the if family, for / next, while / wend, break and continue. The text reader calls them
-// after the statement's keyword; compiled statements (stmt_code.h) hand over what they already
+// after the statement's keyword; compiled statements (code.h) hand over what they already
 // know: the compiled conditions and where the fixed words after them end.
 #pragma once
 #include <cstdint>

@@ -515,6 +515,29 @@ int CallRoutine(InterpState& st, int index, CallMode mode, bool noArgs) {
   return function ? kCallFunction : kCallSub;
 }
 
+namespace {
+
+[[gnu::noinline]] StmtChain newEntry(InterpState& st, int routine) {
+  CodeUnit& unit = UnitOf(st);
+  auto& entries = unit.entries[st.tok.keywordsOff ? 1 : 0];
+  if ((size_t)routine >= entries.size()) entries.resize((size_t)routine + 1);
+  std::unique_ptr<Stmt>& entry = entries[(size_t)routine];
+  if (!entry) entry = std::make_unique<Stmt>();
+  return StmtChain{entry.get(), &unit};
+}
+
+} // namespace
+
+StmtChain RoutineEntry(InterpState& st, int routine) {
+  assert(RoutineAt(st.script, routine));
+  if (!st.compile || st.tok.at.base != st.script.text) return {};
+  if (CodeUnit* unit = st.code.get()) {
+    const auto& entries = unit->entries[st.tok.keywordsOff ? 1 : 0];
+    if ((size_t)routine < entries.size() && entries[(size_t)routine]) return StmtChain{entries[(size_t)routine].get(), unit};
+  }
+  return newEntry(st, routine);
+}
+
 void CallStatement(InterpState& st) {
   TokenState& t = st.tok;
   int type = GetToken(st);

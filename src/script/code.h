@@ -275,6 +275,9 @@ struct CodeUnit {
   std::deque<CallArgs> calls;
   std::deque<NameRef> names;
   std::deque<std::string> texts;
+  // Where the calls of each routine (by label index) enter its body, per keyword mode: a statement
+  // that never runs, whose successor in the chain is the body's first statement.
+  std::vector<std::unique_ptr<Stmt>> entries[2];
 };
 
 // A NameRef for the name token just read.
@@ -294,6 +297,9 @@ struct StmtChain {
   Stmt* last = nullptr;
   const CodeUnit* unit = nullptr;
 };
+// The chain a run of routine's body starts with, the program pointer at its first statement: its
+// entry (CodeUnit::entries), or an empty chain when statements are not compiled there.
+StmtChain RoutineEntry(InterpState& st, int routine);
 // Runs the statements from the program pointer on while they are compiled: kReadText when the text
 // must read the one at the program pointer (its first token, a line end or the text's end), else
 // a result that ends the run. `watched`: the run checks MayGoOn before each statement.

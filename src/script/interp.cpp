@@ -11,6 +11,7 @@
 #include "host/context.h"
 #include "host/log.h"
 #include "script/calls.h"
+#include "script/code.h"
 #include "script/errors.h"
 #include "script/program.h"
 #include "script/source.h"
@@ -115,21 +116,20 @@ int LoadScriptFile(AppContext& c, std::string_view name) {
   return LoadScriptBytes(c.interp, std::move(bytes), kFormFile);
 }
 
-int RunScript(InterpState& st, const char* entry, RunMode mode, int routineIndex, bool noArgs) {
-  // Nested runs recurse on the machine stack (functions in expressions, execcode): bounded by
-  // the stack they use rather than by a count, so deep recursion works as far as it safely can.
+namespace {
+
+// A run: the machine-stack check, the run depth, and the scan mode and sub-expression count that
+// each run has of its own. Nested runs (functions in expressions, execcode) come here directly.
+int runNested(InterpState& st, const char* entry, RunMode mode, int routineIndex, bool noArgs) {
+  // Nested runs recurse on the machine stack: bounded by the stack they use rather than by a
+  // count, so deep recursion works as far as it safely can.
   const char* here = static_cast<const char*>(__builtin_frame_address(0));
   if (st.runDepth > 0 && st.stackBase &&
       (size_t)(st.stackBase > here ? st.stackBase - here : here - st.stackBase) > st.stackBudget) {
     RaiseError(st, kErrStackOverflow);
     return kRunStopped;
   }
-  bool outermost = ++st.runDepth == 1;
-  if (outermost) {
-    st.statements = 0;
-    SetStop(st, kStopAbort, false);
-    st.stackBase = here;
-  }
+  ++st.runDepth;
   ScanMode savedMode = st.tok.scanMode;
   int savedEvalDepth = st.evalDepth; // each run counts its own sub-expressions; the stack check
   st.evalDepth = 0;                  // above bounds the runs
@@ -141,14 +141,26 @@ int RunScript(InterpState& st, const char* entry, RunMode mode, int routineIndex
   } else if (mode == RunMode::kRoutine && !noArgs) { // a function in an expression: its arguments are next
     int index = routineIndex >= 0 ? routineIndex : FindRoutine(st, entry ? entry : "");
     int called = CallRoutine(st, index, CallMode::kNested, false);
-    rc = called == kCallSub || called == kCallFunction ? RunStatements(st, RunMode::kRoutine) : called ? kRunEnded : kRunStopped;
+    rc = called == kCallSub || called == kCallFunction ? RunStatements(st, RunMode::kRoutine, RoutineEntry(st, index))
+         : called                                      ? kRunEnded
+                                                       : kRunStopped;
   } else {
     rc = RunRoutine(st, entry ? entry : "", routineIndex, mode == RunMode::kCallText);
   }
   st.tok.scanMode = savedMode;
   st.evalDepth = savedEvalDepth;
   --st.runDepth;
-  if (!outermost) return rc;
+  return rc;
+}
+
+} // namespace
+
+int RunScript(InterpState& st, const char* entry, RunMode mode, int routineIndex, bool noArgs) {
+  if (st.runDepth > 0) return runNested(st, entry, mode, routineIndex, noArgs);
+  st.statements = 0;
+  SetStop(st, kStopAbort, false);
+  st.stackBase = static_cast<const char*>(__builtin_frame_address(0));
+  int rc = runNested(st, entry, mode, routineIndex, noArgs);
 
   unwindFrames(st);
   ReleaseRetiredCode(st);

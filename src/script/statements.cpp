@@ -374,10 +374,11 @@ bool MayGoOn(InterpState& st) {
   return true;
 }
 
-int RunStatements(InterpState& st, RunMode mode) {
+int RunStatements(InterpState& st, RunMode mode) { return RunStatements(st, mode, StmtChain{}); }
+
+int RunStatements(InterpState& st, RunMode mode, StmtChain chain) {
   TokenState& t = st.tok;
   const bool watched = st.parent || st.statementLimit; // neither changes while a script runs
-  StmtChain chain;
   for (;;) {
     if (int rc = RunCompiled(st, chain, watched); rc != kReadText) return rc;
     switch (GetToken(st)) {

@@ -12,6 +12,9 @@ struct InterpState;
 // change. A routine's run checks for open loops, ifs and frames when its text ends.
 enum class RunMode : uint8_t;
 int RunStatements(InterpState& st, RunMode mode);
+// The same, the chain of compiled statements (code.h) taken up where `from` left it.
+struct StmtChain;
+int RunStatements(InterpState& st, RunMode mode, StmtChain from);
 
 // The rarer reasons to stop before a statement: the parent of a script thread stopped, or the
 // statement limit was reached (error 44 raised).

@@ -2,6 +2,7 @@
 #include "script/operands.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
@@ -48,12 +49,8 @@ void stringOp(InterpState& st, Value& l, Value& r, Op op) {
   if (r.type != kTypeString) return RaiseError(st, kErrStringOperator);
   switch (op) {
     case kOpAdd: AppendText(st, l.text, r.text); return;
-    case kOpEq: case kOpNe: case kOpLt: case kOpGt: case kOpLe: case kOpGe: {
-      int cmp = l.view().compare(r.view());
-      bool v = op == kOpEq ? cmp == 0 : op == kOpNe ? cmp != 0 : op == kOpLt ? cmp < 0
-             : op == kOpGt ? cmp > 0 : op == kOpLe ? cmp <= 0 : cmp >= 0;
-      return textToInt(l, v);
-    }
+    case kOpEq: case kOpNe: case kOpLt: case kOpGt: case kOpLe: case kOpGe:
+      return textToInt(l, CompareTexts(l.view(), r.view(), op));
     case kOpAnd:
     case kOpOr: {
       return textToInt(l, op == kOpAnd ? (l.integer != 0 && r.integer != 0) : (l.integer != 0 || r.integer != 0));
@@ -159,6 +156,17 @@ void ContributeElement(InterpState& st, Value& acc, const ElementRef& ref) {
     }
     default: return;
   }
+}
+
+int32_t CompareTexts(std::string_view l, std::string_view r, Op op) {
+  assert(IsComparison(op));
+  int cmp = l.compare(r);
+  return op == kOpEq ? cmp == 0 : op == kOpNe ? cmp != 0 : op == kOpLt ? cmp < 0
+       : op == kOpGt ? cmp > 0 : op == kOpLe ? cmp <= 0 : cmp >= 0;
+}
+
+bool NumberRow(const KeywordRow& row) {
+  return !(row.kind & kKindString) && (row.kind & (kKindValue | kKindReal));
 }
 
 void CommandOperand(InterpState& st, Value& acc, const KeywordRow& row, const CallArgs* bound) {

@@ -3,7 +3,6 @@
 // reading stopped (the application quits or a page load is pending) an operand contributes
 // nothing, as a token read there gives nothing.
 #include <cassert>
-#include <cstring>
 #include <type_traits>
 
 #include "script/calls.h"
@@ -266,7 +265,9 @@ namespace {
 // anything else, and for a text that would make an accumulator grow (which may raise error 69).
 NumberRead textLeaf(InterpState& st, const Node& n, std::string_view& out) {
   if (n.kind == NodeKind::kQuote) {
-    out = std::string_view(n.text.data(), strnlen(n.text.data(), n.text.size())); // as SetAccText keeps it
+    size_t len = 0; // up to its first NUL, as SetAccText keeps it (literals are short: no call)
+    while (len < n.text.size() && n.text[len]) ++len;
+    out = n.text.substr(0, len);
   } else if (n.kind == NodeKind::kName) {
     Variable* v = ResolveName(st, *n.name);
     if (!v) return st.error.number ? NumberRead::kFailed : NumberRead::kCall;

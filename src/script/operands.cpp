@@ -7,9 +7,11 @@
 #include <cstring>
 #include <type_traits>
 
+#include "script/code.h"
 #include "script/errors.h"
 #include "script/keywords.h"
 #include "script/params.h"
+#include "script/signature.h"
 #include "script/state.h"
 
 namespace yorv::script {
@@ -178,7 +180,7 @@ void CommandOperand(InterpState& st, Value& acc, const KeywordRow& row, const Ca
   if ((row.kind & kKindString) && !stringAcc) return RaiseError(st, kErrStringToNumeric);
   Value intrinsic;
   const Value* r = &intrinsic;
-  if (IsIntrinsic(row.id) ? !CallIntrinsic(st, row, intrinsic, true, bound)
+  if ((bound ? bound->rowCall->intrinsic : IsIntrinsic(row.id)) ? !CallIntrinsic(st, row, intrinsic, true, bound)
                           : !(r = CallBuiltin(st, row, true, bound, stringAcc ? &acc : nullptr)))
     return;
   const Value& result = *r;

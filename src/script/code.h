@@ -125,8 +125,9 @@ struct Expr {
   int32_t maxDepth = 0;          // deepest nesting the text reader reaches in it
   bool lone = false;             // a lone name or literal up to a line or list end
   // The nesting up to which it is worth reading as numbers first (see RunNumber): kMaxEvalDepth
-  // less maxDepth while it holds no String literal and no keyword row and no name has turned out
-  // to call a function, else -1 (nesting is never negative).
+  // less maxDepth while it holds no keyword row but built-ins with a number as value whose
+  // arguments are bound, and no name has turned out to call a function; else -1 (nesting is never
+  // negative).
   mutable int32_t numbersUpTo = -1;
   std::string lastToken;         // the token the text reader read last (error reports after it)
 };
@@ -317,16 +318,24 @@ int NodeString(InterpState& st, const Node& n, Value& out, int base);
 // the program pointer after e. False, with nothing done, as for RunExpr.
 bool RunOperand(InterpState& st, const Expr& e, const Node& n, Value& acc);
 
+// When e is a built-in alone whose value is a String and whose argument list is bound: runs it as
+// evaluating e into a String accumulator does and gives its result (null when the call gave
+// nothing, see CallBuiltin), leaving the program pointer for the caller to pass over e. 1, or 0
+// with the evaluation failed; -1, with nothing done, for other expressions.
+int RunTextCall(InterpState& st, const Expr& e, const Value*& result);
+
 // Evaluates e into acc (whose type is the context, as for the text reader) and leaves the program
 // pointer after it (where the failing part left it after an error or a cut-short call). Returns
 // false, with nothing evaluated, when it would nest deeper from here than the text reader allows:
 // the caller reads the text then, which raises error 92.
 bool RunExpr(InterpState& st, const Expr& e, Value& acc);
 
-// The numeric reading of a tree, without an accumulator Value: for what only reads numbers
-// (literals, numeric variables and elements, operators, parentheses). It stops at what it does not
-// cover, a function call included: as it has only read until then, the general evaluation can
-// start over. It must never call: a call before a stop would run twice.
+// The numeric reading of a tree, without an accumulator Value: for what reads numbers (literals,
+// numeric variables and elements, operators, parentheses, built-ins with a number as value whose
+// arguments are bound). It stops at what it does not cover, a function call included, before
+// anything ran: the general evaluation can start over. After a built-in call it never stops (a
+// call would run twice): the node holding it finishes by the general evaluation. `out` comes in
+// holding the accumulator's value, which an operand that gives nothing leaves as it is.
 enum class NumberRead : uint8_t {
   kDone,   // out holds the value
   kBail,   // a String, a keyword row, an array: the general evaluation reads it

@@ -536,7 +536,6 @@ int evalString(InterpState& st, const Expr* e, Value& out, bool assign) {
   TokenState& t = st.tok;
   if (out.type != kTypeString) MakeString(out, kDefaultStringCapacity);
   if (ReadingStopped(st)) return 0;
-  Scratch acc(st, true);
   if (e) {
     if (e->lone && e->root->kind == NodeKind::kQuote) {
       skipExpr(st, *e);
@@ -547,8 +546,24 @@ int evalString(InterpState& st, const Expr* e, Value& out, bool assign) {
         if (int rc = loneString(st, Val(v), out, assign); rc >= 0) return skipExpr(st, *e), rc;
       if (st.error.number) return 0;
     }
+    // A built-in alone: its result is copied once, without an accumulator between, unless a copy
+    // into one would grow it (and may raise error 69).
+    const Value* called = nullptr;
+    if (int rc = RunTextCall(st, *e, called); rc >= 0) {
+      if (!rc) return 0;
+      static const Text kNothing; // a call that gave nothing leaves the accumulator ""
+      const Text& text = called ? called->text : kNothing;
+      if (text.size() + 1 < (size_t)kDefaultStringCapacity) return skipExpr(st, *e), AssignText(st, out.text, text) ? 1 : 0;
+      Scratch acc(st, true);
+      SetAccText(st, *acc, text.view());
+      if (ExprFailed(st)) return 0;
+      skipExpr(st, *e);
+      return StringResult(st, *acc, out);
+    }
+    Scratch acc(st, true);
     if (RunExpr(st, *e, *acc)) return ExprFailed(st) ? 0 : StringResult(st, *acc, out);
   }
+  Scratch acc(st, true);
   int type = GetToken(st);
   if (type == kTokQuote && FastEnd(*t.at.prog))
     return AssignText(st, out.text, std::string_view(t.text, (size_t)t.len)) ? 1 : 0;

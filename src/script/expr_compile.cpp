@@ -24,7 +24,7 @@ struct Compiler {
   InterpState& st;
   CodeUnit& unit;
   int maxDepth = 0;
-  bool numeric = true; // no String literal, no keyword row
+  bool numeric = true; // no keyword row but a bound numeric built-in
 
   TokenState& tok() { return st.tok; }
   bool failed() const { return st.compileFailed; }
@@ -121,8 +121,7 @@ Node* Compiler::operand(int type, int depth) {
       n->end = t.at.prog;
       return n;
     }
-    case kTokQuote: {
-      numeric = false;
+    case kTokQuote: { // the numeric reading compares texts, and bails at other uses
       Node* n = node(NodeKind::kQuote, depth);
       n->start = t.start;
       n->text = keep(std::string_view(t.text, (size_t)t.len));
@@ -203,6 +202,7 @@ Node* Compiler::field(int depth) {
 // parentheses is left to the text.
 Node* Compiler::command(int depth) {
   TokenState& t = tok();
+  bool wasNumeric = numeric;
   numeric = false;
   Node* n = node(NodeKind::kCommand, depth);
   n->row = t.row;
@@ -225,6 +225,7 @@ Node* Compiler::command(int depth) {
   }
   n->end = t.at.prog;
   n->call = BindArguments(st, unit, *n->row, after, n->text, n->end);
+  if (n->call && NumberRow(*n->row)) numeric = wasNumeric; // the numeric reading calls it
   return n;
 }
 

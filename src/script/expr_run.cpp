@@ -9,7 +9,9 @@
 #include "script/code.h"
 #include "script/errors.h"
 #include "script/field_refs.h"
+#include "script/keywords.h"
 #include "script/operands.h"
+#include "script/params.h"
 #include "script/program.h"
 #include "script/resolve.h"
 #include "script/state.h"
@@ -186,18 +188,27 @@ NumberRead NumberElement(InterpState& st, const Node& n, Number& out, int base) 
   Variable* v = ResolveName(st, *n.name);
   if (!v) return st.error.number ? NumberRead::kFailed : NumberRead::kCall;
   Value& val = Val(v);
-  const size_t count = n.args.size();
-  if ((val.type != kTypeIntArray && val.type != kTypeDoubleArray) || count - 1 >= kMaxDims) return NumberRead::kBail;
+  const size_t given = n.args.size();
+  if ((val.type != kTypeIntArray && val.type != kTypeDoubleArray) || given - 1 >= kMaxDims) return NumberRead::kBail;
   int32_t idx[kMaxDims];
-  for (size_t k = 0; k < count; ++k) {
+  int count = 0;
+  for (const Node* arg : n.args) {
+    // A call in an earlier index stopped reading: the element gives nothing, as evalIndex reads
+    // nothing then, and out keeps the accumulator's value.
+    if (ReadingStopped(st)) return NumberRead::kDone;
     Number i;
-    if (NumberRead f = ReadNumberNode(st, *n.args[k], i, base); f != NumberRead::kDone) return f;
-    idx[k] = i.real ? TruncToInt(i.d) : i.i;
+    NumberRead f = ReadNumberNode(st, *arg, i, base);
+    if (f == NumberRead::kFailed || (f != NumberRead::kDone && count == 0)) return f;
+    if (f != NumberRead::kDone) { // an earlier index may have called: not read again
+      if (!evalIndex(st, *arg, idx[count++], base)) return ExprFailed(st) ? NumberRead::kFailed : NumberRead::kDone;
+      continue;
+    }
+    idx[count++] = i.real ? TruncToInt(i.d) : i.i;
   }
   int32_t at = idx[0];
-  if (!PlainElement(val, idx, (int)count)) { // the general resolution and its errors
+  if (!PlainElement(val, idx, count)) { // the general resolution and its errors
     ElementRef ref;
-    if (!ResolveElement(st, val, ref, idx, (int)count)) return NumberRead::kFailed;
+    if (!ResolveElement(st, val, ref, idx, count)) return NumberRead::kFailed;
     at = ref.index;
   }
   if (val.type == kTypeIntArray) out = Number{false, val.elems->ints[(size_t)at], 0};
@@ -221,10 +232,75 @@ namespace {
 }
 
 
-// The numeric reading of a tree, without an accumulator Value: for what only reads numbers (literals,
-// numeric variables and elements, operators, parentheses). It bails out, before anything with an
-// effect, at what it does not cover (a function call, a keyword row, a String); as it has only
-// read until then, the general evaluation can start over.
+// A numeric built-in whose argument list is bound, called as the general evaluation calls it. A
+// call that gives nothing (reading stopped in it) leaves out as it was: the accumulator's value.
+[[gnu::noinline]] NumberRead numberCall(InterpState& st, const Node& n, Number& out, int base) {
+  Value acc;
+  acc.type = kTypeNone;
+  callBuiltin(st, n, acc, base);
+  if (ExprFailed(st)) return NumberRead::kFailed;
+  if (acc.type == kTypeInt) out = Number{false, acc.integer, 0};
+  else if (acc.type == kTypeDouble) out = Number{true, 0, acc.real};
+  return NumberRead::kDone;
+}
+
+// The rest of binary node n by the general evaluation, its left operand read as the number out:
+// when its right operand is more than numbers, or a call on the left stopped reading. What the
+// left read is not read again, as it may have called.
+[[gnu::noinline]] NumberRead finishBinary(InterpState& st, const Node& n, Number& out, int base) {
+  Value acc;
+  acc.type = out.real ? kTypeDouble : kTypeInt;
+  if (out.real) PutReal(acc, out.d);
+  else PutInt(acc, out.i);
+  if (!(n.opByToken && ReadingStopped(st))) {
+    Scratch r(st, false);
+    StartLike(*r, acc);
+    evalNode(st, *n.right, *r, base);
+    if (ExprFailed(st)) return NumberRead::kFailed;
+    ApplyOp(st, acc, *r, n.op);
+    if (ExprFailed(st)) return NumberRead::kFailed;
+  }
+  assert(acc.type == kTypeInt || acc.type == kTypeDouble); // a numeric left stays a number
+  out = acc.type == kTypeInt ? Number{false, acc.integer, 0} : Number{true, 0, acc.real};
+  return NumberRead::kDone;
+}
+
+// A String variable or a literal as the text an accumulator would hold, read in place; kBail for
+// anything else, and for a text that would make an accumulator grow (which may raise error 69).
+NumberRead textLeaf(InterpState& st, const Node& n, std::string_view& out) {
+  if (n.kind == NodeKind::kQuote) {
+    size_t len = 0; // up to its first NUL, as SetAccText keeps it (literals are short: no call)
+    while (len < n.text.size() && n.text[len]) ++len;
+    out = n.text.substr(0, len);
+  } else if (n.kind == NodeKind::kName) {
+    Variable* v = ResolveName(st, *n.name);
+    if (!v) return st.error.number ? NumberRead::kFailed : NumberRead::kCall;
+    if (Val(v).type != kTypeString) return NumberRead::kBail;
+    out = Val(v).view();
+  } else {
+    return NumberRead::kBail;
+  }
+  return out.size() + 1 < (size_t)kDefaultStringCapacity ? NumberRead::kDone : NumberRead::kBail;
+}
+
+// A comparison of two texts, each a String variable or a literal, compared where they are rather
+// than copied into accumulators first. Nothing runs before it may bail.
+[[gnu::noinline]] NumberRead compareTexts(InterpState& st, const Node& n, Number& out) {
+  std::string_view l, r;
+  NumberRead f = textLeaf(st, *n.left, l);
+  if (f == NumberRead::kDone) f = textLeaf(st, *n.right, r);
+  if (f != NumberRead::kDone) return f;
+  out = Number{false, CompareTexts(l, r, n.op), 0};
+  return NumberRead::kDone;
+}
+
+// The numeric reading of a tree, without an accumulator Value: for what reads numbers (literals,
+// numeric variables and elements, operators, parentheses, built-ins with a number as value). It
+// bails out, before anything with an effect, at what it does not cover (a function call, another
+// keyword row, a String), and the general evaluation starts over. After a call it never bails:
+// the node that holds the call and what follows finishes by the general evaluation. `out` comes
+// in holding the accumulator's value (0 of the context's type), which an operand that gives
+// nothing leaves.
 } // namespace
 
 NumberRead NumberNode(InterpState& st, const Node& n, Number& out, int base) {
@@ -237,9 +313,11 @@ NumberRead NumberNode(InterpState& st, const Node& n, Number& out, int base) {
     }
     case NodeKind::kBinary: {
       NumberRead f = ReadNumberNode(st, *n.left, out, base);
-      if (f != NumberRead::kDone) return f;
-      Number r;
-      if ((f = ReadNumberNode(st, *n.right, r, base)) != NumberRead::kDone) return f;
+      if (f != NumberRead::kDone) return f == NumberRead::kBail && IsComparison(n.op) ? compareTexts(st, n, out) : f;
+      if (ReadingStopped(st)) return finishBinary(st, n, out, base);
+      Number r{out.real, 0, 0}; // the right operand starts like the accumulator
+      if ((f = ReadNumberNode(st, *n.right, r, base)) != NumberRead::kDone)
+        return f == NumberRead::kFailed ? f : finishBinary(st, n, out, base);
       if (NumberArith(out, r, n.op)) return NumberRead::kDone;
       RaiseError(st, kErrDivideByZero);
       return NumberRead::kFailed;
@@ -247,8 +325,8 @@ NumberRead NumberNode(InterpState& st, const Node& n, Number& out, int base) {
     case NodeKind::kParen: return NumberNode(st, *n.left, out, base);
     case NodeKind::kElement: return NumberElement(st, n, out, base);
     case NodeKind::kPrefix: return numberPrefix(st, n, out, base);
+    case NodeKind::kCommand: return n.call && NumberRow(*n.row) ? numberCall(st, n, out, base) : NumberRead::kBail;
     case NodeKind::kQuote:
-    case NodeKind::kCommand:
     case NodeKind::kField: return NumberRead::kBail;
   }
   return NumberRead::kBail;
@@ -259,8 +337,8 @@ namespace {
 template <typename T>
 int nodeNumber(InterpState& st, const Node& n, T& out, int base) {
   if (ReadingStopped(st)) return 0;
-  Number num;
-  NumberRead f = n.kind == NodeKind::kQuote || n.kind == NodeKind::kCommand ? NumberRead::kBail : NumberNode(st, n, num, base);
+  Number num{std::is_same_v<T, double>, 0, 0};
+  NumberRead f = n.kind == NodeKind::kQuote ? NumberRead::kBail : NumberNode(st, n, num, base);
   if (f == NumberRead::kDone) {
     out = num.real ? (std::is_same_v<T, double> ? num.d : TruncToInt(num.d)) : num.i;
     return 1;
@@ -290,6 +368,21 @@ bool RunOperand(InterpState& st, const Expr& e, const Node& n, Value& acc) {
   evalNode(st, n, acc, st.evalDepth);
   if (!ExprFailed(st)) PassOver(st.tok, e);
   return true;
+}
+
+int RunTextCall(InterpState& st, const Expr& e, const Value*& result) {
+  const Node& n = *e.root;
+  if (n.kind != NodeKind::kCommand || !n.call || !(n.row->kind & kKindString) || st.evalDepth + e.maxDepth > kMaxEvalDepth)
+    return -1;
+  TokenState& t = st.tok;
+  t.at.prog = n.call->after;
+  t.valid = false;
+  t.lastText = n.call->rowText;
+  int depth = st.evalDepth;
+  st.evalDepth += n.depth;
+  result = CallBuiltin(st, *n.row, true, n.call);
+  st.evalDepth = depth;
+  return ExprFailed(st) ? 0 : 1;
 }
 
 bool RunExpr(InterpState& st, const Expr& e, Value& acc) {

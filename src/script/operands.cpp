@@ -2,13 +2,16 @@
 #include "script/operands.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
 
+#include "script/code.h"
 #include "script/errors.h"
 #include "script/keywords.h"
 #include "script/params.h"
+#include "script/signature.h"
 #include "script/state.h"
 
 namespace yorv::script {
@@ -48,12 +51,8 @@ void stringOp(InterpState& st, Value& l, Value& r, Op op) {
   if (r.type != kTypeString) return RaiseError(st, kErrStringOperator);
   switch (op) {
     case kOpAdd: AppendText(st, l.text, r.text); return;
-    case kOpEq: case kOpNe: case kOpLt: case kOpGt: case kOpLe: case kOpGe: {
-      int cmp = l.view().compare(r.view());
-      bool v = op == kOpEq ? cmp == 0 : op == kOpNe ? cmp != 0 : op == kOpLt ? cmp < 0
-             : op == kOpGt ? cmp > 0 : op == kOpLe ? cmp <= 0 : cmp >= 0;
-      return textToInt(l, v);
-    }
+    case kOpEq: case kOpNe: case kOpLt: case kOpGt: case kOpLe: case kOpGe:
+      return textToInt(l, CompareTexts(l.view(), r.view(), op));
     case kOpAnd:
     case kOpOr: {
       return textToInt(l, op == kOpAnd ? (l.integer != 0 && r.integer != 0) : (l.integer != 0 || r.integer != 0));
@@ -161,6 +160,17 @@ void ContributeElement(InterpState& st, Value& acc, const ElementRef& ref) {
   }
 }
 
+int32_t CompareTexts(std::string_view l, std::string_view r, Op op) {
+  assert(IsComparison(op));
+  int cmp = l.compare(r);
+  return op == kOpEq ? cmp == 0 : op == kOpNe ? cmp != 0 : op == kOpLt ? cmp < 0
+       : op == kOpGt ? cmp > 0 : op == kOpLe ? cmp <= 0 : cmp >= 0;
+}
+
+bool NumberRow(const KeywordRow& row) {
+  return !(row.kind & kKindString) && (row.kind & (kKindValue | kKindReal));
+}
+
 void CommandOperand(InterpState& st, Value& acc, const KeywordRow& row, const CallArgs* bound) {
   bool stringAcc = acc.type == kTypeString;
   if (!(row.kind & (kKindString | kKindValue | kKindReal))) {
@@ -170,7 +180,7 @@ void CommandOperand(InterpState& st, Value& acc, const KeywordRow& row, const Ca
   if ((row.kind & kKindString) && !stringAcc) return RaiseError(st, kErrStringToNumeric);
   Value intrinsic;
   const Value* r = &intrinsic;
-  if (IsIntrinsic(row.id) ? !CallIntrinsic(st, row, intrinsic, true, bound)
+  if ((bound ? bound->rowCall->intrinsic : IsIntrinsic(row.id)) ? !CallIntrinsic(st, row, intrinsic, true, bound)
                           : !(r = CallBuiltin(st, row, true, bound, stringAcc ? &acc : nullptr)))
     return;
   const Value& result = *r;

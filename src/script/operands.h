@@ -92,6 +92,13 @@ void ParenIntoText(InterpState& st, Value& acc, const Value& inner);
 // A prefix operator ('-', '+' or '!') applied to its operand's value in acc.
 void ApplyPrefix(InterpState& st, Value& acc, char op);
 
+inline bool IsComparison(Op op) { return op >= kOpEq && op <= kOpGe; }
+// The Int (1 or 0) a comparison op of two texts gives.
+int32_t CompareTexts(std::string_view l, std::string_view r, Op op);
+
+// The row's value is a number (Int or Double), as an operand of a numeric expression.
+bool NumberRow(const KeywordRow& row);
+
 // A keyword row as an operand: checks its kind against the accumulator, runs it (its arguments
 // are read from the program pointer, or from `bound`, see CallBuiltin) and contributes its value.
 struct CallArgs;

@@ -4,6 +4,7 @@
 #include "script/params.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <memory>
 #include <string>
@@ -234,8 +235,9 @@ int readExpression(InterpState& st, char letter, int k, Arg& a, Target target, b
 
 // Argument k of s is not given: a number takes its default.
 void notGiven(const Signature& s, int k, Arg& a) {
+  a = Arg{};
   if (char letter = s.letters[k]; letter == 'i' || letter == 'k' || letter == 'w') a.i = s.defaults[k];
-  a.flags |= kArgDefault;
+  a.flags = kArgDefault;
 }
 
 // The loop both readers share: one argument per letter, ',' between them, defaults for the
@@ -331,7 +333,8 @@ bool store(const Arg& a, char letter, const ParamOut& out) {
 }
 
 // The parameter block of the next nesting depth; null (fatal) past the limit.
-// Only the slots of the row's signature are cleared: handlers read no others.
+// Only the slots of the row's signature are cleared, as handlers read no others; a bound list's
+// reader sets each of them itself.
 ParamBlock* enterBlock(InterpState& st, int slots) {
   if (st.builtinDepth >= kMaxBuiltinNesting) {
     FatalError("Too many Nested YBF Calls\n");
@@ -345,10 +348,11 @@ ParamBlock* enterBlock(InterpState& st, int slots) {
 }
 
 // Temporaries of the default capacity stay for the next call at this depth (see freshString), and
-// so does the destination, which holds the result until the caller has read it.
-void leaveBlock(InterpState& st, ParamBlock& p, int slots) {
-  for (int k = 0; k < slots; ++k) {
-    Value& v = p.temp[(size_t)k];
+// so does the destination, which holds the result until the caller has read it. `temps`: the
+// slots of the row's 's' letters, the only ones a call reads into a temporary.
+void leaveBlock(InterpState& st, ParamBlock& p, uint32_t temps) {
+  for (; temps; temps &= temps - 1) {
+    Value& v = p.temp[(size_t)std::countr_zero(temps)];
     bool keep = v.type == kTypeString && v.text.cap == kDefaultStringCapacity;
     if (!keep && (v.text.buf || v.type != kTypeInt)) ClearValue(v);
   }
@@ -426,6 +430,7 @@ int readBound(InterpState& st, const Signature& s, bool reuse, ParamBlock& p, co
       break;
     }
     Arg& a = p.arg[(size_t)k];
+    a = Arg{};
     const Expr* e = BoundArgument(t, b, (size_t)k);
     char letter = s.letters[k];
     int ok = 1;
@@ -483,7 +488,7 @@ const Value* CallBuiltin(InterpState& st, const KeywordRow& row, bool needParen,
   assert(!bound || paren == bound->paren);
   const RowCall& call = bound ? *bound->rowCall : RowCallOf(row);
   const Signature& s = call.sig;
-  ParamBlock* block = enterBlock(st, s.count);
+  ParamBlock* block = enterBlock(st, bound ? 0 : s.count);
   if (!block) return nullptr;
   ParamBlock& p = *block;
   p.row = &row;
@@ -515,7 +520,7 @@ const Value* CallBuiltin(InterpState& st, const KeywordRow& row, bool needParen,
       result = &p.number;
     }
   }
-  leaveBlock(st, p, s.count);
+  leaveBlock(st, p, call.temps);
   return result;
 }
 

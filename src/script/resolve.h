@@ -92,7 +92,7 @@ template <typename T>
 inline int EvalNumberAt(InterpState& st, const Expr* e, T& out, Variable** array = nullptr) {
   if (ReadingStopped(st)) return 0;
   if (e) {
-    Number n;
+    Number n{std::is_same_v<T, double>, 0, 0}; // the accumulator's value, as EvalReal and EvalInt start it
     if (int rc = RunNumber(st, *e, n); rc >= 0) {
       if (rc) out = n.real ? (std::is_same_v<T, double> ? n.d : TruncToInt(n.d)) : n.i;
       return rc;

@@ -74,6 +74,9 @@ const RowTable& rowTable() {
       RowCall& r = t->row[i];
       r.sig = ParseSignature(rows[i].signature);
       r.readsOnly = RowReadsOnly(&rows[i]);
+      r.intrinsic = IsIntrinsic(rows[i].id);
+      for (int k = 0; k < r.sig.count; ++k)
+        if (r.sig.letters[k] == 's') r.temps |= 1u << k;
     }
     for (std::string_view name : kRefusedInSandbox)
       if (const KeywordRow* row = LookupKeywordRow(name)) t->row[row - rows.data()].refused = true;

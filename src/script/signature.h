@@ -29,6 +29,8 @@ struct RowCall {
   BuiltinFn fn = nullptr;
   bool readsOnly = false; // RowReadsOnly
   bool refused = false;   // refused in a sandbox
+  bool intrinsic = false; // IsIntrinsic: evaluated by CallIntrinsic, without a body
+  uint32_t temps = 0;     // bit k: letter k is 's', read into a temporary of the parameter block
 };
 const RowCall& RowCallOf(const KeywordRow& row);
 

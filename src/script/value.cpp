@@ -4,6 +4,8 @@
 #include "script/state.h"
 #include "script/value.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -87,11 +89,51 @@ bool MaterialiseText(InterpState& st, Text& t) {
 
 namespace {
 
+// The index of the first zero byte among the w low bytes of v (read little-endian), or w or more
+// when there is none.
+static_assert(std::endian::native == std::endian::little);
+inline size_t firstZero(uint64_t v, size_t w) {
+  if (w < 8) v |= ~0ull << (8 * w);
+  uint64_t z = (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull; // exact for the lowest zero
+  return z ? (size_t)std::countr_zero(z) / 8 : 8;
+}
+
+// Copies n bytes, sizeof(W) to twice that, as two words that may overlap, both read before either
+// is written (src may lie in dst's own buffer). Returns the index of the first NUL copied, or n.
+template <typename W>
+size_t copyTwoWords(char* dst, const char* src, size_t n) {
+  constexpr size_t w = sizeof(W);
+  W a, b;
+  std::memcpy(&a, src, w);
+  std::memcpy(&b, src + n - w, w);
+  std::memcpy(dst, &a, w);
+  std::memcpy(dst + n - w, &b, w);
+  size_t z = firstZero(a, w);
+  return z < w ? z : std::min(n, n - w + firstZero(b, w));
+}
+
+// copyTwoWords for 1 to 16 bytes, without a call.
+size_t copyShort(char* dst, const char* src, size_t n) {
+  if (n >= 8) return copyTwoWords<uint64_t>(dst, src, n);
+  if (n >= 4) return copyTwoWords<uint32_t>(dst, src, n);
+  char c0 = src[0], c1 = src[n / 2], c2 = src[n - 1];
+  dst[0] = c0;
+  dst[n / 2] = c1;
+  dst[n - 1] = c2;
+  return !c0 ? 0 : n > 1 && !c1 ? 1 : n > 2 && !c2 ? 2 : n; // n / 2 is 1 for n of 2 and 3
+}
+
 // The stores below keep the text up to the first NUL of s; `plain`: s holds none.
 bool assignText(InterpState& st, Text& t, std::string_view s, bool plain) {
   size_t n = s.size();
   if (n + 1 >= (size_t)t.cap) return replaceBuffer(st, t, (size_t)std::max(t.cap, 0) + n + kStringGrowth, s.data(), n);
   if (!t.buf && !setCapacity(st, t, (size_t)t.cap, 0)) return false;
+  if (n && n <= 16) { // most texts are short
+    size_t len = copyShort(t.buf.get(), s.data(), n);
+    t.buf[n] = 0;
+    t.SetLength(plain ? n : len);
+    return true;
+  }
   if (n) std::memmove(t.buf.get(), s.data(), n); // an empty view may carry a null pointer
   t.buf[n] = 0;
   t.SetLength(plain ? n : strnlen(t.buf.get(), n));

@@ -115,6 +115,28 @@ TEST_F(BuiltinsStringVars, ReplaceAndConcat) {
   EXPECT_EQ(c->interp.error.number, script::kErrBounds);
 }
 
+// Short texts are copied word by word: every length up to past the short path, with a NUL at each
+// place (the text ends there, the bytes after it are copied too), and a part of the text itself.
+TEST_F(BuiltinsStringVars, AssignKeepsTheBytesUpToAndAfterTheFirstNul) {
+  for (size_t n = 1; n <= 18; ++n)
+    for (size_t nul = 0; nul <= n; ++nul) {
+      std::string src;
+      for (size_t k = 0; k < n; ++k) src += (char)('a' + k);
+      if (nul < n) src[nul] = 0;
+      script::Text t = text("", 64);
+      ASSERT_TRUE(script::AssignText(c->interp, t, src));
+      EXPECT_EQ(t.size(), nul) << n << " " << nul;
+      EXPECT_EQ(std::string(t.c_str(), n), src) << n << " " << nul;
+      EXPECT_EQ(t.c_str()[n], 0);
+    }
+  for (size_t from = 0; from <= 4; ++from)
+    for (size_t n = 1; n <= 16; ++n) {
+      script::Text t = text("abcdefghijklmnopqrstu", 64);
+      ASSERT_TRUE(script::AssignText(c->interp, t, t.view().substr(from, n)));
+      EXPECT_EQ(t.view(), std::string("abcdefghijklmnopqrstu").substr(from, n)) << from << " " << n;
+    }
+}
+
 TEST_F(BuiltinsStringVars, StrExpand) {
   script::Value s;
   script::MakeString(s, 10);

@@ -4,6 +4,7 @@
 // nothing, as a token read there gives nothing.
 #include <cassert>
 #include <type_traits>
+#include <utility>
 
 #include "script/calls.h"
 #include "script/code.h"
@@ -37,18 +38,23 @@ void fromText(InterpState& st, const Node& n, Value& acc, int base) {
   assert(ExprFailed(st) || ReadingStopped(st) || t.at.prog == n.end);
 }
 
-// A built-in whose argument list is bound: the keyword is the token read, the arguments come from
-// their compiled forms, with the nesting the text reader has there.
-void callBuiltin(InterpState& st, const Node& n, Value& acc, int base) {
+// The reader as the text reader leaves it after the keyword of a built-in whose argument list is
+// bound (the keyword is the token read), with the nesting it has there; gives the nesting to
+// restore after the call.
+int enterBuiltin(InterpState& st, const Node& n, int base) {
   TokenState& t = st.tok;
   t.at.prog = n.call->after;
   t.valid = false;
   t.lastText = n.call->rowText;
-  int depth = st.evalDepth;
-  st.evalDepth = base + n.depth;
+  return std::exchange(st.evalDepth, base + n.depth);
+}
+
+// A built-in whose argument list is bound: its arguments come from their compiled forms.
+void callBuiltin(InterpState& st, const Node& n, Value& acc, int base) {
+  int depth = enterBuiltin(st, n, base);
   CommandOperand(st, acc, *n.row, n.call);
   st.evalDepth = depth;
-  assert(ExprFailed(st) || ReadingStopped(st) || t.at.prog == n.end);
+  assert(ExprFailed(st) || ReadingStopped(st) || st.tok.at.prog == n.end);
 }
 
 // The function node n names (a name that is no variable), its routine looked up once; null with an
@@ -374,12 +380,7 @@ int RunTextCall(InterpState& st, const Expr& e, const Value*& result) {
   const Node& n = *e.root;
   if (n.kind != NodeKind::kCommand || !n.call || !(n.row->kind & kKindString) || st.evalDepth + e.maxDepth > kMaxEvalDepth)
     return -1;
-  TokenState& t = st.tok;
-  t.at.prog = n.call->after;
-  t.valid = false;
-  t.lastText = n.call->rowText;
-  int depth = st.evalDepth;
-  st.evalDepth += n.depth;
+  int depth = enterBuiltin(st, n, st.evalDepth);
   result = CallBuiltin(st, *n.row, true, n.call);
   st.evalDepth = depth;
   return ExprFailed(st) ? 0 : 1;

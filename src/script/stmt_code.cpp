@@ -348,7 +348,7 @@ int runAssign(InterpState& st, const Stmt& s) {
   if (!v) return st.error.number ? kRunGoesOn : readText(t, s); // the text creates it
   t.at.prog = s.value;
   Value& val = Val(v);
-  Number n;
+  Number n{val.type == kTypeDouble, 0, 0}; // the accumulator's value, as AssignScalar starts it
   int rc = IsNumericType(val.type) ? RunNumber(st, *s.expr, n) : s.append ? appendInPlace(st, s, val) : -1;
   if (rc > 0 && IsNumericType(val.type)) { // as AssignScalar, without a Value
     if (val.type == kTypeInt) PutInt(val, n.real ? TruncToInt(n.d) : n.i);
@@ -375,7 +375,7 @@ int runAssignElement(InterpState& st, const Stmt& s) {
   ElementRef ref;
   if (!ResolveElement(st, Val(v), ref, idx, count)) return kRunGoesOn;
   t.at.prog = s.value;
-  Number n;
+  Number n{ref.type == kTypeDouble, 0, 0}; // as AssignElement starts its accumulator
   int rc = ref.type == kTypeInt || ref.type == kTypeDouble ? RunNumber(st, *s.expr, n) : -1;
   if (rc > 0) {
     if (ref.type == kTypeInt) *ElementInt(st, ref) = n.real ? TruncToInt(n.d) : n.i;

@@ -188,33 +188,49 @@ void evalNode(InterpState& st, const Node& n, Value& acc, int base) {
 
 } // namespace
 
+namespace {
+
+// The indexes of a numeric element after its first one, into idx[1..]: 1 when all were read, 0
+// when reading stopped in one (a call in an earlier index: the element gives nothing, as evalIndex
+// reads nothing then), -1 with an error pending. Once an index called, the later ones are read by
+// the general evaluation: nothing is read twice.
+[[gnu::noinline]] int laterIndexes(InterpState& st, const Node& n, int32_t* idx, int base) {
+  for (size_t k = 1; k < n.args.size(); ++k) {
+    if (ReadingStopped(st)) return 0;
+    Number i;
+    NumberRead f = ReadNumberNode(st, *n.args[k], i, base);
+    if (f == NumberRead::kFailed) return -1;
+    if (f != NumberRead::kDone) {
+      if (!evalIndex(st, *n.args[k], idx[k], base)) return ExprFailed(st) ? -1 : 0;
+      continue;
+    }
+    idx[k] = i.real ? TruncToInt(i.d) : i.i;
+  }
+  return 1;
+}
+
+} // namespace
+
 // Elements (ReadNumberNode calls this directly) and the rarer kinds, out of line: NumberNode
-// stays small for the common ones.
+// stays small for the common ones. The first index may still give up (nothing ran before it).
 NumberRead NumberElement(InterpState& st, const Node& n, Number& out, int base) {
   Variable* v = ResolveName(st, *n.name);
   if (!v) return st.error.number ? NumberRead::kFailed : NumberRead::kCall;
   Value& val = Val(v);
   const size_t given = n.args.size();
   if ((val.type != kTypeIntArray && val.type != kTypeDoubleArray) || given - 1 >= kMaxDims) return NumberRead::kBail;
+  assert(!ReadingStopped(st)); // every caller reads on only while reading goes on
   int32_t idx[kMaxDims];
-  int count = 0;
-  for (const Node* arg : n.args) {
-    // A call in an earlier index stopped reading: the element gives nothing, as evalIndex reads
-    // nothing then, and out keeps the accumulator's value.
-    if (ReadingStopped(st)) return NumberRead::kDone;
-    Number i;
-    NumberRead f = ReadNumberNode(st, *arg, i, base);
-    if (f == NumberRead::kFailed || (f != NumberRead::kDone && count == 0)) return f;
-    if (f != NumberRead::kDone) { // an earlier index may have called: not read again
-      if (!evalIndex(st, *arg, idx[count++], base)) return ExprFailed(st) ? NumberRead::kFailed : NumberRead::kDone;
-      continue;
-    }
-    idx[count++] = i.real ? TruncToInt(i.d) : i.i;
+  Number first;
+  if (NumberRead f = ReadNumberNode(st, *n.args[0], first, base); f != NumberRead::kDone) return f;
+  idx[0] = first.real ? TruncToInt(first.d) : first.i;
+  if (given > 1) {
+    if (int rc = laterIndexes(st, n, idx, base); rc <= 0) return rc ? NumberRead::kFailed : NumberRead::kDone;
   }
   int32_t at = idx[0];
-  if (!PlainElement(val, idx, count)) { // the general resolution and its errors
+  if (!PlainElement(val, idx, (int)given)) { // the general resolution and its errors
     ElementRef ref;
-    if (!ResolveElement(st, val, ref, idx, count)) return NumberRead::kFailed;
+    if (!ResolveElement(st, val, ref, idx, (int)given)) return NumberRead::kFailed;
     at = ref.index;
   }
   if (val.type == kTypeIntArray) out = Number{false, val.elems->ints[(size_t)at], 0};

@@ -89,7 +89,7 @@ inline int RunNumber(InterpState& st, const Expr& e, Number& out) {
 int EvalNumberGeneral(InterpState& st, const Expr* e, int32_t& out, Variable** array);
 int EvalNumberGeneral(InterpState& st, const Expr* e, double& out, Variable** array);
 template <typename T>
-inline int EvalNumberAt(InterpState& st, const Expr* e, T& out, Variable** array = nullptr) {
+[[gnu::always_inline]] inline int EvalNumberAt(InterpState& st, const Expr* e, T& out, Variable** array = nullptr) {
   if (ReadingStopped(st)) return 0;
   if (e) {
     Number n{std::is_same_v<T, double>, 0, 0}; // the accumulator's value, as EvalReal and EvalInt start it

@@ -93,12 +93,12 @@ struct ArrayStore {
   std::vector<Text> strings;  // String Array: each element with its own capacity
 };
 
-// The value record. Every numeric store sets both `real` and `integer`: the integer is the
-// truncated double (saturated at the int32 range, NaN gives 0) and the double the converted
-// integer. Move-only; CopyValue makes deep copies.
+// The value record. An Int keeps its number in `integer` and the same as a double in `real`; a
+// Double keeps it in `real` only (readers of `integer` check the type first). Move-only; CopyValue
+// makes deep copies.
 struct Value {
-  double real = 0;                     // numeric value as a double
-  int32_t integer = 0;                 // numeric value as an integer
+  double real = 0;                     // a Double's number; an Int's as a double
+  int32_t integer = 0;                 // an Int's number
   int32_t type = kTypeInt;             // ValueType
   Text text;                           // String: contents and capacity
   std::unique_ptr<ArrayStore> elems;   // arrays: element storage
@@ -127,10 +127,7 @@ inline void PutInt(Value& v, int32_t i) {
   v.integer = i;
   v.real = i;
 }
-inline void PutReal(Value& v, double d) {
-  v.real = d;
-  v.integer = TruncToInt(d);
-}
+inline void PutReal(Value& v, double d) { v.real = d; }
 // Stores a number into a numeric value by that value's own type (an Int keeps the truncation).
 inline void StoreNumber(Value& v, double d) {
   if (v.type == kTypeInt) PutInt(v, TruncToInt(d));

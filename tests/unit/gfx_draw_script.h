@@ -5,6 +5,7 @@
 
 #include "gfx/surface.h"
 #include "script/interp.h"
+#include "script/operands.h"
 #include "script/source.h"
 #include "script/state.h"
 #include "script/variables.h"
@@ -38,7 +39,9 @@ class DrawScript : public test::ContextTest {
   int run(const std::string& text) {
     return run(text, [] {});
   }
-  int intVar(std::string_view name) { return script::FindVariable(c->interp, name, -1)->value.integer; }
+  int intVar(std::string_view name) {
+    return script::TruncToInt(script::RealOf(script::FindVariable(c->interp, name, -1)->value));
+  }
 };
 
 } // namespace yorv::test

@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "script/errors.h"
+#include "script/keywords.h"
 #include "script/resolve.h"
+#include "script/scan.h"
 #include "script/state.h"
 #include "script/variables.h"
 
@@ -38,7 +40,7 @@ void NextBranch(InterpState& st, int32_t target, Jump* jump);
 // `target`: the if keyword's stored operand; `condition`: the expression compiled after it (null:
 // read the text); `thenEnd`: where its `then` ends when known (null: read it); `jump`: where a
 // compiled statement keeps its jump (JumpForward). In place: it runs once per if.
-inline void IfStatement(InterpState& st, int32_t target, const Expr* condition, const char* thenEnd,
+[[gnu::always_inline]] inline void IfStatement(InterpState& st, int32_t target, const Expr* condition, const char* thenEnd,
                         Jump* jump = nullptr) {
   CallFrame& f = CurrentFrame(st);
   if (f.ifDepth >= kMaxIfDepth) return RaiseError(st, kErrTooManyIfs);
@@ -46,8 +48,14 @@ inline void IfStatement(InterpState& st, int32_t target, const Expr* condition, 
   int32_t cond;
   if (!EvalNumberAt(st, condition, cond)) return;
   f.ifTaken[(size_t)f.ifDepth] = cond != 0;
-  if (!ExpectThen(st, thenEnd)) return;
-  if (!cond) NextBranch(st, target, jump);
+  if (!ExpectThen(st, thenEnd) || cond) return;
+  // Past a false condition, most ifs take their kept jump to the endif: in place.
+  if (jump && jump->id == kIdEndIf && KeptJumpHere(st.tok, *jump, target, kScanIfBranch)) {
+    TakeKeptJump(st.tok, *jump);
+    --f.ifDepth;
+    return;
+  }
+  NextBranch(st, target, jump);
 }
 // elseif / else: after a branch ran, skip to the matching endif; else an elseif tests its condition
 // (compiled, or null: looked up at the program pointer) and an else runs its part. `target` is

@@ -54,10 +54,15 @@ inline int TakeKeptJump(TokenState& t, const Jump& j) {
   return j.id;
 }
 
+// Whether own, a compiled statement's kept jump, is the jump of `kind` to `offset` from here.
+inline bool KeptJumpHere(const TokenState& t, const Jump& own, int32_t offset, ScanKind kind) {
+  return own.from == t.at.prog && own.kind == JumpKey(t, kind) && own.offset == offset;
+}
+
 // JumpForwardKept, with the commonest case in place: a compiled statement's jump taken again.
 inline int JumpForward(InterpState& st, int32_t offset, ScanKind kind, Jump* own = nullptr) {
   TokenState& t = st.tok;
-  if (own && own->from == t.at.prog && own->kind == JumpKey(t, kind) && own->offset == offset) return TakeKeptJump(t, *own);
+  if (own && KeptJumpHere(t, *own, offset, kind)) return TakeKeptJump(t, *own);
   return JumpForwardKept(st, offset, kind, own);
 }
 

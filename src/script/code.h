@@ -62,8 +62,9 @@ struct NameRef {
   int32_t operand = -1;         // stored operand of a coded name token
   const char* after = nullptr;  // program pointer after the name token
   Variable* top = nullptr;      // resolution at the top level, once known
-  int32_t localRoutine = -1;    // resolution to a local: its routine and slot
-  int32_t localSlot = -1;
+  int32_t localRoutine = -1;    // resolution to a local: its routine and slot, and whether the
+  int32_t localSlot = -1;       // slot holds the same name on every call (FixedLocalSlot)
+  bool localFixed = false;
   const void* missFrame = nullptr; // a miss: the locals table, its routine when it held only its
   int32_t missRoutine = -1;        // parameters (else -1), and the count of created variables
   uint32_t missCreated = 0;

@@ -415,7 +415,7 @@ Variable* ResolveNameSlow(InterpState& st, NameRef& ref) {
   LocalTable* locals = f.locals;
   if (locals && ref.localSlot >= 0 && ref.localRoutine == f.routine && ref.localSlot < std::min(locals->used, locals->size)) {
     Variable* v = locals->slot[ref.localSlot];
-    if (v && (FixedLocalSlot(st, f.routine, ref.localSlot) ||
+    if (v && (ref.localFixed ||
               SameName(v->name, ref.name.substr(0, std::min(ref.name.size(), (size_t)kNameStored)))))
       return v;
   }
@@ -441,6 +441,7 @@ Variable* ResolveNameSlow(InterpState& st, NameRef& ref) {
       if (locals->slot[k] == v) {
         ref.localRoutine = f.routine;
         ref.localSlot = k;
+        ref.localFixed = FixedLocalSlot(st, f.routine, k);
         break;
       }
   }

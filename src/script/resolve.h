@@ -27,8 +27,7 @@ inline Variable* ResolveName(InterpState& st, NameRef& ref) {
   const CallFrame& f = CurrentFrame(st);
   if (!f.locals) {
     if (ref.top) return ref.top;
-  } else if (ref.localSlot >= 0 && ref.localRoutine == f.routine &&
-             ref.localSlot < std::min(f.locals->used, f.locals->size) && FixedLocalSlot(st, f.routine, ref.localSlot)) {
+  } else if (ref.localFixed && ref.localRoutine == f.routine && ref.localSlot < std::min(f.locals->used, f.locals->size)) {
     if (Variable* v = f.locals->slot[ref.localSlot]) return v;
   }
   // A miss still holds (see NameRef).
@@ -48,7 +47,7 @@ inline bool ValueNumber(const Value& v, Number& out) {
 
 // NumberNode with a variable or a literal read in place, and an element without the switch: most
 // operands are one of these.
-inline NumberRead ReadNumberNode(InterpState& st, const Node& n, Number& out, int base) {
+[[gnu::always_inline]] inline NumberRead ReadNumberNode(InterpState& st, const Node& n, Number& out, int base) {
   if (n.kind == NodeKind::kNumber) {
     out = n.num;
     return NumberRead::kDone;
@@ -72,7 +71,7 @@ inline void PassOver(TokenState& t, const Expr& e) {
 // The value of e read as numbers only (NumberNode), when that is what it holds: 1, or 0 with an
 // error pending or reading stopped (as EvalInt gives 0 then); the program pointer is then after
 // e. -1, with nothing done, for what the general evaluation must read (a String, a call).
-inline int RunNumber(InterpState& st, const Expr& e, Number& out) {
+[[gnu::always_inline]] inline int RunNumber(InterpState& st, const Expr& e, Number& out) {
   if (ReadingStopped(st)) return 0; // as EvalInt and EvalReal: nothing is read
   if (st.evalDepth > e.numbersUpTo) return -1;
   switch (ReadNumberNode(st, *e.root, out, st.evalDepth)) {

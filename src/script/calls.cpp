@@ -69,21 +69,26 @@ struct Bound {
 class BoundList {
  public:
   explicit BoundList(int n) : n_((size_t)n) {
-    if (n_ > kSmall) heap_ = std::make_unique<Bound[]>(n_);
-    else std::uninitialized_default_construct_n(small(), n_);
+    if (n_ > kSmall) {
+      heap_ = std::make_unique<Bound[]>(n_);
+      items_ = heap_.get();
+    } else {
+      std::uninitialized_default_construct_n(reinterpret_cast<Bound*>(small_), n_);
+      items_ = std::launder(reinterpret_cast<Bound*>(small_));
+    }
   }
   ~BoundList() {
-    if (!heap_) std::destroy_n(small(), n_);
+    if (!heap_) std::destroy_n(items_, n_);
   }
   BoundList(const BoundList&) = delete;
   BoundList& operator=(const BoundList&) = delete;
-  Bound& operator[](size_t i) { return heap_ ? heap_[i] : small()[i]; }
+  Bound& operator[](size_t i) { return items_[i]; }
   size_t size() const { return n_; }
 
  private:
   static constexpr size_t kSmall = 4;
-  Bound* small() { return std::launder(reinterpret_cast<Bound*>(small_)); }
   size_t n_;
+  Bound* items_; // in small_ or in heap_
   alignas(Bound) unsigned char small_[kSmall * sizeof(Bound)];
   std::unique_ptr<Bound[]> heap_;
 };
@@ -483,17 +488,19 @@ int CallRoutine(InterpState& st, int index, CallMode mode, bool noArgs) {
   }
   if ((size_t)st.frame + 1 >= st.frames.size()) return Fail(st, kErrTooManyCalls);
   size_t top = st.localStack.top;
-  // An image's count, never fewer than the value and the parameters bindParameters fills, and
-  // room after them for locals made by name (execcode, computed names) as in plain text.
-  int slots = st.script.slotNumbers && e->locals > 0 ? std::max<int>(e->locals, e->params + 1) + kDefaultLocalSlots
-                                                     : kDefaultLocalSlots;
   // The function's value in slot 0 and the parameters from slot 1 on exist from the start: as
   // the last call of the routine in this frame left them, or made now.
   bool function = IsFunctionKind(e->kind);
   const KeptLocals& kept = st.frames[(size_t)st.frame + 1].kept;
   LocalTable* locals = kept.routine == index ? ReuseLocals(st.localStack, kept) : nullptr;
-  MadeLocals made = madeLocals(*e);
-  if (!locals && !(locals = PushLocalTable(st, slots, made.first, made.count))) return kCallFailed;
+  if (!locals) {
+    // An image's count, never fewer than the value and the parameters bindParameters fills, and
+    // room after them for locals made by name (execcode, computed names) as in plain text.
+    int slots = st.script.slotNumbers && e->locals > 0 ? std::max<int>(e->locals, e->params + 1) + kDefaultLocalSlots
+                                                       : kDefaultLocalSlots;
+    MadeLocals made = madeLocals(*e);
+    if (!(locals = PushLocalTable(st, slots, made.first, made.count))) return kCallFailed;
+  }
   // Every field but ifTaken, which each if level writes before it is read.
   SetFrame(st, st.frame + 1);
   CallFrame& f = CurrentFrame(st);
@@ -628,6 +635,18 @@ int RunRoutine(InterpState& st, std::string_view name, int index, bool withArgs)
   return rc;
 }
 
+namespace {
+
+// Pops the frame of a routine that ends, once nothing is left open in it: the nested run it was
+// called by ends with it.
+int leaveRoutine(InterpState& st) {
+  bool nested = CurrentFrame(st).callMode == CallMode::kNested;
+  popFrame(st);
+  return nested ? kRunEnded : kRunGoesOn;
+}
+
+} // namespace
+
 int ReturnStatement(InterpState& st, int32_t target, const Expr* e, Jump* jump) {
   TokenState& t = st.tok;
   if (st.frame == 0) return RaiseError(st, kErrReturnWithoutGosub), kRunGoesOn;
@@ -660,7 +679,7 @@ int ReturnStatement(InterpState& st, int32_t target, const Expr* e, Jump* jump) 
     if (!st.error.number) RaiseError(st, kErrEndsubExpected);
     return kRunGoesOn;
   }
-  return EndRoutine(st);
+  return leaveRoutine(st); // the loops and ifs EndRoutine checks were closed above
 }
 
 int EndRoutine(InterpState& st) {
@@ -668,9 +687,7 @@ int EndRoutine(InterpState& st) {
   CallFrame& f = CurrentFrame(st);
   if (f.loopsOwned > 0 || st.loopTop > f.loopIndexAtEntry) return RaiseError(st, kErrLoopNotClosed), kRunGoesOn;
   if (f.ifDepth > 0) return RaiseError(st, kErrEndifExpected), kRunGoesOn;
-  bool nested = f.callMode == CallMode::kNested;
-  popFrame(st);
-  return nested ? kRunEnded : kRunGoesOn;
+  return leaveRoutine(st);
 }
 
 } // namespace yorv::script

@@ -127,8 +127,8 @@ struct Expr {
   bool lone = false;             // a lone name or literal up to a line or list end
   // The nesting up to which it is worth reading as numbers first (see RunNumber): kMaxEvalDepth
   // less maxDepth while it holds no keyword row but built-ins with a number as value whose
-  // arguments are bound, and no name has turned out to call a function; else -1 (nesting is never
-  // negative).
+  // arguments are bound, and no name has turned out to call a function whose value is a String;
+  // else -1 (nesting is never negative).
   mutable int32_t numbersUpTo = -1;
   std::string lastToken;         // the token the text reader read last (error reports after it)
 };
@@ -333,19 +333,25 @@ bool RunExpr(InterpState& st, const Expr& e, Value& acc);
 
 // The numeric reading of a tree, without an accumulator Value: for what reads numbers (literals,
 // numeric variables and elements, operators, parentheses, built-ins with a number as value whose
-// arguments are bound). It stops at what it does not cover, a function call included, before
-// anything ran: the general evaluation can start over. After a built-in call it never stops (a
-// call would run twice): the node holding it finishes by the general evaluation. `out` comes in
-// holding the accumulator's value, which an operand that gives nothing leaves as it is.
+// arguments are bound, user functions whose value starts as a number). It stops at what it does
+// not cover before anything ran: the general evaluation can start over. After a call it never
+// stops (a call would run twice): the node holding it finishes by the general evaluation, and
+// where a call leaves an accumulator that is no number, the nodes above take it as that
+// evaluation would (kText). `out` comes in holding the accumulator's value, which an operand that
+// gives nothing leaves as it is.
 enum class NumberRead : uint8_t {
   kDone,   // out holds the value
   kBail,   // a String, a keyword row, an array: the general evaluation reads it
-  kCall,   // as kBail, at a function call
+  kCall,   // as kBail, at a call of a function whose value is a String
   kFailed, // an error is pending
+  kText,   // after a call, the node's accumulator is a String: it waits in InterpState::callText
 };
 NumberRead NumberNode(InterpState& st, const Node& n, Number& out, int base);
 // NumberNode of a kElement node.
 NumberRead NumberElement(InterpState& st, const Node& n, Number& out, int base);
+// The end of a numeric reading that gave kText, as reading a String accumulator as a number ends:
+// error 59, 0 returned. With e, the reading was of all of e, and the reader passes over it first.
+int TextAsNumber(InterpState& st, const Expr* e);
 
 // Drops what was compiled for the loaded script (its text goes). During a run the unit is kept
 // until the outermost run ends, as evaluations in progress may still hold its nodes.

@@ -97,6 +97,47 @@ void callOperand(InterpState& st, const Node& n, Value& acc, int base) {
   if (const Value* result = callFunction(st, n, base)) ContributeScalar(st, acc, *result);
 }
 
+// A number as the accumulator that holds it.
+Value numberValue(const Number& n) {
+  Value acc;
+  acc.type = n.real ? kTypeDouble : kTypeInt;
+  if (n.real) PutReal(acc, n.d);
+  else PutInt(acc, n.i);
+  return acc;
+}
+
+// An accumulator after a call, for the node above in the numeric reading: its number in out, or
+// a String handed up in callText.
+NumberRead accumulatorRead(InterpState& st, Value& acc, Number& out) {
+  if (ExprFailed(st)) return NumberRead::kFailed;
+  if (acc.type == kTypeInt) {
+    out = Number{false, acc.integer, 0};
+  } else if (acc.type == kTypeDouble) {
+    out = Number{true, 0, acc.real};
+  } else {
+    assert(acc.type == kTypeString); // what an operand or an operator leaves that is no number
+    st.callText = std::move(acc);
+    return NumberRead::kText;
+  }
+  return NumberRead::kDone;
+}
+
+// A name that is no variable in the numeric reading: the function called as callOperand calls it,
+// its value read as a number. A function whose value starts as a String is left to the general
+// evaluation before it runs; a value that became something else (an array assigned to it)
+// contributes as in callOperand.
+[[gnu::noinline]] NumberRead numberFunction(InterpState& st, const Node& n, Number& out, int base) {
+  const LabelEntry* e = calledFunction(st, n);
+  if (!e) return NumberRead::kFailed;
+  if (e->kind == kRoutineFunctionString) return NumberRead::kCall;
+  const Value* result = callFunction(st, n, base);
+  if (ExprFailed(st)) return NumberRead::kFailed;
+  if (!result || ValueNumber(*result, out)) return NumberRead::kDone; // none: out stays
+  Value acc = numberValue(out);
+  ContributeScalar(st, acc, *result);
+  return accumulatorRead(st, acc, out);
+}
+
 // An index of a compiled element, read as EvalInt reads it.
 int evalIndex(InterpState& st, const Node& n, int32_t& out, int base) {
   if (ReadingStopped(st)) return 0;
@@ -186,9 +227,15 @@ void evalNode(InterpState& st, const Node& n, Value& acc, int base) {
   }
 }
 
-} // namespace
-
-namespace {
+// An element whose array a call in an index made another (a String array assigned to it), read
+// as element() reads it.
+[[gnu::noinline]] NumberRead elementAfterCall(InterpState& st, Value& val, const int32_t* idx, int count, Number& out) {
+  ElementRef ref;
+  if (!ResolveElement(st, val, ref, idx, count)) return ExprFailed(st) ? NumberRead::kFailed : NumberRead::kDone;
+  Value acc = numberValue(out);
+  ContributeElement(st, acc, ref);
+  return accumulatorRead(st, acc, out);
+}
 
 // The indexes of a numeric element after its first one, into idx[1..]: 1 when all were read, 0
 // when reading stopped in one (a call in an earlier index: the element gives nothing, as evalIndex
@@ -199,6 +246,7 @@ namespace {
     if (ReadingStopped(st)) return 0;
     Number i;
     NumberRead f = ReadNumberNode(st, *n.args[k], i, base);
+    if (f == NumberRead::kText) return TextAsNumber(st, nullptr), -1; // an index that is a String
     if (f == NumberRead::kFailed) return -1;
     if (f != NumberRead::kDone) {
       if (!evalIndex(st, *n.args[k], idx[k], base)) return ExprFailed(st) ? -1 : 0;
@@ -215,18 +263,20 @@ namespace {
 // stays small for the common ones. The first index may still give up (nothing ran before it).
 NumberRead NumberElement(InterpState& st, const Node& n, Number& out, int base) {
   Variable* v = ResolveName(st, *n.name);
-  if (!v) return st.error.number ? NumberRead::kFailed : NumberRead::kCall;
+  if (!v) return st.error.number ? NumberRead::kFailed : numberFunction(st, n, out, base);
   Value& val = Val(v);
   const size_t given = n.args.size();
   if ((val.type != kTypeIntArray && val.type != kTypeDoubleArray) || given - 1 >= kMaxDims) return NumberRead::kBail;
   assert(!ReadingStopped(st)); // every caller reads on only while reading goes on
   int32_t idx[kMaxDims];
   Number first;
-  if (NumberRead f = ReadNumberNode(st, *n.args[0], first, base); f != NumberRead::kDone) return f;
+  if (NumberRead f = ReadNumberNode(st, *n.args[0], first, base); f != NumberRead::kDone)
+    return f == NumberRead::kText ? (TextAsNumber(st, nullptr), NumberRead::kFailed) : f;
   idx[0] = first.real ? TruncToInt(first.d) : first.i;
   if (given > 1) {
     if (int rc = laterIndexes(st, n, idx, base); rc <= 0) return rc ? NumberRead::kFailed : NumberRead::kDone;
   }
+  if (val.type != kTypeIntArray && val.type != kTypeDoubleArray) return elementAfterCall(st, val, idx, (int)given, out);
   int32_t at = idx[0];
   if (!PlainElement(val, idx, (int)given)) { // the general resolution and its errors
     ElementRef ref;
@@ -242,6 +292,11 @@ namespace {
 
 [[gnu::noinline]] NumberRead numberPrefix(InterpState& st, const Node& n, Number& out, int base) {
   NumberRead f = NumberNode(st, *n.left, out, base);
+  if (f == NumberRead::kText) { // as evalNode applies it to a String accumulator
+    Value acc = std::move(st.callText);
+    ApplyPrefix(st, acc, n.prefix);
+    return accumulatorRead(st, acc, out);
+  }
   if (f != NumberRead::kDone) return f;
   if (n.prefix == '-') {
     if (out.real) out.d = -out.d;
@@ -266,25 +321,40 @@ namespace {
   return NumberRead::kDone;
 }
 
-// The rest of binary node n by the general evaluation, its left operand read as the number out:
-// when its right operand is more than numbers, or a call on the left stopped reading. What the
-// left read is not read again, as it may have called.
-[[gnu::noinline]] NumberRead finishBinary(InterpState& st, const Node& n, Number& out, int base) {
-  Value acc;
-  acc.type = out.real ? kTypeDouble : kTypeInt;
-  if (out.real) PutReal(acc, out.d);
-  else PutInt(acc, out.i);
+// The rest of binary node n by the general evaluation, its left operand's accumulator acc: when
+// its right operand is more than numbers, a call on the left stopped reading or left a String.
+// What the left read is not read again, as it may have called.
+NumberRead finishBinary(InterpState& st, const Node& n, Value& acc, Number& out, int base) {
   if (!(n.opByToken && ReadingStopped(st))) {
-    Scratch r(st, false);
+    Scratch r(st, acc.type == kTypeString);
     StartLike(*r, acc);
     evalNode(st, *n.right, *r, base);
     if (ExprFailed(st)) return NumberRead::kFailed;
+    if (n.op >= kOpShl && n.op <= kOpShr3 && acc.type == kTypeString) SetTokenText(st.tok, n.text); // as evalNode
     ApplyOp(st, acc, *r, n.op);
-    if (ExprFailed(st)) return NumberRead::kFailed;
   }
-  assert(acc.type == kTypeInt || acc.type == kTypeDouble); // a numeric left stays a number
-  out = acc.type == kTypeInt ? Number{false, acc.integer, 0} : Number{true, 0, acc.real};
-  return NumberRead::kDone;
+  return accumulatorRead(st, acc, out);
+}
+
+// finishBinary from a left operand read as the number out.
+[[gnu::noinline]] NumberRead finishNumber(InterpState& st, const Node& n, Number& out, int base) {
+  Value acc = numberValue(out);
+  return finishBinary(st, n, acc, out, base);
+}
+
+// finishBinary from a left operand that left a String.
+[[gnu::noinline]] NumberRead finishText(InterpState& st, const Node& n, Number& out, int base) {
+  Value acc = std::move(st.callText);
+  return finishBinary(st, n, acc, out, base);
+}
+
+// Binary node n whose right operand left a String, its left read as the number out: the String
+// is read as that number's type (ApplyOp), so the value is a number.
+[[gnu::noinline]] NumberRead applyText(InterpState& st, const Node& n, Number& out) {
+  Value acc = numberValue(out);
+  Value r = std::move(st.callText);
+  ApplyOp(st, acc, r, n.op);
+  return accumulatorRead(st, acc, out);
 }
 
 // A String variable or a literal as the text an accumulator would hold, read in place; kBail for
@@ -317,12 +387,12 @@ NumberRead textLeaf(InterpState& st, const Node& n, std::string_view& out) {
 }
 
 // The numeric reading of a tree, without an accumulator Value: for what reads numbers (literals,
-// numeric variables and elements, operators, parentheses, built-ins with a number as value). It
-// bails out, before anything with an effect, at what it does not cover (a function call, another
-// keyword row, a String), and the general evaluation starts over. After a call it never bails:
-// the node that holds the call and what follows finishes by the general evaluation. `out` comes
-// in holding the accumulator's value (0 of the context's type), which an operand that gives
-// nothing leaves.
+// numeric variables and elements, operators, parentheses, built-ins with a number as value, user
+// functions). It bails out, before anything with an effect, at what it does not cover (a function
+// whose value is a String, another keyword row, a String), and the general evaluation starts
+// over. After a call it never bails: the node that holds the call and what follows finishes by
+// the general evaluation, and a String a call leaves goes up as kText. `out` comes in holding the
+// accumulator's value (0 of the context's type), which an operand that gives nothing leaves.
 } // namespace
 
 NumberRead NumberNode(InterpState& st, const Node& n, Number& out, int base) {
@@ -330,16 +400,19 @@ NumberRead NumberNode(InterpState& st, const Node& n, Number& out, int base) {
     case NodeKind::kNumber: out = n.num; return NumberRead::kDone;
     case NodeKind::kName: {
       Variable* v = ResolveName(st, *n.name);
-      if (!v) return st.error.number ? NumberRead::kFailed : NumberRead::kCall;
+      if (!v) return st.error.number ? NumberRead::kFailed : numberFunction(st, n, out, base);
       return ValueNumber(Val(v), out) ? NumberRead::kDone : NumberRead::kBail;
     }
     case NodeKind::kBinary: {
       NumberRead f = ReadNumberNode(st, *n.left, out, base);
-      if (f != NumberRead::kDone) return f == NumberRead::kBail && IsComparison(n.op) ? compareTexts(st, n, out) : f;
-      if (ReadingStopped(st)) return finishBinary(st, n, out, base);
+      if (f != NumberRead::kDone) {
+        if (f == NumberRead::kText) return finishText(st, n, out, base);
+        return f == NumberRead::kBail && IsComparison(n.op) ? compareTexts(st, n, out) : f;
+      }
+      if (ReadingStopped(st)) return finishNumber(st, n, out, base);
       Number r{out.real, 0, 0}; // the right operand starts like the accumulator
       if ((f = ReadNumberNode(st, *n.right, r, base)) != NumberRead::kDone)
-        return f == NumberRead::kFailed ? f : finishBinary(st, n, out, base);
+        return f == NumberRead::kFailed ? f : f == NumberRead::kText ? applyText(st, n, out) : finishNumber(st, n, out, base);
       if (NumberArith(out, r, n.op)) return NumberRead::kDone;
       RaiseError(st, kErrDivideByZero);
       return NumberRead::kFailed;
@@ -365,6 +438,7 @@ int nodeNumber(InterpState& st, const Node& n, T& out, int base) {
     out = num.real ? (std::is_same_v<T, double> ? num.d : TruncToInt(num.d)) : num.i;
     return 1;
   }
+  if (f == NumberRead::kText) return TextAsNumber(st, nullptr);
   if (f == NumberRead::kFailed) return 0;
   Scratch acc(st, false);
   if constexpr (std::is_same_v<T, double>) acc->type = kTypeDouble;
@@ -383,6 +457,12 @@ int NodeString(InterpState& st, const Node& n, Value& out, int base) {
   Scratch acc(st, true);
   evalNode(st, n, *acc, base);
   return ExprFailed(st) ? 0 : StringResult(st, *acc, out);
+}
+
+int TextAsNumber(InterpState& st, const Expr* e) {
+  ClearValue(st.callText);
+  if (e) PassOver(st.tok, *e);
+  return RaiseError(st, kErrNumericExpected), 0;
 }
 
 bool RunOperand(InterpState& st, const Expr& e, const Node& n, Value& acc) {

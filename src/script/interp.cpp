@@ -153,10 +153,9 @@ int runNested(InterpState& st, const char* entry, RunMode mode, int routineIndex
   return rc;
 }
 
-} // namespace
-
-int RunScript(InterpState& st, const char* entry, RunMode mode, int routineIndex, bool noArgs) {
-  if (st.runDepth > 0) return runNested(st, entry, mode, routineIndex, noArgs);
+// The outermost run: what it starts and what it settles when it ends (frames left by an error,
+// retired code, a page change).
+[[gnu::noinline]] int runOutermost(InterpState& st, const char* entry, RunMode mode, int routineIndex, bool noArgs) {
   st.statements = 0;
   SetStop(st, kStopAbort, false);
   st.stackBase = static_cast<const char*>(__builtin_frame_address(0));
@@ -179,6 +178,13 @@ int RunScript(InterpState& st, const char* entry, RunMode mode, int routineIndex
   st.submitRequested = false;
   if (st.loadPage) st.loadPage(Host(st), page, submit);
   return kRunPageChange;
+}
+
+} // namespace
+
+int RunScript(InterpState& st, const char* entry, RunMode mode, int routineIndex, bool noArgs) {
+  if (st.runDepth > 0) return runNested(st, entry, mode, routineIndex, noArgs);
+  return runOutermost(st, entry, mode, routineIndex, noArgs);
 }
 
 int RunLoadedScript(AppContext& c) {

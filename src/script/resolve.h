@@ -70,15 +70,17 @@ inline void PassOver(TokenState& t, const Expr& e) {
 
 // The value of e read as numbers only (NumberNode), when that is what it holds: 1, or 0 with an
 // error pending or reading stopped (as EvalInt gives 0 then); the program pointer is then after
-// e. -1, with nothing done, for what the general evaluation must read (a String, a call).
+// e. -1, with nothing done, for what the general evaluation must read (a String, a call of a
+// function whose value is a String).
 [[gnu::always_inline]] inline int RunNumber(InterpState& st, const Expr& e, Number& out) {
   if (ReadingStopped(st)) return 0; // as EvalInt and EvalReal: nothing is read
   if (st.evalDepth > e.numbersUpTo) return -1;
   switch (ReadNumberNode(st, *e.root, out, st.evalDepth)) {
     case NumberRead::kDone: PassOver(st.tok, e); return 1;
     case NumberRead::kFailed: return 0;
-    case NumberRead::kCall: e.numbersUpTo = -1; return -1; // calls stay calls, as a rule: not worth trying again
+    case NumberRead::kCall: e.numbersUpTo = -1; return -1; // String functions stay so, as a rule: not worth trying again
     case NumberRead::kBail: return -1;
+    case NumberRead::kText: return TextAsNumber(st, &e);
   }
   return -1;
 }

@@ -223,6 +223,7 @@ struct InterpState {
   std::vector<std::unique_ptr<Value>> spareTexts; // String accumulators lent by Scratch, in use first
   size_t spareTextsLent = 0;
   Value returnValue;                  // value of the function that returned last
+  Value callText;                     // a String accumulator the numeric reading hands up (NumberRead::kText)
   const char* stackBase = nullptr;    // machine stack at the outermost run
   size_t stackBudget = 4u << 20;      // machine stack nested runs may use before error 92
 

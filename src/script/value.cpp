@@ -219,7 +219,7 @@ bool CopyValue(InterpState& st, Value& dst, const Value& src) {
   std::memcpy(dst.dims, src.dims, sizeof dst.dims);
   if (src.type == kTypeString) {
     dst.text.cap = src.text.cap;
-    if (src.text.buf && !setCapacity(st, dst.text, (size_t)src.text.cap, src.text.size())) return false;
+    if (src.text.buf && !replaceBuffer(st, dst.text, (size_t)src.text.cap, src.text.c_str(), src.text.size())) return false;
   }
   if (src.elems) {
     dst.elems = std::make_unique<ArrayStore>();
@@ -230,7 +230,7 @@ bool CopyValue(InterpState& st, Value& dst, const Value& src) {
       const Text& from = src.elems->strings[i];
       Text& to = dst.elems->strings[i];
       to.cap = from.cap;
-      if (from.buf && !setCapacity(st, to, (size_t)from.cap, from.size())) return false;
+      if (from.buf && !replaceBuffer(st, to, (size_t)from.cap, from.c_str(), from.size())) return false;
     }
   }
   return true;

@@ -110,16 +110,10 @@ Value numberValue(const Number& n) {
 // a String handed up in callText.
 NumberRead accumulatorRead(InterpState& st, Value& acc, Number& out) {
   if (ExprFailed(st)) return NumberRead::kFailed;
-  if (acc.type == kTypeInt) {
-    out = Number{false, acc.integer, 0};
-  } else if (acc.type == kTypeDouble) {
-    out = Number{true, 0, acc.real};
-  } else {
-    assert(acc.type == kTypeString); // what an operand or an operator leaves that is no number
-    st.callText = std::move(acc);
-    return NumberRead::kText;
-  }
-  return NumberRead::kDone;
+  if (ValueNumber(acc, out)) return NumberRead::kDone;
+  assert(acc.type == kTypeString); // what an operand or an operator leaves that is no number
+  st.callText = std::move(acc);
+  return NumberRead::kText;
 }
 
 // A name that is no variable in the numeric reading: the function called as callOperand calls it,
@@ -316,8 +310,7 @@ namespace {
   acc.type = kTypeNone;
   callBuiltin(st, n, acc, base);
   if (ExprFailed(st)) return NumberRead::kFailed;
-  if (acc.type == kTypeInt) out = Number{false, acc.integer, 0};
-  else if (acc.type == kTypeDouble) out = Number{true, 0, acc.real};
+  ValueNumber(acc, out); // nothing given: out stays
   return NumberRead::kDone;
 }
 
